@@ -1,0 +1,57 @@
+#include "engine/core/EventList.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+void EventList::AddPersistent(Ref<Object> target, std::string method, EventArgument argument) {
+    calls_.push_back({target, std::move(method), std::move(argument), {}});
+}
+
+void EventList::AddPersistent(std::function<void()> fn) {
+    calls_.push_back({{}, {}, {}, std::move(fn)});
+}
+
+EventList::ListenerId EventList::AddListener(std::function<void()> fn) {
+    const ListenerId id = nextListener_++;
+    listeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void EventList::RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void EventList::RemoveAllListeners() { listeners_.clear(); }
+
+void EventList::Invoke() const {
+    // Copies, so that a call which edits this list (a one-shot listener removing itself, say)
+    // leaves the raise in progress as it began.
+    const std::vector<Call> calls = calls_;
+    const auto listeners = listeners_;
+    for (const Call& call : calls) {
+        if (call.fn) {
+            call.fn();
+            continue;
+        }
+        Object* target = call.target.Get();
+        if (target == nullptr) {
+            continue;
+        }
+        const TypeInfo* type = TypeRegistry::Get().Of(*target);
+        const MethodInfo* method = type != nullptr ? type->FindMethod(call.method) : nullptr;
+        if (method == nullptr) {
+            Log::Error("Event call skipped: " +
+                       (type != nullptr ? type->name : DemangledName(typeid(*target))) +
+                       " has no designer-callable method '" + call.method + "'");
+            continue;
+        }
+        method->invoke(*target, call.argument);
+    }
+    for (const auto& [id, fn] : listeners) {
+        fn();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/core/Object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// The slot table. Slots are reused only after the object's memory is gone, and every reuse
+// starts a new generation, so an old id can never name the new occupant.
+struct ObjectTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so that a zeroed id never resolves
+    std::vector<std::uint32_t> free;
+};
+
+ObjectTable& Table() {
+    static ObjectTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    ObjectTable& table = Table();
+    std::uint32_t index;
+    if (!table.free.empty()) {
+        index = table.free.back();
+        table.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(table.slots.size());
+        table.slots.push_back(Slot{});
+    }
+    table.slots[index].object = this;
+    id_ = ObjectId{index, table.slots[index].generation};
+}
+
+Object::~Object() {
+    Invalidate();
+    Table().free.push_back(id_.index);
+}
+
+void Object::Invalidate() {
+    Slot& slot = Table().slots[id_.index];
+    if (slot.object == this) {
+        slot.object = nullptr;
+        ++slot.generation;
+    }
+}
+
+bool Object::IsAlive() const { return Resolve(id_) == this; }
+
+Object* Object::Resolve(ObjectId id) {
+    const ObjectTable& table = Table();
+    if (id.index >= table.slots.size()) {
+        return nullptr;
+    }
+    const Slot& slot = table.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class SceneManager;
+class Settings;
+
+struct WorldOptions {
+    /// Folder of scene files and assets.
+    std::filesystem::path contentFolder;
+    /// Folder of the player's settings and saves; empty means the user's data folder.
+    std::filesystem::path dataFolder;
+    std::uint64_t seed = 0x6b6f7261u;
+};
+
+/// The points of the frame at which engine systems (physics, animation, the camera brain) do
+/// their work, in frame order.
+enum class FramePhase {
+    FixedStep,       ///< once per fixed step, after FixedUpdate: physics
+    AfterFixedStep,  ///< once per fixed step, after the physics step: trigger callbacks
+    Animation,       ///< after Update and the timed routines
+    AfterLateUpdate, ///< after LateUpdate: the camera brain
+    Render,          ///< last, before destroyed objects are freed
+};
+
+/// Everything that is loaded and running: scenes, the clock, the settings store, the random
+/// source. One world is current at a time; game code reaches it through the statics of Time,
+/// Random, SceneManager and FindFirst.
+///
+/// One frame (Tick) runs, in this order:
+///  1. finish scene loads that are ready; run pending Starts
+///  2. fixed steps, as many as the scaled time holds: FixedUpdate, physics, trigger callbacks,
+///     routines waiting for a fixed step
+///  3. pending Starts again (for components added during fixed steps); Update
+///  4. timed routines whose wait is over
+///  5. animation
+///  6. LateUpdate, then the camera brain
+///  7. rendering, then destroyed objects are freed
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The current world. Asserts when there is none.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    /// Runs one frame of dt seconds of real time.
+    void Tick(float dt);
+
+    TimeState& time() { return time_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return *scenes_; }
+    Settings& settings() { return *settings_; }
+    const WorldOptions& options() const { return options_; }
+
+    /// Makes an empty live scene and adds it to the loaded scenes (tests, tools).
+    Scene& CreateScene(std::string name);
+    /// Makes an object in the given scene, or in the active scene.
+    GameObject& CreateObject(std::string name, Scene* scene = nullptr);
+
+    /// Destroys the object and everything under it: OnDisable and OnDestroy run now, every
+    /// reference to them reads empty now, and their memory is freed at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    /// First active, enabled component of type T across the loaded scenes (objects kept across
+    /// loads included), in load and creation order.
+    template <class T>
+    T* FindFirst() const {
+        T* found = nullptr;
+        ForEachLoadedObject([&](GameObject& object) {
+            if (!object.activeInHierarchy()) {
+                return true;
+            }
+            for (const auto& c : object.components()) {
+                if (auto* typed = dynamic_cast<T*>(c.get());
+                    typed != nullptr && !c->destroyed_ && c->IsEnabledFlag()) {
+                    found = typed;
+                    return false;
+                }
+            }
+            return true;
+        });
+        return found;
+    }
+
+    /// Registers work of an engine system at a point of the frame.
+    void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+
+    /// Runs `call` and logs, instead of passing on, any exception it throws: what the world does
+    /// around every hook, so that one failing component never stops the frame.
+    static void Guarded(const Component* component, const char* hook,
+                        const std::function<void()>& call);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+    friend class SceneManager;
+    friend class Scene;
+
+    void ForEachLoadedObject(const std::function<bool(GameObject&)>& visit) const;
+
+    // Lifecycle, driven by objects and scenes.
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Behaviour& behaviour);
+    void WakeScene(Scene& scene);
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void DestroyComponentNow(Component& component);
+    void DestroyTree(GameObject& object);
+    void ReleaseObject(GameObject& object);
+    void MoveTree(GameObject& object, Scene& to);
+    void UnloadScene(Scene& scene);
+
+    void RunPendingStarts();
+    void RunFrameList(int list, void (Component::*hook)(), const char* name);
+    void CompactFrameList(int list);
+    void AddToFrameList(int list, Component& component);
+    void RemoveFromFrameList(int list, Component& component);
+    void RunRoutines(bool fixedStepOnly);
+    void TrackRoutineOwner(Behaviour& owner);
+    void RunPhase(FramePhase phase);
+    void FreeGraveyard();
+
+    WorldOptions options_;
+    TimeState time_;
+    Random random_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<SceneManager> scenes_;
+
+    std::vector<Component*> frameLists_[3];
+    bool frameListDirty_[3] = {false, false, false};
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Behaviour*> routineOwners_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<std::function<void()>> phaseHooks_[5];
+    World* previous_ = nullptr;
+};
+
+/// The current world's FindFirst.
+template <class T>
+T* FindFirst() {
+    return World::Current().FindFirst<T>();
+}
+
+}  // namespace engine

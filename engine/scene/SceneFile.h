@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+class Scene;
+
+/// One component of a parsed scene file, checked against the type registry.
+struct SceneComponentData {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
+};
+
+/// One object of a parsed scene file and the objects under it.
+struct SceneObjectData {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position{0.0f};
+    Vec3 rotation{0.0f};  ///< Euler angles in degrees
+    Vec3 scale{1.0f};
+    std::vector<SceneComponentData> components;
+    std::vector<SceneObjectData> children;
+};
+
+/// A scene file read and checked completely: everything it names exists and has the expected
+/// type, so instantiating it cannot fail half way.
+struct SceneData {
+    std::string source;  ///< the file, for messages
+    std::vector<SceneObjectData> roots;
+};
+
+/// Called with a fraction from 0 to 1 while a file is read and checked.
+using ProgressCallback = std::function<void(float)>;
+
+/// Parses and checks scene text. On failure the result is one message naming `source`, the
+/// JSON path (as a JSON pointer, "/objects/0/components/1/Cash") and what was expected there.
+/// Safe to call off the main thread.
+std::variant<SceneData, std::string> ParseScene(const std::string& text, const std::string& source);
+
+/// Reads and parses a scene file; read errors are reported the same way.
+std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& path,
+                                                   const ProgressCallback& progress = {});
+
+/// Makes the objects of `data` in `scene` (a scene that is not live yet) and sets their fields,
+/// resolving references by path. Main thread only.
+void InstantiateScene(const SceneData& data, Scene& scene);
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+SceneManager::~SceneManager() { FinishPendingReads(); }
+
+SceneManager& SceneManager::Current() { return World::Current().scenes(); }
+
+void SceneManager::RegisterScene(std::string name, Factory build) {
+    factories_[std::move(name)] = std::move(build);
+}
+
+std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
+    return world_.options().contentFolder / "scenes" / (name + ".json");
+}
+
+bool SceneManager::CheckName(const std::string& name) const {
+    // Names come from designers' bindings and the settings file; they must never reach a file
+    // outside the scene folder.
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
+           name.front() != '.';
+}
+
+bool SceneManager::HasScene(const std::string& name) const {
+    if (factories_.count(name) != 0) {
+        return true;
+    }
+    std::error_code error;
+    return CheckName(name) && std::filesystem::is_regular_file(ScenePath(name), error);
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    Enqueue(name, mode, false);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
+    return Enqueue(name, mode, true);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name,
+                                                      LoadSceneMode mode, bool async) {
+    auto operation = std::make_shared<AsyncOperation>(name);
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' cannot be loaded: no scene of that name is registered " +
+                   "and there is no file " + (CheckName(name) ? ScenePath(name).string()
+                                                              : std::string("for that name")));
+        operation->progress_ = 1.0f;
+        operation->done_ = true;
+        return operation;
+    }
+    Pending pending{name, mode, async ? operation : nullptr, {}, {}};
+    if (auto it = factories_.find(name); it != factories_.end()) {
+        pending.factory = it->second;
+        operation->progress_ = 0.9f;
+    } else if (async) {
+        const std::filesystem::path path = ScenePath(name);
+        AsyncOperation* op = operation.get();
+        // The operation outlives the read: the pending entry holds it until completion.
+        pending.read = std::async(std::launch::async, [path, op] {
+            return ReadSceneFile(path, [op](float f) { op->progress_ = 0.9f * f; });
+        });
+    }
+    pending_.push_back(std::move(pending));
+    return operation;
+}
+
+void SceneManager::ProcessPending() {
+    while (!pending_.empty()) {
+        Pending& head = pending_.front();
+        std::variant<SceneData, std::string> data;
+        if (head.factory) {
+            data = SceneData{};
+        } else if (head.read.valid()) {
+            if (head.read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return;  // later loads wait their turn
+            }
+            data = head.read.get();
+        } else {
+            data = ReadSceneFile(ScenePath(head.name));
+        }
+        Pending done = std::move(head);
+        pending_.pop_front();
+        Complete(done, std::move(data));
+    }
+}
+
+void SceneManager::Complete(Pending& pending, std::variant<SceneData, std::string> data) {
+    if (auto* error = std::get_if<std::string>(&data)) {
+        Log::Error("Scene '" + pending.name + "' was not loaded: " + *error);
+    } else {
+        if (pending.mode == LoadSceneMode::Single) {
+            while (!loaded_.empty()) {
+                UnloadScene(*loaded_.front());
+            }
+        }
+        Scene& scene = AddEmptyScene(pending.name);
+        if (pending.factory) {
+            pending.factory(scene);
+        } else {
+            InstantiateScene(std::get<SceneData>(data), scene);
+        }
+        if (pending.mode == LoadSceneMode::Single || active_ == nullptr) {
+            active_ = &scene;
+        }
+        world_.WakeScene(scene);
+    }
+    if (pending.operation) {
+        pending.operation->progress_ = 1.0f;
+        pending.operation->done_ = true;
+    }
+}
+
+Scene& SceneManager::AddEmptyScene(std::string name) {
+    loaded_.push_back(std::make_unique<Scene>(world_, std::move(name)));
+    if (active_ == nullptr) {
+        active_ = loaded_.back().get();
+    }
+    return *loaded_.back();
+}
+
+void SceneManager::UnloadScene(Scene& scene) {
+    auto it = std::find_if(loaded_.begin(), loaded_.end(),
+                           [&scene](const auto& owned) { return owned.get() == &scene; });
+    if (it == loaded_.end()) {
+        return;
+    }
+    std::unique_ptr<Scene> owned = std::move(*it);
+    loaded_.erase(it);
+    if (active_ == &scene) {
+        active_ = loaded_.empty() ? nullptr : loaded_.front().get();
+    }
+    world_.UnloadScene(scene);
+    unloaded_.push_back(std::move(owned));
+}
+
+Scene* SceneManager::ActiveScene() const { return active_; }
+
+bool SceneManager::SetActiveScene(Scene& scene) {
+    for (const auto& owned : loaded_) {
+        if (owned.get() == &scene) {
+            active_ = &scene;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SceneManager::SetActiveScene(const std::string& name) {
+    Scene* scene = GetSceneByName(name);
+    return scene != nullptr && SetActiveScene(*scene);
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+    for (const auto& owned : loaded_) {
+        if (owned->name() == name) {
+            return owned.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() const {
+    std::vector<Scene*> scenes;
+    for (const auto& owned : loaded_) {
+        scenes.push_back(owned.get());
+    }
+    return scenes;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenesInOrder() const {
+    std::vector<Scene*> scenes = LoadedScenes();
+    if (keptAcrossLoads_) {
+        scenes.push_back(keptAcrossLoads_.get());
+    }
+    return scenes;
+}
+
+std::vector<Scene*> SceneManager::AllScenes() const {
+    std::vector<Scene*> scenes = LoadedScenesInOrder();
+    for (const auto& owned : unloaded_) {
+        scenes.push_back(owned.get());
+    }
+    return scenes;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    if (object.transform().parent() != nullptr) {
+        Log::Warning("Only root objects can be kept across loads; '" + object.name() +
+                     "' has a parent.");
+        return;
+    }
+    if (!keptAcrossLoads_) {
+        keptAcrossLoads_ = std::make_unique<Scene>(world_, "DontDestroyOnLoad");
+        keptAcrossLoads_->live_ = true;
+    }
+    Scene& from = object.scene();
+    if (&from == keptAcrossLoads_.get()) {
+        return;
+    }
+    std::erase(from.roots_, &object.transform());
+    world_.MoveTree(object, *keptAcrossLoads_);
+    keptAcrossLoads_->roots_.push_back(&object.transform());
+}
+
+void SceneManager::FinishPendingReads() {
+    for (Pending& pending : pending_) {
+        if (pending.read.valid()) {
+            pending.read.wait();
+        }
+    }
+}
+
+void SceneManager::FreeUnloadedScenes() { unloaded_.clear(); }
+
+void SceneManager::UnloadEverything() {
+    FinishPendingReads();
+    pending_.clear();
+    while (!loaded_.empty()) {
+        UnloadScene(*loaded_.front());
+    }
+    if (keptAcrossLoads_) {
+        world_.UnloadScene(*keptAcrossLoads_);
+        unloaded_.push_back(std::move(keptAcrossLoads_));
+    }
+    active_ = nullptr;
+}
+
+}  // namespace engine

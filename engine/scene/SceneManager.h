@@ -1,0 +1,120 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class World;
+
+enum class LoadSceneMode {
+    Single,    ///< replaces every loaded scene (objects kept across loads stay)
+    Additive,  ///< joins the loaded scenes
+};
+
+/// A scene load in progress. Progress runs from 0 to 0.9 while the file is read and checked
+/// off the main thread, and reaches 1, with isDone, when the scene is made and woken on the
+/// main thread at the start of a frame.
+class AsyncOperation {
+public:
+    explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
+    float progress() const { return progress_.load(); }
+    bool isDone() const { return done_.load(); }
+    const std::string& sceneName() const { return sceneName_; }
+
+private:
+    friend class SceneManager;
+    std::string sceneName_;
+    std::atomic<float> progress_{0.0f};
+    std::atomic<bool> done_{false};
+};
+
+/// Knows the scenes by name (files `<content>/scenes/<name>.json`, or factories registered by
+/// code) and loads them. Loads take effect at the start of a frame, in the order asked for.
+class SceneManager {
+public:
+    using Factory = std::function<void(Scene&)>;
+
+    explicit SceneManager(World& world);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    /// The current world's scene manager.
+    static SceneManager& Current();
+
+    /// Makes `name` loadable from code; a factory wins over a file of the same name.
+    void RegisterScene(std::string name, Factory build);
+    /// True when a factory or a file exists for the name.
+    bool HasScene(const std::string& name) const;
+    std::filesystem::path ScenePath(const std::string& name) const;
+
+    /// Loads the scene at the start of the next frame. An unknown name or a broken file is an
+    /// error in the log and loads nothing.
+    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    /// The same, reading the file off the main thread. An unknown name completes at once.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    /// Unloads one loaded scene now (its objects are destroyed).
+    void UnloadScene(Scene& scene);
+
+    /// The scene new objects go to; the first loaded scene unless set.
+    Scene* ActiveScene() const;
+    bool SetActiveScene(Scene& scene);
+    bool SetActiveScene(const std::string& name);
+    /// The first loaded scene with this name, or nullptr.
+    Scene* GetSceneByName(const std::string& name) const;
+    /// The loaded scenes in load order, without the scene of objects kept across loads.
+    std::vector<Scene*> LoadedScenes() const;
+    int sceneCount() const { return static_cast<int>(loaded_.size()); }
+
+    /// Moves a root object into the scene that single loads keep.
+    void DontDestroyOnLoad(GameObject& object);
+
+    /// Blocks until every background read has finished, so that the next frame activates
+    /// them. For tests and tools that must not depend on thread timing.
+    void FinishPendingReads();
+
+private:
+    friend class World;
+    struct Pending {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> operation;  // null for a synchronous load
+        std::future<std::variant<SceneData, std::string>> read;
+        Factory factory;
+    };
+
+    void ProcessPending();
+    void Complete(Pending& pending, std::variant<SceneData, std::string> data);
+    Scene& AddEmptyScene(std::string name);
+    std::vector<Scene*> LoadedScenesInOrder() const;
+    std::vector<Scene*> AllScenes() const;
+    void FreeUnloadedScenes();
+    void UnloadEverything();
+    bool CheckName(const std::string& name) const;
+    std::shared_ptr<AsyncOperation> Enqueue(const std::string& name, LoadSceneMode mode,
+                                            bool async);
+
+    World& world_;
+    std::map<std::string, Factory> factories_;
+    std::vector<std::unique_ptr<Scene>> loaded_;
+    std::unique_ptr<Scene> keptAcrossLoads_;
+    std::vector<std::unique_ptr<Scene>> unloaded_;
+    std::deque<Pending> pending_;
+    Scene* active_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The persistent integer key-value store that players' progress lives in.
+///
+/// Kept in `settings.json` (a JSON object of key -> integer) inside one folder. The file is read
+/// once, by the constructor; every change is written through at once, atomically: a crash or a
+/// full disk leaves either the old file or the new one, never a torn one. A failed write is
+/// logged as an error and the value is kept in memory (the next change tries again). A damaged
+/// file is renamed aside to `settings.json.damaged` (then `.damaged.1`, `.damaged.2`, ...; a kept
+/// file is never overwritten), a warning names both paths, and the store starts empty.
+///
+/// Used from the main thread only. One store per folder: two stores on the same folder do not
+/// see each other's changes.
+class Settings {
+public:
+    /// Reads `folder`/settings.json if it exists. The folder is created on the first write.
+    explicit Settings(std::filesystem::path folder);
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    /// `$XDG_DATA_HOME/koravelle`, else `$HOME/.local/share/koravelle`, else `./koravelle-data`.
+    /// Unset, empty or relative variables are skipped.
+    static std::filesystem::path DefaultFolder();
+
+    /// The stored value, or 0 when the key is missing.
+    int GetInt(std::string_view key) const;
+    /// The stored value, or `fallback` when the key is missing.
+    int GetInt(std::string_view key, int fallback) const;
+    bool HasKey(std::string_view key) const;
+    /// Stores the value and writes the file before returning.
+    void SetInt(std::string_view key, int value);
+    /// Removes the key and writes the file; a missing key changes nothing.
+    void DeleteKey(std::string_view key);
+    /// Removes every key and writes the (now empty) file.
+    void DeleteAll();
+    std::filesystem::path FilePath() const;
+
+private:
+    void Load();
+    void KeepAside(std::string_view reason);
+    void Save();
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    std::map<std::string, int, std::less<>> values_;
+    /// True while memory holds changes the file does not (a write failed).
+    bool unsaved_ = false;
+    /// False when a damaged file could not be moved aside: writing would destroy it.
+    bool writable_ = true;
+};
+
+}  // namespace engine

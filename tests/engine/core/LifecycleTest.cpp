@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Ref;
+using testing_support::WorldTest;
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes every hook it receives to the journal as "<object>.<hook>".
+class Recorder : public engine::Behaviour {
+public:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) {
+        if (journal != nullptr) {
+            journal->push_back(name() + "." + hook);
+        }
+    }
+};
+
+class Lifecycle : public WorldTest {
+protected:
+    Lifecycle() { journal = &calls; }
+    ~Lifecycle() override { journal = nullptr; }
+    std::vector<std::string> calls;
+};
+
+TEST_F(Lifecycle, SceneLoadWakesEveryActiveObjectBeforeAnyStart) {
+    world().scenes().RegisterScene("Two", [](engine::Scene& scene) {
+        scene.CreateObject("A").AddComponent<Recorder>();
+        engine::GameObject& b = scene.CreateObject("B");
+        b.AddComponent<Recorder>();
+        engine::GameObject& hidden = scene.CreateObject("Hidden");
+        hidden.AddComponent<Recorder>();
+        hidden.SetActive(false);
+    });
+    world().scenes().LoadScene("Two");
+    EXPECT_TRUE(calls.empty()) << "a load takes effect at the next frame";
+    Step();
+    const std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+                                               "A.Start", "B.Start",    "A.Update", "B.Update"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButStartsOnlyWhenEnabled) {
+    engine::GameObject& object = world().CreateObject("A");
+    calls.clear();
+    auto& recorder = object.AddComponent<Recorder>();
+    recorder.SetEnabled(false);
+    Step();
+    recorder.SetEnabled(true);
+    Step();
+    const std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "A.OnDisable",
+                                               "A.OnEnable", "A.Start", "A.Update"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndReactivationDoesNotAwakeAgain) {
+    engine::GameObject& parent = world().CreateObject("P");
+    engine::GameObject& child = world().CreateObject("C");
+    child.transform().SetParent(&parent.transform());
+    child.AddComponent<Recorder>();
+    Step();
+    calls.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    Step();
+    parent.SetActive(true);
+    Step();
+    const std::vector<std::string> expected = {"C.OnDisable", "C.OnEnable", "C.Update"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, DestroyedObjectIsDeadAtOnceAndFreedAtTheEndOfTheFrame) {
+    engine::GameObject& object = world().CreateObject("A");
+    engine::GameObject& child = world().CreateObject("Child");
+    child.transform().SetParent(&object.transform());
+    Ref<Recorder> recorder = &object.AddComponent<Recorder>();
+    Ref<engine::GameObject> childRef = &child;
+    Step();
+    calls.clear();
+    world().Destroy(object);
+    EXPECT_FALSE(recorder);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_THROW(recorder->Update(), engine::MissingReferenceError);
+    Step();
+    const std::vector<std::string> expected = {"A.OnDisable", "A.OnDestroy"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(world().scenes().ActiveScene()->objects().size(), 0u);
+}
+
+// A component whose Update throws must not stop the others.
+class Thrower : public engine::Behaviour {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(Lifecycle, FailingHookIsLoggedAndTheFrameGoesOn) {
+    world().CreateObject("Bad").AddComponent<Thrower>();
+    world().CreateObject("Good").AddComponent<Recorder>();
+    Step();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Good.Update"), calls.end());
+    EXPECT_TRUE(log->Contains("Exception in Update of Thrower on 'Bad': boom",
+                              engine::LogLevel::Error));
+}
+
+TEST_F(Lifecycle, ComponentsWithoutPerFrameWorkAreNotCalledPerFrame) {
+    class Quiet : public engine::Behaviour {};
+    EXPECT_EQ(engine::HookMaskOf<Quiet>(), 0);
+    EXPECT_EQ(engine::HookMaskOf<Recorder>(), engine::kHookUpdate);
+}
+
+}  // namespace
