@@ -3,9 +3,10 @@
 // The engine's vector types and the conventions every system shares:
 // - Y is up, Z is forward, X is right (a left-handed world).
 // - Angles are in degrees wherever they cross this API.
-// - A positive rotation about an axis turns clockwise when seen looking along that axis: about
-//   +Y it turns forward (+Z) towards right (+X), about +X it pitches forward down towards -Y,
-//   about +Z it rolls right (+X) up towards +Y.
+// - A positive rotation about an axis turns clockwise when seen from the axis' positive end,
+//   looking back at the origin (the left-hand rule): about +Y it turns forward (+Z) towards
+//   right (+X), about +X it pitches forward down towards -Y, about +Z it rolls right (+X) up
+//   towards +Y.
 // - Euler angles (x, y, z) are applied Z first, then X, then Y.
 // Game code includes this header, never glm itself.
 
@@ -48,8 +49,8 @@ Vec3 Normalize(const Vec3& v);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
 /// Unsigned angle between two directions in degrees, in [0, 180]; 0 when either is zero.
 float Angle(const Vec3& a, const Vec3& b);
-/// Angle from `from` to `to` in degrees, in [-180, 180]. Positive when the turn is clockwise
-/// about `axis` seen looking along it, so SignedAngle(kForward, kRight, kUp) is +90.
+/// Angle from `from` to `to` in degrees, in [-180, 180]. Positive when the turn is a positive
+/// rotation about `axis` (see above), so SignedAngle(kForward, kRight, kUp) is +90.
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 
 // ---- Rotations ----
