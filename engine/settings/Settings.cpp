@@ -163,7 +163,7 @@ void Settings::Load() {
 
     std::ifstream in(file_, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in || in.bad()) {
+    if (!in) {
         KeepAside("it cannot be read");
         return;
     }
