@@ -40,11 +40,12 @@ void EventList::Invoke() const {
             continue;
         }
         const TypeInfo* type = TypeRegistry::Get().Of(*target);
-        const MethodInfo* method = type != nullptr ? type->FindMethod(call.method) : nullptr;
+        const MethodInfo* method = type != nullptr ? type->FindMethod(call.method, call.argument) : nullptr;
         if (method == nullptr) {
             Log::Error("Event call skipped: " +
                        (type != nullptr ? type->name : DemangledName(typeid(*target))) +
-                       " has no designer-callable method '" + call.method + "'");
+                       " has no designer-callable method '" + call.method +
+                       "' taking this argument");
             continue;
         }
         method->invoke(*target, call.argument);

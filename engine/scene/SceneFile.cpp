@@ -359,18 +359,45 @@ private:
                 Fail(at + "/target", "an event call needs a target");
             }
             call.method = String(entry["method"], at + "/method");
-            const MethodInfo* method = type->FindMethod(call.method);
-            if (method == nullptr) {
+            const std::vector<const MethodInfo*> overloads = type->FindMethods(call.method);
+            if (overloads.empty()) {
                 Fail(at + "/method", "'" + call.method + "' is not a designer-callable method of " +
                                          type->name);
             }
-            call.argument = ParseArgument(*method, entry.contains("argument")
-                                                       ? entry["argument"]
-                                                       : Json(),
+            const Json argument = entry.contains("argument") ? entry["argument"] : Json();
+            call.argument = ParseArgument(ChooseOverload(overloads, argument), argument,
                                           at + "/argument");
             calls.push_back(std::move(call));
         }
         return calls;
+    }
+
+    // The overload whose parameter the written argument fits; the first one when none fits, so
+    // that the error names what that one expects.
+    static const MethodInfo& ChooseOverload(const std::vector<const MethodInfo*>& overloads,
+                                            const Json& argument) {
+        auto fits = [&argument](ArgKind kind) {
+            switch (kind) {
+                case ArgKind::None:
+                    return argument.is_null();
+                case ArgKind::Bool:
+                    return argument.is_boolean();
+                case ArgKind::Int:
+                    return argument.is_number_integer();
+                case ArgKind::Float:
+                    return argument.is_number();
+                case ArgKind::String:
+                case ArgKind::Object:
+                    return argument.is_string();
+            }
+            return false;
+        };
+        for (const MethodInfo* method : overloads) {
+            if (fits(method->arg)) {
+                return *method;
+            }
+        }
+        return *overloads.front();
     }
 
     EventArgumentValue ParseArgument(const MethodInfo& method, const Json& j,
@@ -534,8 +561,12 @@ private:
                     if (auto* ref = std::get_if<RefValue>(&call.argument)) {
                         const TypeInfo* owner =
                             type != nullptr ? type : TypeRegistry::Get().Find(typeid(GameObject));
-                        const MethodInfo* method = owner->FindMethod(call.method);
-                        ref->object = Find(ref->path, method->argType);
+                        for (const MethodInfo* method : owner->FindMethods(call.method)) {
+                            if (method->arg == ArgKind::Object) {
+                                ref->object = Find(ref->path, method->argType);
+                                break;
+                            }
+                        }
                     }
                 }
                 break;

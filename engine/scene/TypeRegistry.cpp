@@ -68,6 +68,54 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
+std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view methodName) const {
+    std::vector<const MethodInfo*> found;
+    for (const TypeInfo* t = this; t != nullptr; t = t->Base()) {
+        for (const MethodInfo& method : t->methods) {
+            if (method.name == methodName) {
+                found.push_back(&method);
+            }
+        }
+    }
+    return found;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName,
+                                       const EventArgument& argument) const {
+    auto fits = [&argument](ArgKind kind) {
+        switch (kind) {
+            case ArgKind::None:
+                return std::holds_alternative<std::monostate>(argument);
+            case ArgKind::Bool:
+                return std::holds_alternative<bool>(argument);
+            case ArgKind::Int:
+                return std::holds_alternative<int>(argument);
+            case ArgKind::Float:
+                return std::holds_alternative<float>(argument) ||
+                       std::holds_alternative<int>(argument);
+            case ArgKind::String:
+                return std::holds_alternative<std::string>(argument);
+            case ArgKind::Object:
+                return std::holds_alternative<Ref<Object>>(argument);
+        }
+        return false;
+    };
+    const std::vector<const MethodInfo*> overloads = FindMethods(methodName);
+    // An exact kind wins over an int passed to a float parameter.
+    for (const MethodInfo* method : overloads) {
+        if (fits(method->arg) && !(method->arg == ArgKind::Float &&
+                                   std::holds_alternative<int>(argument))) {
+            return method;
+        }
+    }
+    for (const MethodInfo* method : overloads) {
+        if (fits(method->arg)) {
+            return method;
+        }
+    }
+    return nullptr;
+}
+
 bool TypeInfo::IsA(std::type_index other) const {
     for (const TypeInfo* t = this; t != nullptr; t = t->Base()) {
         if (t->type == other) {

@@ -87,7 +87,12 @@ struct TypeInfo {
     const TypeInfo* Base() const;
     /// Own fields and those of base classes.
     const FieldInfo* FindField(std::string_view fieldName) const;
+    /// The first method of this name, own or inherited.
     const MethodInfo* FindMethod(std::string_view methodName) const;
+    /// The overload of this name that takes `argument` (an int also fits a float parameter).
+    const MethodInfo* FindMethod(std::string_view methodName, const EventArgument& argument) const;
+    /// Every overload of this name, own ones first.
+    std::vector<const MethodInfo*> FindMethods(std::string_view methodName) const;
     bool IsA(std::type_index other) const;
 };
 

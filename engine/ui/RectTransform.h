@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+/// Placement of a widget inside its parent's rectangle. Anchors are fractions of the parent
+/// (0,0 bottom-left to 1,1 top-right); with equal min and max anchors the widget has the fixed
+/// size `sizeDelta`, otherwise `sizeDelta` is added to the anchored span. Units are pixels.
+class RectTransform final : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.0f, 0.0f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+
+    struct Rect {
+        Vec2 min{0.0f};
+        Vec2 max{0.0f};
+        bool Contains(Vec2 point) const {
+            return point.x >= min.x && point.y >= min.y && point.x <= max.x && point.y <= max.y;
+        }
+    };
+    /// This widget's rectangle inside a parent rectangle.
+    Rect RectIn(const Rect& parent) const;
+    /// This widget's rectangle on a screen of the given size, through the rectangles of the
+    /// RectTransforms above it (a parent without one spans the whole screen).
+    Rect ScreenRect(Vec2 screenSize) const;
+};
+
+}  // namespace engine

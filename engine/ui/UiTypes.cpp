@@ -1,0 +1,48 @@
+// Registers the UI widgets with the type registry, so scene files can make them.
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+const bool kUiTypes = [] {
+    RegisterType<Canvas, Behaviour>("Canvas", [](TypeBuilder<Canvas>& t) {
+        t.Field("sortingOrder", &Canvas::sortingOrder);
+    });
+    RegisterType<RectTransform, Component>("RectTransform", [](TypeBuilder<RectTransform>& t) {
+        t.Field("anchorMin", &RectTransform::anchorMin)
+            .Field("anchorMax", &RectTransform::anchorMax)
+            .Field("pivot", &RectTransform::pivot)
+            .Field("anchoredPosition", &RectTransform::anchoredPosition)
+            .Field("sizeDelta", &RectTransform::sizeDelta);
+    });
+    RegisterType<CanvasGroup, Behaviour>("CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
+        t.Field("alpha", &CanvasGroup::alpha)
+            .Field("interactable", &CanvasGroup::interactable)
+            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+            .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    });
+    RegisterType<Button, Behaviour>("Button", [](TypeBuilder<Button>& t) {
+        t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable);
+    });
+    RegisterType<Slider, Behaviour>("Slider", [](TypeBuilder<Slider>& t) {
+        t.Field("minValue", &Slider::minValue)
+            .Field("maxValue", &Slider::maxValue)
+            .Method("SetValue", &Slider::SetValue);
+    });
+    RegisterType<Text, Behaviour>("Text", [](TypeBuilder<Text>& t) {
+        t.Field("text", &Text::text)
+            .Field("fontSize", &Text::fontSize)
+            .Field("color", &Text::color)
+            .Field("richText", &Text::richText);
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace engine

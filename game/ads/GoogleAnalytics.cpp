@@ -1,0 +1,28 @@
+#include "game/ads/GoogleAnalytics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace game {
+
+void GoogleAnalytics::Awake() {
+    if (instance_) {
+        engine::World::Current().Destroy(gameObject());
+        return;
+    }
+    engine::SceneManager::Current().DontDestroyOnLoad(gameObject());
+    instance_ = this;
+}
+
+void GoogleAnalytics::LogScreen(const std::string& title) { sent_.push_back(title); }
+
+namespace {
+const bool kRegistered = engine::RegisterType<GoogleAnalytics, engine::Behaviour>(
+    "GoogleAnalytics", [](engine::TypeBuilder<GoogleAnalytics>& t) {
+        t.Method("LogScreen", &GoogleAnalytics::LogScreen);
+    });
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace game {
+
+/// An ordered list of calls without arguments, each bound to one target object. Copy-on-write:
+/// a pass goes over the list as it stood when the pass began, so a callback may add or remove
+/// entries (itself included) and the change counts from the next pass on.
+class CallbackList {
+public:
+    using Thunk = void (*)(void*);
+    struct Entry {
+        void* target;
+        Thunk call;  ///< one thunk per class and operation: with the target, the entry's identity
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    /// Appends `target->*Fn` at the end. The same entry may stand in the list more than once.
+    template <auto Fn, class T>
+    void Add(T* target) {
+        Append({static_cast<void*>(target), &Invoke<T, Fn>});
+    }
+    /// Removes the last-appended entry for `target->*Fn`; does nothing when there is none.
+    template <auto Fn, class T>
+    void Remove(T* target) {
+        Erase({static_cast<void*>(target), &Invoke<T, Fn>});
+    }
+    void Append(Entry entry);
+    void Erase(Entry entry);
+
+    /// Calls every entry in list order. An exception from a callback ends the pass there and
+    /// passes on to the caller: the later entries of that pass do not run.
+    void Run() const {
+        const std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
+        if (!snapshot) {
+            return;
+        }
+        for (const Entry& entry : *snapshot) {
+            entry.call(entry.target);
+        }
+    }
+
+    size_t size() const { return entries_ ? entries_->size() : 0; }
+    bool empty() const { return size() == 0; }
+
+private:
+    template <class T, auto Fn>
+    static void Invoke(void* target) {
+        (static_cast<T*>(target)->*Fn)();
+    }
+    // Shared with any pass in progress; a change while shared copies first.
+    std::vector<Entry>& Writable();
+
+    std::shared_ptr<std::vector<Entry>> entries_;
+};
+
+}  // namespace game

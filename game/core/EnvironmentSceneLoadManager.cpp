@@ -1,0 +1,76 @@
+#include "game/core/EnvironmentSceneLoadManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/settings/Settings.h"
+#include "game/core/LoadingProgress.h"
+#include "game/core/UIManager.h"
+
+namespace game {
+
+void EnvironmentSceneLoadManager::Init() {
+    m_UIManager = UIManager::Instance();
+    m_Rigidbody = GameManager::Instance()->Player->GetComponent<engine::Rigidbody>();
+    Loading = m_UIManager->Loading;
+    LoadingSlider = m_UIManager->LoadingSlider;
+    LoadingText = m_UIManager->LoadingText;
+
+    const int index = engine::World::Current().settings().GetInt("EnironmentIndex");
+    if (sceneName.empty()) {
+        engine::Log::Error(name() + ": sceneName lists no environment scene to load.");
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(sceneName.size())) {
+        engine::Log::Warning(name() + ": stored environment index " + std::to_string(index) +
+                             " is outside sceneName; loading its first entry.");
+        StartRoutine(EnvironmentRoutine(sceneName.front()));
+        return;
+    }
+    StartRoutine(EnvironmentRoutine(sceneName[static_cast<size_t>(index)]));
+}
+
+void EnvironmentSceneLoadManager::LoadScene(const std::string& str) {
+    StartRoutine(EnvironmentRoutine(str));
+}
+
+engine::Routine EnvironmentSceneLoadManager::EnvironmentRoutine(std::string scene) {
+    if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+        body->isKinematic = true;
+    }
+    engine::Time::SetTimeScale(1.0f);
+    Loading->SetActive(true);
+    operation =
+        engine::SceneManager::Current().LoadSceneAsync(scene, engine::LoadSceneMode::Additive);
+    // Like the HUD's routine, this follows whichever load was started last.
+    while (!operation->isDone()) {
+        ShowLoadingProgress(LoadingSlider.Get(), LoadingText.Get(), operation->progress());
+        co_await engine::NextFrame();
+    }
+    engine::SceneManager::Current().SetActiveScene(scene);
+    Loading->SetActive(false);
+    if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+        body->isKinematic = false;
+    }
+}
+
+void AdditiveSceneLoader::Loader(const std::string& Scene) {
+    engine::SceneManager::Current().LoadScene(Scene, engine::LoadSceneMode::Additive);
+}
+
+namespace {
+const bool kRegistered =
+    engine::RegisterType<EnvironmentSceneLoadManager, engine::Behaviour>(
+        "EnvironmentSceneLoadManager",
+        [](engine::TypeBuilder<EnvironmentSceneLoadManager>& t) {
+            t.Field("InitFromGameManager", &EnvironmentSceneLoadManager::InitFromGameManager)
+                .Field("sceneName", &EnvironmentSceneLoadManager::sceneName);
+            t.Method("LoadScene", &EnvironmentSceneLoadManager::LoadScene);
+        }) &&
+    engine::RegisterType<AdditiveSceneLoader, engine::Behaviour>(
+        "AdditiveSceneLoader", [](engine::TypeBuilder<AdditiveSceneLoader>& t) {
+            t.Method("Loader", &AdditiveSceneLoader::Loader);
+        });
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/ads/Ads.h"
+#include "game/character/ControllerInputManager.h"
+#include "game/character/Left_IK.h"
+#include "game/character/Right_Ik.h"
+#include "game/core/ZoMethods.h"
+
+namespace game {
+
+ControllerInputManager* GameManager::Controller() const { return Controller_.Get(); }
+
+void GameManager::Awake() { StoreInstance(this); }
+
+void GameManager::Start() {
+    engine::Time::SetTimeScale(1.0f);
+    InitAllBehavior();
+}
+
+void GameManager::InitAllBehavior() {
+    engine::Time::SetTargetFrameRate(60);
+    if (engine::Animator* animator = Player.Get()) {
+        Controller_ = animator->GetComponent<ControllerInputManager>();
+    } else {
+        // Without a player the managers still initialise; only player control is lost.
+        engine::Log::Error("GameManager on '" + name() +
+                           "': Player is not set, so there is no input manager to control.");
+    }
+    if (!m_InitAllBehavior.empty()) {
+        m_InitAllBehavior.Run();
+    }
+}
+
+void GameManager::Update() {
+    if (!m_TickUpdate.empty()) {
+        m_TickUpdate.Run();
+    }
+}
+
+void GameManager::FixedUpdate() {
+    if (!m_FixedTickUpdate.empty()) {
+        m_FixedTickUpdate.Run();
+    }
+}
+
+void GameManager::SetControlls(bool value) { Controller_->CanControl = value; }
+
+void GameManager::SetPlayerPosition(engine::Transform* t) {
+    ZoMethods::Align(Player->transform(), *engine::Ref<engine::Transform>(t));
+}
+
+void GameManager::TimeScale(float time) { engine::Time::SetTimeScale(time); }
+
+void GameManager::GoogleAnalytic(const std::string& str) {
+    engine::Log::Info(str);
+    try {
+        Ads::Calling()->LogScreen(str);
+    } catch (...) {
+        // Analytics never stops the game: no facade, no analytics component, or a failure
+        // inside them all end here.
+        engine::Log::Info(str);
+    }
+}
+
+void GameManager::RightHand_IKRef() {
+    Player->GetComponent<Right_Ik>()->l_HandObj = RightHand;
+}
+
+void GameManager::LeftHand_IKRef() { Player->GetComponent<Left_IK>()->l_HandObj = LeftHand; }
+
+void GameManager::ActiveButtonOff(bool val) { ActionBtn->gameObject().SetActive(val); }
+
+void GameManager::Button_Sounds(engine::AudioClip* Sound) { Audio->PlayOneShot(Sound); }
+
+namespace {
+const bool kRegistered = engine::RegisterType<GameManager, engine::Behaviour>(
+    "GameManager", [](engine::TypeBuilder<GameManager>& t) {
+        t.Field("Player", &GameManager::Player)
+            .Field("Camera", &GameManager::Camera)
+            .Field("PlayerControls", &GameManager::PlayerControls)
+            .Field("CycleControls", &GameManager::CycleControls)
+            .Field("CarControls", &GameManager::CarControls)
+            .Field("player", &GameManager::player)
+            .Field("Cycle", &GameManager::Cycle)
+            .Field("PlayerCar", &GameManager::PlayerCar)
+            .Field("ActionBtn", &GameManager::ActionBtn)
+            .Field("PlayerCam", &GameManager::PlayerCam)
+            .Field("CarCam", &GameManager::CarCam)
+            .Field("Mesh_Cart", &GameManager::Mesh_Cart)
+            .Field("RightHand", &GameManager::RightHand)
+            .Field("LeftHand", &GameManager::LeftHand)
+            .Field("Audio", &GameManager::Audio);
+        t.Method("SetControlls", &GameManager::SetControlls)
+            .Method("SetPlayerPosition", &GameManager::SetPlayerPosition)
+            .Method("TimeScale", &GameManager::TimeScale)
+            .Method("GoogleAnalytic", &GameManager::GoogleAnalytic)
+            .Method("RightHand_IKRef", &GameManager::RightHand_IKRef)
+            .Method("LeftHand_IKRef", &GameManager::LeftHand_IKRef)
+            .Method("ActiveButtonOff", &GameManager::ActiveButtonOff)
+            .Method("Button_Sounds", &GameManager::Button_Sounds);
+    });
+}  // namespace
+
+}  // namespace game
