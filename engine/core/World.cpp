@@ -45,6 +45,13 @@ World::World(WorldOptions options)
 World::~World() {
     scenes_->UnloadEverything();
     FreeGraveyard();
+    for (auto& hooks : phaseHooks_) {
+        hooks.clear();
+    }
+    // Systems go last-made first, after every object that might still talk to them.
+    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+        systems_.erase(std::type_index(typeid(**it)));
+    }
     scenes_.reset();
     currentWorld = previous_;
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -23,6 +25,14 @@ struct WorldOptions {
     /// Folder of the player's settings and saves; empty means the user's data folder.
     std::filesystem::path dataFolder;
     std::uint64_t seed = 0x6b6f7261u;
+};
+
+/// Per-world state of an engine module (the physics world, the camera brain's registry, the
+/// input axes). Made on first use by World::System<T>(); T's constructor takes the World and
+/// may add phase hooks. Systems outlive every scene object of their world.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
 };
 
 /// The points of the frame at which engine systems (physics, animation, the camera brain) do
@@ -99,6 +109,23 @@ public:
         return found;
     }
 
+    /// The world's instance of system T, made on first use.
+    template <class T>
+    T& System() {
+        auto it = systems_.find(typeid(T));
+        if (it == systems_.end()) {
+            it = systems_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+            systemOrder_.push_back(it->second.get());
+        }
+        return static_cast<T&>(*it->second);
+    }
+    /// The system if it has been made, else nullptr.
+    template <class T>
+    T* FindSystem() const {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     /// Registers work of an engine system at a point of the frame.
     void AddPhaseHook(FramePhase phase, std::function<void()> hook);
 
@@ -154,6 +181,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::function<void()>> phaseHooks_[5];
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
     World* previous_ = nullptr;
 };
 
