@@ -1,0 +1,38 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/Simulation.h"
+
+namespace engine {
+
+bool Bounds::Contains(Vec3 point) const {
+    const Vec3 d = glm::abs(point - center);
+    return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (proxy_ != nullptr && !proxy_->fresh) {
+        return proxy_->body != nullptr ? proxy_->body->body : nullptr;
+    }
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+Bounds Collider::bounds() const {
+    if (proxy_ == nullptr) {
+        return {};
+    }
+    return gameObject().scene().world().System<PhysicsWorld>().BoundsOf(*this);
+}
+
+void Collider::OnEnable() {
+    gameObject().scene().world().System<PhysicsWorld>().Register(*this);
+}
+
+void Collider::OnDisable() {
+    gameObject().scene().world().System<PhysicsWorld>().Unregister(*this);
+}
+
+}  // namespace engine

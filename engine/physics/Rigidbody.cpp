@@ -1,0 +1,57 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/Simulation.h"
+
+namespace engine {
+
+void Rigidbody::OnEnable() {
+    gameObject().scene().world().System<PhysicsWorld>().Register(*this);
+}
+
+void Rigidbody::OnDisable() {
+    gameObject().scene().world().System<PhysicsWorld>().Unregister(*this);
+}
+
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+    if (proxy_ == nullptr || isKinematic) {
+        return;
+    }
+    switch (mode) {
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * mass;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            impulse_ += force * mass;
+            break;
+    }
+}
+
+void Rigidbody::SetCenterOfMass(Vec3 local) {
+    centerOfMass_ = local;
+    centerOfMassSet_ = true;
+    if (proxy_ != nullptr) {
+        proxy_->dirty = true;
+    }
+}
+
+void Rigidbody::ResetCenterOfMass() {
+    centerOfMassSet_ = false;
+    if (proxy_ != nullptr) {
+        proxy_->dirty = true;
+    }
+}
+
+Vec3 Rigidbody::worldCenterOfMass() const {
+    return transform().TransformPoint(centerOfMass_);
+}
+
+}  // namespace engine
