@@ -48,12 +48,9 @@ public:
         : trigger_(trigger), found_(found) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // Two static colliders have the same (no) body, so this one test covers both rules.
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const BodyProxy* body = OwnerBody(object);
-        if (body == nullptr && trigger_.body == nullptr) {
-            return false;
-        }
-        return body != trigger_.body;
+        return OwnerBody(object) != trigger_.body;
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
