@@ -32,7 +32,9 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    gameObject().scene().world().System<PhysicsWorld>().Unregister(*this);
+    if (auto* physics = gameObject().scene().world().FindSystem<PhysicsWorld>()) {
+        physics->Unregister(*this);
+    }
 }
 
 }  // namespace engine

@@ -159,7 +159,7 @@ private:
 RaycastHit MakeHit(const RayHit& hit, Vec3 point, float length) {
     RaycastHit result;
     result.point = point;
-    result.normal = Normalize(FromBt(hit.normal));
+    result.normal = FromBt(hit.normal);  // unit length already
     result.distance = hit.fraction * length;
     result.collider = hit.collider->collider;
     return result;

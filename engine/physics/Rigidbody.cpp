@@ -12,7 +12,9 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    gameObject().scene().world().System<PhysicsWorld>().Unregister(*this);
+    if (auto* physics = gameObject().scene().world().FindSystem<PhysicsWorld>()) {
+        physics->Unregister(*this);
+    }
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {

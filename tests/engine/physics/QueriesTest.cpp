@@ -96,8 +96,12 @@ TEST_F(PhysicsQueries, HitOnAPartOfABodyNamesThePartAndFiltersByThePartsLayer) {
         Character("Character", Vec3(0), engine::RigidbodyConstraints::FreezeAll);
     body.useGravity = false;
     engine::GameObject& hat = Box("Hat", Vec3(0, 2.2f, 0), Vec3(0.5f), 4);
-    hat.transform().SetParent(&body.transform());
     RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), -engine::kUp, hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr) << "a static collider so far";
+    // Picked up: under the body's object it becomes a part of the body.
+    hat.transform().SetParent(&body.transform());
+    StepSeconds(0.1f);
     ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), -engine::kUp, hit));
     EXPECT_EQ(hit.collider.Get(), hat.GetComponent<engine::Collider>());
     EXPECT_EQ(hit.rigidbody(), &body);

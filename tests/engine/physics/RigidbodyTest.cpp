@@ -137,6 +137,13 @@ TEST_F(Rigidbody, KinematicBodyStaysWhereCodePutsItUntilSwitchedBack) {
     EXPECT_NEAR(hit.point.y, 5.25f, 1e-3f);
     EXPECT_FALSE(engine::Physics::Raycast(Vec3(0, 10, 0), -engine::kUp));
 
+    // Its velocity is the one it is moved with, one fixed step at a time.
+    for (int step = 0; step < 5; ++step) {
+        platform.transform().Translate(Vec3(0.06f, 0, 0));
+        world().Tick(0.02f);
+    }
+    EXPECT_NEAR(body.velocity().x, 3.0f, 1e-3f);
+
     body.isKinematic = false;
     StepSeconds(0.5f);
     EXPECT_LT(platform.transform().position().y, 4.0f);
