@@ -86,8 +86,8 @@ void BM_HubDispatchRatio(benchmark::State& state) {
         std::chrono::duration<double, std::nano>(hub).count() / members;
     state.counters["plain_ns_per_member"] =
         std::chrono::duration<double, std::nano>(plain).count() / members;
-    state.counters["ratio"] = std::chrono::duration<double>(hub).count() /
-                              std::chrono::duration<double>(plain).count();
+    state.counters["ratio"] =
+        std::chrono::duration<double>(hub).count() / std::chrono::duration<double>(plain).count();
 }
 
 // Joining and leaving at the end of the list: the usual case of a member enabled and disabled.

@@ -12,9 +12,13 @@ const bool kRegistered = RegisterType<AudioSource, Behaviour>("AudioSource", [](
 
 }  // namespace
 
-void AudioSource::Play() { playing_ = clip && IsActiveAndEnabled(); }
+void AudioSource::Play() {
+    playing_ = clip && IsActiveAndEnabled();
+}
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() {
+    playing_ = false;
+}
 
 void AudioSource::PlayOneShot(Ref<AudioClip> oneShot) {
     if (oneShot && IsActiveAndEnabled()) {

@@ -11,9 +11,8 @@ namespace engine {
 namespace {
 
 const bool kUiTypes = [] {
-    RegisterType<Canvas, Behaviour>("Canvas", [](TypeBuilder<Canvas>& t) {
-        t.Field("sortingOrder", &Canvas::sortingOrder);
-    });
+    RegisterType<Canvas, Behaviour>(
+        "Canvas", [](TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); });
     RegisterType<RectTransform, Component>("RectTransform", [](TypeBuilder<RectTransform>& t) {
         t.Field("anchorMin", &RectTransform::anchorMin)
             .Field("anchorMax", &RectTransform::anchorMax)

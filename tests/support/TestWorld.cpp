@@ -1,9 +1,9 @@
 #include "tests/support/TestWorld.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <unistd.h>
 
 namespace testing_support {
 

@@ -54,7 +54,8 @@ TEST_F(Progression, SelectsTheFirstActivityOfTheStoredLevel) {
         std::vector<bool> active;
     };
     const std::vector<Case> cases = {
-        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1,
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         -1,
          {true, false, false, false, false, false, false, false, false, false}},
         {{3, 3, 4}, 3, {true, false, false}},
         {{0, 1}, 12, {false, false}},

@@ -21,9 +21,8 @@ using testing_support::WorldTest;
 std::vector<std::string> calls;
 
 // A manager that follows the hub's registration pattern and records what the hub calls.
-class ProbeManager final
-    : public game::HubManager<ProbeManager, game::InstanceLookup::StoredOnly,
-                              game::TickingBehaviour<ProbeManager>> {
+class ProbeManager final : public game::HubManager<ProbeManager, game::InstanceLookup::StoredOnly,
+                                                   game::TickingBehaviour<ProbeManager>> {
 public:
     bool failInit = false;
     bool removeSelfOnTick = false;
@@ -192,8 +191,9 @@ TEST_F(GameManagerHub, SetPlayerPositionUsesTheWorldPlacementOfANestedMarker) {
     const engine::Vec3 placed = gameplay.player->transform().position();
     EXPECT_NEAR(placed.x, 10.0f, 1e-4f);
     EXPECT_NEAR(placed.z, 4.0f, 1e-4f);
-    EXPECT_NEAR(engine::Angle(gameplay.player->transform().rotation(), marker.transform().rotation()),
-                0.0f, 1e-2f);
+    EXPECT_NEAR(
+        engine::Angle(gameplay.player->transform().rotation(), marker.transform().rotation()), 0.0f,
+        1e-2f);
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ protected:
         Step();
         world().scenes().FinishPendingReads();
     }
-    std::string Reward() const {
-        return game::UIManager::Instance()->MissionRewardTxt->text;
-    }
+    std::string Reward() const { return game::UIManager::Instance()->MissionRewardTxt->text; }
     bool Panel() const { return game::UIManager::Instance()->MissionCompletePanel->activeSelf(); }
 };
 

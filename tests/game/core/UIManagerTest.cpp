@@ -18,8 +18,8 @@ using testing_support::WorldTest;
 class Hud : public WorldTest {
 protected:
     void Open() {
-        world().scenes().RegisterScene("Game Play",
-                                       [this](engine::Scene& scene) { gameplay.Build(scene, {0}); });
+        world().scenes().RegisterScene(
+            "Game Play", [this](engine::Scene& scene) { gameplay.Build(scene, {0}); });
         world().scenes().LoadScene("Game Play");
         Step();
     }
