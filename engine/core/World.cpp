@@ -84,6 +84,8 @@ void World::Tick(float dt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         ++t.fixedStepCount;
+        // A component added during the previous fixed step starts before its first FixedUpdate.
+        RunPendingStarts();
         t.inFixedStep = true;
         RunFrameList(kFixedList, &Component::FixedUpdate, "FixedUpdate");
         RunPhase(FramePhase::FixedStep);

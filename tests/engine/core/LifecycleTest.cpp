@@ -52,7 +52,7 @@ TEST_F(Lifecycle, SceneLoadWakesEveryActiveObjectBeforeAnyStart) {
     world().scenes().LoadScene("Two");
     EXPECT_TRUE(calls.empty()) << "a load takes effect at the next frame";
     Step();
-    const std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+    const std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "B.Awake",  "B.OnEnable",
                                                "A.Start", "B.Start",    "A.Update", "B.Update"};
     EXPECT_EQ(calls, expected);
 }
@@ -65,8 +65,8 @@ TEST_F(Lifecycle, DisabledComponentAwakesButStartsOnlyWhenEnabled) {
     Step();
     recorder.SetEnabled(true);
     Step();
-    const std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "A.OnDisable",
-                                               "A.OnEnable", "A.Start", "A.Update"};
+    const std::vector<std::string> expected = {"A.Awake",    "A.OnEnable", "A.OnDisable",
+                                               "A.OnEnable", "A.Start",    "A.Update"};
     EXPECT_EQ(calls, expected);
 }
 
@@ -116,8 +116,131 @@ TEST_F(Lifecycle, FailingHookIsLoggedAndTheFrameGoesOn) {
     world().CreateObject("Good").AddComponent<Recorder>();
     Step();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Good.Update"), calls.end());
-    EXPECT_TRUE(log->Contains("Exception in Update of Thrower on 'Bad': boom",
-                              engine::LogLevel::Error));
+    EXPECT_TRUE(
+        log->Contains("Exception in Update of Thrower on 'Bad': boom", engine::LogLevel::Error));
+}
+
+TEST_F(Lifecycle, SetEnabledRunsOnDisableAndOnEnableAtOnceAndStartsOnlyOnce) {
+    engine::GameObject& object = world().CreateObject("A");
+    auto& recorder = object.AddComponent<Recorder>();
+    Step();
+    calls.clear();
+
+    recorder.SetEnabled(false);
+    EXPECT_EQ(calls, std::vector<std::string>{"A.OnDisable"}) << "at once, not at the next frame";
+    recorder.SetEnabled(false);
+    Step(2);
+    recorder.SetEnabled(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.OnDisable", "A.OnEnable"}));
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.OnDisable", "A.OnEnable", "A.Update"}));
+
+    // On an inactive object only the flag changes; the hooks wait for the activation.
+    object.SetActive(false);
+    calls.clear();
+    recorder.SetEnabled(false);
+    recorder.SetEnabled(true);
+    EXPECT_TRUE(calls.empty());
+    object.SetActive(true);
+    EXPECT_EQ(calls, std::vector<std::string>{"A.OnEnable"});
+}
+
+// Also records the fixed step, to show that Start comes before any per-frame hook.
+class StepRecorder : public Recorder {
+public:
+    void FixedUpdate() override { journal->push_back(name() + ".FixedUpdate"); }
+};
+
+// Adds a StepRecorder to the object "B" from its first Update or first FixedUpdate.
+class Spawner : public engine::Behaviour {
+public:
+    explicit Spawner(bool inFixedStep) : inFixedStep_(inFixedStep) {}
+    void Update() override {
+        if (!inFixedStep_) {
+            SpawnOnce();
+        }
+    }
+    void FixedUpdate() override {
+        if (inFixedStep_) {
+            SpawnOnce();
+        }
+    }
+
+private:
+    void SpawnOnce() {
+        if (!spawned_) {
+            spawned_ = true;
+            gameObject().scene().FindRoot("B")->AddComponent<StepRecorder>();
+        }
+    }
+    bool inFixedStep_;
+    bool spawned_ = false;
+};
+
+TEST_F(Lifecycle, ComponentAddedAtRunTimeStartsBeforeItsFirstUpdateOrFixedUpdate) {
+    struct Case {
+        const char* addedDuring;
+        bool inFixedStep;
+        std::vector<std::string> firstFrame;
+        std::vector<std::string> secondFrame;
+    };
+    // A frame of 0.04 s holds exactly two fixed steps of 0.02 s.
+    const std::vector<Case> cases = {
+        {"Update",
+         false,
+         {"B.Awake", "B.OnEnable"},
+         {"B.Start", "B.FixedUpdate", "B.FixedUpdate", "B.Update"}},
+        {"the first of two fixed steps",
+         true,
+         {"B.Awake", "B.OnEnable", "B.Start", "B.FixedUpdate", "B.Update"},
+         {"B.FixedUpdate", "B.FixedUpdate", "B.Update"}},
+    };
+    for (const Case& c : cases) {
+        MakeWorld();
+        world().CreateObject("Spawner").AddComponent<Spawner>(c.inFixedStep);
+        world().CreateObject("B");
+        calls.clear();
+        Step(1, 0.04f);
+        EXPECT_EQ(calls, c.firstFrame) << "added during " << c.addedDuring;
+        calls.clear();
+        Step(1, 0.04f);
+        EXPECT_EQ(calls, c.secondFrame) << "added during " << c.addedDuring;
+    }
+}
+
+// Destroys "B" (its object, or only its Recorder) from its first Update.
+class Killer : public engine::Behaviour {
+public:
+    explicit Killer(bool wholeObject) : wholeObject_(wholeObject) {}
+    void Update() override {
+        engine::GameObject* victim = gameObject().scene().FindRoot("B");
+        if (victim == nullptr || victim->GetComponent<Recorder>() == nullptr) {
+            return;
+        }
+        if (wholeObject_) {
+            world().Destroy(*victim);
+        } else {
+            world().Destroy(*victim->GetComponent<Recorder>());
+        }
+    }
+
+private:
+    engine::World& world() const { return gameObject().scene().world(); }
+    bool wholeObject_;
+};
+
+TEST_F(Lifecycle, ComponentDestroyedDuringAnotherUpdateIsNotUpdatedLaterInThatFrame) {
+    for (const bool wholeObject : {false, true}) {
+        const char* what = wholeObject ? "object destroyed" : "component destroyed";
+        MakeWorld();
+        calls.clear();
+        world().CreateObject("Killer").AddComponent<Killer>(wholeObject);
+        world().CreateObject("B").AddComponent<Recorder>();
+        Step(3);
+        const std::vector<std::string> expected = {"B.Awake", "B.OnEnable", "B.Start",
+                                                   "B.OnDisable", "B.OnDestroy"};
+        EXPECT_EQ(calls, expected) << what;
+    }
 }
 
 TEST_F(Lifecycle, ComponentsWithoutPerFrameWorkAreNotCalledPerFrame) {
