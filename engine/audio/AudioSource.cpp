@@ -5,6 +5,8 @@
 namespace engine {
 namespace {
 
+const bool kClip = RegisterType<AudioClip, Asset>(
+    "AudioClip", [](TypeBuilder<AudioClip>& t) { t.Field("length", &AudioClip::length); });
 const bool kRegistered = RegisterType<AudioSource, Behaviour>("AudioSource", [](auto& t) {
     t.Field("volume", &AudioSource::volume).Field("spatialBlend", &AudioSource::spatialBlend);
     t.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/AssetCatalogue.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,38 @@ struct SceneError {
 // found ends the parse: one precise message serves a designer better than a cascade.
 class Parser {
 public:
-    explicit Parser(std::string source) : source_(std::move(source)) {}
+    Parser(std::string source, const AssetCheck& assets)
+        : source_(std::move(source)), assets_(assets) {}
+
+    AssetData ParseAssetFile(const Json& root) {
+        inAsset_ = true;
+        if (!root.is_object()) {
+            Fail("", "expected an object with the asset's \"type\" and fields, found " +
+                         JsonKind(root));
+        }
+        if (!root.contains("type")) {
+            Fail("", "missing \"type\", the asset's class");
+        }
+        const std::string typeName = String(root["type"], "/type");
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (type == nullptr || !type->isAsset || !type->createAsset) {
+            Fail("/type", "'" + typeName + "' is not a data-asset class");
+        }
+        AssetData data;
+        data.type = type;
+        for (const auto& [key, value] : root.items()) {
+            if (key == "type") {
+                continue;
+            }
+            const std::string at = "/" + EscapePointer(key);
+            const FieldInfo* field = type->FindField(key);
+            if (field == nullptr) {
+                Fail(at, "'" + key + "' is not a field of " + typeName);
+            }
+            data.fields.emplace_back(field, ParseValue(field->desc, value, at));
+        }
+        return data;
+    }
 
     SceneData Parse(const Json& root) {
         if (!root.is_object()) {
@@ -315,6 +347,23 @@ private:
         if (j.is_null()) {
             return {};
         }
+        const TypeInfo* wantedType = TypeRegistry::Get().Find(wanted);
+        if (wantedType != nullptr && wantedType->isAsset) {
+            if (!j.is_string() || j.get<std::string>().empty()) {
+                Fail(path, "expected the name of a " + wantedType->name + " asset or null, found " +
+                               JsonKind(j));
+            }
+            const std::string name = j.get<std::string>();
+            if (assets_) {
+                if (auto error = assets_(name, wanted)) {
+                    Fail(path, *error);
+                }
+            }
+            return RefValue{name, nullptr};
+        }
+        if (inAsset_) {
+            Fail(path, "an asset cannot refer to scene objects");
+        }
         if (!j.is_string()) {
             Fail(path, "expected a path to " + TypeName(wanted) + " or null, found " + JsonKind(j));
         }
@@ -451,6 +500,8 @@ private:
     }
 
     std::string source_;
+    const AssetCheck& assets_;
+    bool inAsset_ = false;
     std::map<std::string, ObjectEntry> objects_;
     std::vector<PendingRef> pending_;
 };
@@ -510,6 +561,9 @@ private:
     }
 
     Object* Find(const std::string& path, std::type_index wanted) const {
+        if (const TypeInfo* type = TypeRegistry::Get().Find(wanted); type != nullptr && type->isAsset) {
+            return World::Current().System<AssetCatalogue>().Load(path, wanted);
+        }
         auto it = paths_.find(path);
         if (it == paths_.end()) {
             return nullptr;
@@ -583,8 +637,8 @@ private:
 
 }  // namespace
 
-std::variant<SceneData, std::string> ParseScene(const std::string& text,
-                                                const std::string& source) {
+std::variant<SceneData, std::string> ParseScene(const std::string& text, const std::string& source,
+                                                const AssetCheck& assets) {
     Json root;
     try {
         root = Json::parse(text);
@@ -592,14 +646,73 @@ std::variant<SceneData, std::string> ParseScene(const std::string& text,
         return source + ": not valid JSON: " + e.what();
     }
     try {
-        return Parser(source).Parse(root);
+        return Parser(source, assets).Parse(root);
     } catch (const SceneError& e) {
         return e.message;
     }
 }
 
+std::variant<AssetData, std::string> ParseAsset(const std::string& text, const std::string& source,
+                                                const AssetCheck& assets) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return source + ": not valid JSON: " + e.what();
+    }
+    try {
+        return Parser(source, assets).ParseAssetFile(root);
+    } catch (const SceneError& e) {
+        return e.message;
+    }
+}
+
+namespace {
+
+// Fills in the asset references of a parsed value.
+void ResolveAssets(const TypeDesc& desc, FieldValue& value,
+                   const std::function<Asset*(const std::string&, std::type_index)>& load) {
+    switch (desc.kind) {
+        case ValueKind::Reference: {
+            auto& ref = std::get<RefValue>(value.value);
+            if (!ref.path.empty()) {
+                ref.object = load(ref.path, desc.refType);
+            }
+            break;
+        }
+        case ValueKind::Array:
+            for (FieldValue& element : std::get<FieldValue::Array>(value.value)) {
+                ResolveAssets(*desc.element, element, load);
+            }
+            break;
+        case ValueKind::Record: {
+            const TypeInfo* record = TypeRegistry::Get().Find(desc.recordType);
+            for (auto& [name, fieldValue] : std::get<FieldValue::Record>(value.value)) {
+                ResolveAssets(record->FindField(name)->desc, fieldValue, load);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Asset> InstantiateAsset(
+    const AssetData& data, const std::function<Asset*(const std::string&, std::type_index)>& load) {
+    std::unique_ptr<Asset> asset = data.type->createAsset();
+    for (const auto& [field, value] : data.fields) {
+        FieldValue resolved = value;
+        ResolveAssets(field->desc, resolved, load);
+        field->set(static_cast<Object*>(asset.get()), resolved);
+    }
+    return asset;
+}
+
 std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& path,
-                                                   const ProgressCallback& progress) {
+                                                   const ProgressCallback& progress,
+                                                   const AssetCheck& assets) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return path.string() + ": cannot be opened";
@@ -621,7 +734,7 @@ std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& 
             progress(0.5f * static_cast<float>(done) / static_cast<float>(size));
         }
     }
-    auto result = ParseScene(text, path.string());
+    auto result = ParseScene(text, path.string(), assets);
     if (progress) {
         progress(1.0f);
     }

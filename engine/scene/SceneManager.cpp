@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/scene/AssetCatalogue.h"
 
 namespace engine {
 
@@ -66,8 +67,13 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name,
         const std::filesystem::path path = ScenePath(name);
         AsyncOperation* op = operation.get();
         // The operation outlives the read: the pending entry holds it until completion.
-        pending.read = std::async(std::launch::async, [path, op] {
-            return ReadSceneFile(path, [op](float f) { op->progress_ = 0.9f * f; });
+        const std::filesystem::path assets = world_.options().contentFolder / "assets";
+        pending.read = std::async(std::launch::async, [path, op, assets] {
+            return ReadSceneFile(
+                path, [op](float f) { op->progress_ = 0.9f * f; },
+                [&assets](const std::string& asset, std::type_index type) {
+                    return AssetCatalogue::Check(assets, asset, type);
+                });
         });
     }
     pending_.push_back(std::move(pending));
@@ -86,7 +92,11 @@ void SceneManager::ProcessPending() {
             }
             data = head.read.get();
         } else {
-            data = ReadSceneFile(ScenePath(head.name));
+            const std::filesystem::path assets = world_.options().contentFolder / "assets";
+            data = ReadSceneFile(ScenePath(head.name), {},
+                                 [&assets](const std::string& name, std::type_index type) {
+                                     return AssetCatalogue::Check(assets, name, type);
+                                 });
         }
         Pending done = std::move(head);
         pending_.pop_front();

@@ -235,6 +235,7 @@ namespace {
 
 const bool kEngineTypes = [] {
     RegisterType<Component, Object>("Component");
+    RegisterType<Asset, Object>("Asset");
     RegisterType<Transform, Component>("Transform");
     RegisterType<Behaviour, Component>("Behaviour", [](TypeBuilder<Behaviour>& t) {
         t.Method("enabled", &Behaviour::SetEnabled);

@@ -13,6 +13,7 @@
 #include "engine/core/EventList.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "engine/scene/Asset.h"
 
 namespace engine {
 
@@ -79,7 +80,9 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::type_index base = typeid(void);
     bool isComponent = false;
+    bool isAsset = false;
     std::function<std::unique_ptr<Component>()> create;  ///< empty for abstract classes
+    std::function<std::unique_ptr<Asset>()> createAsset;  ///< data assets that can be made
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::uint8_t hooks = 0;
@@ -362,8 +365,8 @@ private:
     TypeInfo& info_;
 };
 
-/// Registers component class T (derived from Base) under `name`, the name scene files and
-/// event lists use. Call it from a namespace-scope initialiser next to the class's definition:
+/// Registers component or data-asset class T (derived from Base) under `name`, the name scene
+/// files, asset files and event lists use. Call it from a namespace-scope initialiser next to the class's definition:
 ///   const bool kRegistered = engine::RegisterType<Foo, engine::Behaviour>("Foo", [](auto& t) {
 ///       t.Field("Speed", &Foo::Speed).Method("Go", &Foo::Go);
 ///   });
@@ -375,6 +378,15 @@ bool RegisterType(std::string name, const std::function<void(TypeBuilder<T>&)>& 
     info.type = typeid(T);
     info.base = typeid(Base);
     info.isComponent = std::is_base_of_v<Component, T>;
+    info.isAsset = std::is_base_of_v<Asset, T>;
+    if constexpr (std::is_base_of_v<Asset, T>) {
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.createAsset = [] {
+                std::unique_ptr<Asset> asset = std::make_unique<T>();
+                return asset;
+            };
+        }
+    }
     if constexpr (std::is_base_of_v<Component, T>) {
         info.hooks = HookMaskOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
