@@ -12,6 +12,9 @@ namespace engine {
 template <class T>
 class Ref {
 public:
+    /// The referenced type, as for standard smart pointers (the type registry reads it).
+    using element_type = T;
+
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object != nullptr ? AsObject(object)->Id() : ObjectId{}) {}

@@ -421,8 +421,9 @@ private:
         return calls;
     }
 
-    // The overload whose parameter the written argument fits; the first one when none fits, so
-    // that the error names what that one expects.
+    // The overload whose parameter the written argument fits, an integer preferring an int
+    // parameter to a float one as event lists do; the first one when none fits, so that the
+    // error names what that one expects.
     static const MethodInfo& ChooseOverload(const std::vector<const MethodInfo*>& overloads,
                                             const Json& argument) {
         auto fits = [&argument](ArgKind kind) {
@@ -441,6 +442,12 @@ private:
             }
             return false;
         };
+        for (const MethodInfo* method : overloads) {
+            if (fits(method->arg) &&
+                !(method->arg == ArgKind::Float && argument.is_number_integer())) {
+                return *method;
+            }
+        }
         for (const MethodInfo* method : overloads) {
             if (fits(method->arg)) {
                 return *method;
