@@ -260,6 +260,12 @@ void World::ForEachLoadedObject(const std::function<bool(GameObject&)>& visit) c
 
 void World::OnComponentAttached(Component& component) {
     GameObject& object = component.gameObject();
+    if (object.destroyed_) {
+        // Added to an object that is being destroyed: it never runs a hook.
+        component.destroyed_ = true;
+        component.Invalidate();
+        return;
+    }
     if (!object.scene_->live_ || !object.activeInHierarchy_) {
         return;
     }
@@ -343,11 +349,13 @@ void World::ActivateTree(GameObject& object) {
 }
 
 void World::DeactivateTree(GameObject& object) {
-    for (const auto& c : object.components_) {
+    // By index: an OnDisable may add components to this object, which can move the list.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (c->enabledState_) {
             DisableComponent(*c);
         }
-        if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(c)) {
             behaviour->StopAllRoutines();
         }
     }
@@ -420,7 +428,10 @@ void World::DestroyTree(GameObject& object) {
     object.destroyed_ = true;
     object.scene_->hasDestroyed_ = true;
     const bool live = object.scene_->live_;
-    for (const auto& c : object.components_) {
+    // By index: an OnDisable or OnDestroy may add components to this object, which can move the
+    // list (such components are dead from the start, see OnComponentAttached).
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (live) {
             DestroyComponentNow(*c);
         } else {

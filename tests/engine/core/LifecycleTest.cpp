@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,54 @@ TEST_F(Lifecycle, ComponentDestroyedDuringAnotherUpdateIsNotUpdatedLaterInThatFr
         const std::vector<std::string> expected = {"B.Awake", "B.OnEnable", "B.Start",
                                                    "B.OnDisable", "B.OnDestroy"};
         EXPECT_EQ(calls, expected) << what;
+    }
+}
+
+// From OnDisable, adds Recorders to its own object: enough of them to make the object's list
+// of components grow while the engine walks it.
+class AddsWhenSwitchedOff : public engine::Behaviour {
+public:
+    void OnDisable() override {
+        for (auto& slot : added) {
+            if (!slot) {
+                slot = &gameObject().AddComponent<Recorder>();
+            }
+        }
+    }
+    Ref<Recorder> added[4];
+};
+
+TEST_F(Lifecycle, ComponentAddedWhileItsObjectIsSwitchedOffOrDestroyedIsHandledSafely) {
+    for (const bool destroy : {false, true}) {
+        const char* what = destroy ? "destroyed" : "deactivated";
+        MakeWorld();
+        engine::GameObject& object = world().CreateObject("A");
+        auto& adder = object.AddComponent<AddsWhenSwitchedOff>();
+        object.AddComponent<Recorder>();
+        Step();
+        calls.clear();
+        if (destroy) {
+            world().Destroy(object);
+            for (const Ref<Recorder>& added : adder.added) {
+                EXPECT_FALSE(added) << "added to an object being destroyed";
+            }
+            Step(2);
+            EXPECT_EQ(calls, (std::vector<std::string>{"A.OnDisable", "A.OnDestroy"}))
+                << "components added to a dying object never run";
+            continue;
+        }
+        object.SetActive(false);
+        EXPECT_EQ(calls, std::vector<std::string>{"A.OnDisable"}) << "only the one that was on";
+        for (const Ref<Recorder>& added : adder.added) {
+            ASSERT_TRUE(added);
+            EXPECT_FALSE(added->IsActiveAndEnabled());
+        }
+        object.SetActive(true);
+        Step();
+        for (const Ref<Recorder>& added : adder.added) {
+            EXPECT_TRUE(added->IsActiveAndEnabled());
+        }
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "A.Update"), 5) << what;
     }
 }
 
