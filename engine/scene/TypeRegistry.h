@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -60,6 +61,9 @@ struct FieldValue {
 struct FieldInfo {
     std::string name;
     TypeDesc desc;
+    /// Bounds an editor offers for the value (or for both ends of a range value); no effect at
+    /// run time.
+    std::optional<std::pair<float, float>> editorRange;
     /// `self` is the object as given by FieldSelf (components) or the record itself.
     std::function<void(void* self, const FieldValue&)> set;
     std::function<FieldValue(const void* self)> get;
@@ -334,6 +338,12 @@ public:
             return FieldCodec<F>::Get(detail::FieldOwner<T>(self).*member);
         };
         info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Editor bounds of the field added last.
+    TypeBuilder& Range(float min, float max) {
+        info_.fields.back().editorRange = std::pair{min, max};
         return *this;
     }
 
