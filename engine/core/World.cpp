@@ -37,8 +37,8 @@ World::World(WorldOptions options)
     if (options_.contentFolder.empty()) {
         options_.contentFolder = KORAVELLE_CONTENT_DIR;
     }
-    settings_ = std::make_unique<Settings>(
-        options_.dataFolder.empty() ? Settings::DefaultFolder() : options_.dataFolder);
+    settings_ = std::make_unique<Settings>(options_.dataFolder.empty() ? Settings::DefaultFolder()
+                                                                       : options_.dataFolder);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -61,7 +61,9 @@ World& World::Current() {
     return *currentWorld;
 }
 
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
 // ---- Frame ----
 

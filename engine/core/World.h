@@ -38,11 +38,11 @@ public:
 /// The points of the frame at which engine systems (physics, animation, the camera brain) do
 /// their work, in frame order.
 enum class FramePhase {
-    FixedStep,       ///< once per fixed step, after FixedUpdate: physics
-    AfterFixedStep,  ///< once per fixed step, after the physics step: trigger callbacks
-    Animation,       ///< after Update and the timed routines
-    AfterLateUpdate, ///< after LateUpdate: the camera brain
-    Render,          ///< last, before destroyed objects are freed
+    FixedStep,        ///< once per fixed step, after FixedUpdate: physics
+    AfterFixedStep,   ///< once per fixed step, after the physics step: trigger callbacks
+    Animation,        ///< after Update and the timed routines
+    AfterLateUpdate,  ///< after LateUpdate: the camera brain
+    Render,           ///< last, before destroyed objects are freed
 };
 
 /// Everything that is loaded and running: scenes, the clock, the settings store, the random

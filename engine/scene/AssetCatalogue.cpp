@@ -28,9 +28,8 @@ std::optional<std::string> ReadText(const std::filesystem::path& path, std::stri
     return std::nullopt;
 }
 
-std::optional<std::string> CheckDepth(const std::filesystem::path& folder,
-                                      const std::string& name, std::type_index wanted,
-                                      int depth) {
+std::optional<std::string> CheckDepth(const std::filesystem::path& folder, const std::string& name,
+                                      std::type_index wanted, int depth) {
     if (!ValidName(name)) {
         return "'" + name + "' is not a valid asset name";
     }
@@ -60,15 +59,15 @@ std::optional<std::string> CheckDepth(const std::filesystem::path& folder,
 
 }  // namespace
 
-AssetCatalogue::AssetCatalogue(World& world) : world_(world) {}
+AssetCatalogue::AssetCatalogue(World& world) : world_(world) {
+}
 
 std::filesystem::path AssetCatalogue::AssetPath(const std::string& name) const {
     return world_.options().contentFolder / "assets" / (name + ".json");
 }
 
 std::optional<std::string> AssetCatalogue::Check(const std::filesystem::path& folder,
-                                                 const std::string& name,
-                                                 std::type_index wanted) {
+                                                 const std::string& name, std::type_index wanted) {
     return CheckDepth(folder, name, wanted, 0);
 }
 
@@ -82,10 +81,9 @@ Asset* AssetCatalogue::Load(const std::string& name, std::type_index wanted) {
         std::string text;
         ReadText(AssetPath(name), text);
         auto parsed = ParseAsset(text, AssetPath(name).string());
-        auto asset = InstantiateAsset(std::get<AssetData>(parsed),
-                                      [this](const std::string& inner, std::type_index type) {
-                                          return Load(inner, type);
-                                      });
+        auto asset = InstantiateAsset(
+            std::get<AssetData>(parsed),
+            [this](const std::string& inner, std::type_index type) { return Load(inner, type); });
         asset->name_ = name;
         found = assets_.emplace(name, std::move(asset)).first;
     }

@@ -9,11 +9,16 @@
 
 namespace engine {
 
-SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::SceneManager(World& world) : world_(world) {
+}
 
-SceneManager::~SceneManager() { FinishPendingReads(); }
+SceneManager::~SceneManager() {
+    FinishPendingReads();
+}
 
-SceneManager& SceneManager::Current() { return World::Current().scenes(); }
+SceneManager& SceneManager::Current() {
+    return World::Current().scenes();
+}
 
 void SceneManager::RegisterScene(std::string name, Factory build) {
     factories_[std::move(name)] = std::move(build);
@@ -48,13 +53,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return Enqueue(name, mode, true);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name,
-                                                      LoadSceneMode mode, bool async) {
+std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, LoadSceneMode mode,
+                                                      bool async) {
     auto operation = std::make_shared<AsyncOperation>(name);
     if (!HasScene(name)) {
         Log::Error("Scene '" + name + "' cannot be loaded: no scene of that name is registered " +
-                   "and there is no file " + (CheckName(name) ? ScenePath(name).string()
-                                                              : std::string("for that name")));
+                   "and there is no file " +
+                   (CheckName(name) ? ScenePath(name).string() : std::string("for that name")));
         operation->progress_ = 1.0f;
         operation->done_ = true;
         return operation;
@@ -123,6 +128,13 @@ void SceneManager::Complete(Pending& pending, std::variant<SceneData, std::strin
             active_ = &scene;
         }
         world_.WakeScene(scene);
+        std::vector<Ref<GameObject>> kept;
+        kept.swap(wakeWithScene_);
+        for (const Ref<GameObject>& object : kept) {
+            if (GameObject* live = object.Get(); live != nullptr && live->activeInHierarchy()) {
+                world_.ActivateTree(*live);
+            }
+        }
     }
     if (pending.operation) {
         pending.operation->progress_ = 1.0f;
@@ -153,7 +165,9 @@ void SceneManager::UnloadScene(Scene& scene) {
     unloaded_.push_back(std::move(owned));
 }
 
-Scene* SceneManager::ActiveScene() const { return active_; }
+Scene* SceneManager::ActiveScene() const {
+    return active_;
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     for (const auto& owned : loaded_) {
@@ -217,6 +231,9 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     if (&from == keptAcrossLoads_.get()) {
         return;
     }
+    if (!from.live_) {
+        wakeWithScene_.emplace_back(&object);
+    }
     std::erase(from.roots_, &object.transform());
     world_.MoveTree(object, *keptAcrossLoads_);
     keptAcrossLoads_->roots_.push_back(&object.transform());
@@ -230,7 +247,9 @@ void SceneManager::FinishPendingReads() {
     }
 }
 
-void SceneManager::FreeUnloadedScenes() { unloaded_.clear(); }
+void SceneManager::FreeUnloadedScenes() {
+    unloaded_.clear();
+}
 
 void SceneManager::UnloadEverything() {
     FinishPendingReads();

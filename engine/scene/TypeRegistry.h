@@ -20,7 +20,20 @@ namespace engine {
 
 // ---- Values as scene files and the inspector see them ----
 
-enum class ValueKind { Bool, Int, Float, String, Vector2, Vector3, Vector4, Rotation, Reference, Calls, Array, Record };
+enum class ValueKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Rotation,
+    Reference,
+    Calls,
+    Array,
+    Record
+};
 
 /// The type of a field, as far as files and the inspector need to know it.
 struct TypeDesc {
@@ -85,7 +98,7 @@ struct TypeInfo {
     std::type_index base = typeid(void);
     bool isComponent = false;
     bool isAsset = false;
-    std::function<std::unique_ptr<Component>()> create;  ///< empty for abstract classes
+    std::function<std::unique_ptr<Component>()> create;   ///< empty for abstract classes
     std::function<std::unique_ptr<Asset>()> createAsset;  ///< data assets that can be made
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -111,7 +124,8 @@ public:
     void Add(TypeInfo info);
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
-    /// The registered class of an object (its most derived registered type), or nullptr.
+    /// The registered class of an object's own C++ type, or nullptr when that exact type is
+    /// not registered (an unregistered subclass of a registered class is not found).
     const TypeInfo* Of(const Object& object) const;
     const std::vector<std::unique_ptr<TypeInfo>>& All() const { return types_; }
 
@@ -120,7 +134,9 @@ private:
 };
 
 /// The pointer a component's FieldInfo::set and get expect.
-inline void* FieldSelf(Component& component) { return static_cast<Object*>(&component); }
+inline void* FieldSelf(Component& component) {
+    return static_cast<Object*>(&component);
+}
 inline const void* FieldSelf(const Component& component) {
     return static_cast<const Object*>(&component);
 }
@@ -144,14 +160,14 @@ struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
     static FieldValue Get(const F& field) { return {static_cast<int>(field)}; }
 };
 
-#define KORAVELLE_PLAIN_CODEC(Type, Kind)                                                     \
-    template <>                                                                               \
-    struct FieldCodec<Type> {                                                                 \
+#define KORAVELLE_PLAIN_CODEC(Type, Kind)                                                        \
+    template <>                                                                                  \
+    struct FieldCodec<Type> {                                                                    \
         static TypeDesc Describe() { return {ValueKind::Kind, typeid(void), typeid(void), {}}; } \
-        static void Set(Type& field, const FieldValue& value) {                               \
-            field = std::get<Type>(value.value);                                              \
-        }                                                                                     \
-        static FieldValue Get(const Type& field) { return {field}; }                          \
+        static void Set(Type& field, const FieldValue& value) {                                  \
+            field = std::get<Type>(value.value);                                                 \
+        }                                                                                        \
+        static FieldValue Get(const Type& field) { return {field}; }                             \
     };
 KORAVELLE_PLAIN_CODEC(bool, Bool)
 KORAVELLE_PLAIN_CODEC(int, Int)
@@ -326,8 +342,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
         FieldInfo field;
         field.name = std::move(name);
         field.desc = FieldCodec<F>::Describe();
@@ -348,17 +363,14 @@ public:
     }
 
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, R (C::*fn)()) {
-        return AddMethod(std::move(name), ArgKind::None, typeid(void),
-                         [fn](Object& self, const EventArgument&) {
-                             (detail::SelfAs<T>(self).*fn)();
-                         });
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)()) {
+        return AddMethod(
+            std::move(name), ArgKind::None, typeid(void),
+            [fn](Object& self, const EventArgument&) { (detail::SelfAs<T>(self).*fn)(); });
     }
 
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
         using Arg = detail::Bare<A>;
         return AddMethod(std::move(name), detail::ArgTraits<Arg>::kind, detail::ArgType<Arg>(),
                          [fn](Object& self, const EventArgument& argument) {
@@ -376,7 +388,8 @@ private:
 };
 
 /// Registers component or data-asset class T (derived from Base) under `name`, the name scene
-/// files, asset files and event lists use. Call it from a namespace-scope initialiser next to the class's definition:
+/// files, asset files and event lists use. Call it from a namespace-scope initialiser next to the
+/// class's definition:
 ///   const bool kRegistered = engine::RegisterType<Foo, engine::Behaviour>("Foo", [](auto& t) {
 ///       t.Field("Speed", &Foo::Speed).Method("Go", &Foo::Go);
 ///   });

@@ -152,4 +152,15 @@ TEST_F(TransformTest, RefusesToPutAnObjectUnderItselfOrItsDescendant) {
     }
 }
 
+TEST_F(TransformTest, RefusesAParentDestroyedEarlierInTheFrame) {
+    engine::GameObject& doomed = world().CreateObject("Doomed");
+    engine::GameObject& orphan = world().CreateObject("Orphan");
+    world().Destroy(doomed);
+    orphan.transform().SetParent(&doomed.transform());
+    EXPECT_EQ(orphan.transform().parent(), nullptr);
+    EXPECT_TRUE(log->Contains("under an object that was destroyed", engine::LogLevel::Error));
+    Step();
+    EXPECT_TRUE(orphan.IsAlive()) << "the child lives on at the root after the parent is freed";
+}
+
 }  // namespace

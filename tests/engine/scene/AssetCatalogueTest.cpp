@@ -47,8 +47,9 @@ std::string SceneUsing(const std::string& asset) {
 class Assets : public WorldTest {
 protected:
     Assets() {
-        content.Write("assets/Probe.json",
-                      R"({"type": "TestProbeSettings", "speed": 15, "points": [[0,0,0.1],[0,0,-0.1]]})");
+        content.Write(
+            "assets/Probe.json",
+            R"({"type": "TestProbeSettings", "speed": 15, "points": [[0,0,0.1],[0,0,-0.1]]})");
         content.Write("assets/Other.json", R"({"type": "TestOtherSettings"})");
         content.Write("assets/Broken.json", R"({"type": "TestProbeSettings", "speed": "fast"})");
         MakeWorld(content.path());

@@ -147,6 +147,20 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedScenesButKeepsObjectsMarkedT
     EXPECT_TRUE(keptRef) << "kept across every later load";
 }
 
+TEST_F(SceneManagerTest, ObjectKeptWhileItsSceneIsBuiltWakesWithTheScene) {
+    scenes().RegisterScene("Services", [this](Scene& scene) {
+        GameObject& services = scene.CreateObject("Services");
+        services.AddComponent<SceneProbe>();
+        scenes().DontDestroyOnLoad(services);
+        scene.CreateObject("Other").AddComponent<SceneProbe>();
+    });
+    scenes().LoadScene("Services");
+    Step();
+    const std::vector<std::string> expected = {"Other.Awake", "Services.Awake"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(world().FindFirst<SceneProbe>()->updates, 1);
+}
+
 TEST_F(SceneManagerTest, AdditiveLoadKeepsTheScenesAndTheActiveOne) {
     scenes().LoadScene("First");
     Step();
