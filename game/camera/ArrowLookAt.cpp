@@ -4,7 +4,9 @@
 
 namespace game {
 
-void ArrowLookAt::Start() { instance_ = this; }
+void ArrowLookAt::Start() {
+    instance_ = this;
+}
 
 void ArrowLookAt::Update() {
     if (engine::Transform* target = Target.Get()) {
@@ -14,7 +16,8 @@ void ArrowLookAt::Update() {
 
 namespace {
 const bool kRegistered = engine::RegisterType<ArrowLookAt, engine::Behaviour>(
-    "ArrowLookAt", [](engine::TypeBuilder<ArrowLookAt>& t) { t.Field("Target", &ArrowLookAt::Target); });
+    "ArrowLookAt",
+    [](engine::TypeBuilder<ArrowLookAt>& t) { t.Field("Target", &ArrowLookAt::Target); });
 }  // namespace
 
 }  // namespace game

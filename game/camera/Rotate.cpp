@@ -6,7 +6,9 @@
 
 namespace game {
 
-void Rotate::Start() { angle = transform().eulerAngles(); }
+void Rotate::Start() {
+    angle = transform().eulerAngles();
+}
 
 void Rotate::Update() {
     angle.y += engine::Time::deltaTime() * 100.0f;

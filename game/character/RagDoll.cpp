@@ -7,7 +7,9 @@
 
 namespace game {
 
-void RagDoll::Start() { time = engine::Random::Range(1.0f, 4.0f); }
+void RagDoll::Start() {
+    time = engine::Random::Range(1.0f, 4.0f);
+}
 
 void RagDoll::Update() {
     counter += engine::Time::deltaTime();
