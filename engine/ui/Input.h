@@ -37,7 +37,8 @@ struct InputAxisSettings {
 /// Input injected during a frame counts from the next one, whatever the order of components.
 /// So GetButtonDown is true in exactly one frame per press: the first frame that starts after
 /// the press. A press and release between two frames gives one frame with both GetButtonDown
-/// and GetButtonUp true and GetButton false.
+/// and GetButtonUp true and GetButton false. (FixedUpdate runs zero or several times per frame,
+/// so code there that acts on GetButtonDown should remember the press until it is used.)
 ///
 /// Sources. Each device or control feeds axes and buttons under its own source id (NewSource);
 /// code, the bot and tests use kCodeSource. An axis's raw value is the contribution of largest
