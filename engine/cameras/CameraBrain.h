@@ -21,11 +21,12 @@ class VirtualCamera;
 ///
 /// Shakes of ImpulseSource are added on top of the result.
 ///
-/// When it runs (m_UpdateMethod): in every fixed step (after FixedUpdate and the physics step,
-/// with the fixed time step), late in the frame after LateUpdate (with the frame time), or
-/// Smart: in fixed steps while the camera to show follows (or, without Follow, looks at) an
-/// object moved by physics (a non-kinematic Rigidbody on the target or above it), late
-/// otherwise. A brain in fixed steps stands still in frames without one (time scale 0).
+/// When it runs (m_UpdateMethod): FixedUpdate, in every fixed step (FramePhase::FixedStep,
+/// after FixedUpdate, with the fixed time step); LateUpdate, late in the frame after LateUpdate
+/// (with the frame time); SmartUpdate, in fixed steps while the camera to show follows (or,
+/// without Follow, looks at) an object moved by physics (a non-kinematic Rigidbody on the
+/// target or above it), late otherwise. A brain in fixed steps stands still in frames without
+/// one (time scale 0). Blends and shakes run on scaled game time.
 class CameraBrain final : public Behaviour {
 public:
     enum class UpdateMethod { FixedUpdate, LateUpdate, SmartUpdate };
