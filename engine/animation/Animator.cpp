@@ -15,8 +15,14 @@ const bool kRegistered = RegisterType<Animator, Behaviour>("Animator");
 
 }  // namespace
 
-float Animator::GetFloat(const std::string& name) const { return ValueOr(floats_, name); }
-bool Animator::GetBool(const std::string& name) const { return ValueOr(bools_, name); }
-int Animator::GetInteger(const std::string& name) const { return ValueOr(ints_, name); }
+float Animator::GetFloat(const std::string& name) const {
+    return ValueOr(floats_, name);
+}
+bool Animator::GetBool(const std::string& name) const {
+    return ValueOr(bools_, name);
+}
+int Animator::GetInteger(const std::string& name) const {
+    return ValueOr(ints_, name);
+}
 
 }  // namespace engine

@@ -92,8 +92,8 @@ void Behaviour::AfterSuspend(RoutineState& state) {
             try {
                 std::rethrow_exception(promise.error);
             } catch (const std::exception& e) {
-                Log::Error("Exception in a routine of " + DemangledName(typeid(*this)) +
-                           " on '" + gameObject().name() + "': " + e.what());
+                Log::Error("Exception in a routine of " + DemangledName(typeid(*this)) + " on '" +
+                           gameObject().name() + "': " + e.what());
             } catch (...) {
                 Log::Error("Unknown exception in a routine of " + DemangledName(typeid(*this)) +
                            " on '" + gameObject().name() + "'");

@@ -32,11 +32,11 @@ private:
     struct RoutineState {
         Routine::Handle handle;
         RoutineId id;
-        double deadline = 0.0;            // game time, for Seconds
-        std::uint64_t resumeFrame = 0;    // earliest frame, for Frame and Until
-        std::uint64_t resumeFixed = 0;    // earliest fixed step, for FixedStep
-        bool running = false;             // inside resume right now
-        bool stopRequested = false;       // stop once it suspends
+        double deadline = 0.0;          // game time, for Seconds
+        std::uint64_t resumeFrame = 0;  // earliest frame, for Frame and Until
+        std::uint64_t resumeFixed = 0;  // earliest fixed step, for FixedStep
+        bool running = false;           // inside resume right now
+        bool stopRequested = false;     // stop once it suspends
     };
     void Resume(RoutineState& state);
     void AfterSuspend(RoutineState& state);

@@ -78,7 +78,9 @@ inline detail::WaitAwaiter WaitForSeconds(float seconds) {
 }
 
 /// Waits for the next frame, whatever the time scale.
-inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::Frame, 0.0f, {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::Frame, 0.0f, {}}};
+}
 
 /// Checks the condition once per frame, from the next frame on, and goes on when it holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
@@ -86,7 +88,9 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
 }
 
 /// Waits for the end of the next fixed step.
-inline detail::WaitAwaiter NextFixedStep() { return {{RoutineWait::Kind::FixedStep, 0.0f, {}}}; }
+inline detail::WaitAwaiter NextFixedStep() {
+    return {{RoutineWait::Kind::FixedStep, 0.0f, {}}};
+}
 
 /// Identifies a started routine, for StopRoutine.
 struct RoutineId {
