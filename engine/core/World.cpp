@@ -76,6 +76,9 @@ void World::Tick(float dt) {
     t.unscaledTime += dt;
     ++t.frameCount;
 
+    // 0. Input gathered since the last frame holds still for the whole of this one.
+    RunPhase(FramePhase::FrameStart);
+
     // 1. Scenes that finished reading go live first, so their Starts run in this frame.
     scenes_->ProcessPending();
     RunPendingStarts();
@@ -112,7 +115,11 @@ void World::Tick(float dt) {
 }
 
 void World::RunPhase(FramePhase phase) {
-    for (auto& hook : phaseHooks_[static_cast<int>(phase)]) {
+    // A hook may make a system that adds hooks to this very phase: walk by index and call a
+    // copy, so the list can grow under the call. New hooks run in this pass.
+    std::vector<std::function<void()>>& hooks = phaseHooks_[static_cast<int>(phase)];
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        const std::function<void()> hook = hooks[i];
         try {
             hook();
         } catch (const std::exception& e) {

@@ -6,6 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchJoystick.h"
+#include "engine/ui/TouchLookPad.h"
 
 namespace engine {
 namespace {
@@ -39,6 +42,19 @@ const bool kUiTypes = [] {
             .Field("fontSize", &Text::fontSize)
             .Field("color", &Text::color)
             .Field("richText", &Text::richText);
+    });
+    RegisterType<TouchControl, Behaviour>("TouchControl");
+    RegisterType<TouchJoystick, TouchControl>("TouchJoystick", [](TypeBuilder<TouchJoystick>& t) {
+        t.Field("horizontalAxis", &TouchJoystick::horizontalAxis)
+            .Field("verticalAxis", &TouchJoystick::verticalAxis);
+    });
+    RegisterType<TouchLookPad, TouchControl>("TouchLookPad", [](TypeBuilder<TouchLookPad>& t) {
+        t.Field("horizontalAxis", &TouchLookPad::horizontalAxis)
+            .Field("verticalAxis", &TouchLookPad::verticalAxis)
+            .Field("sensitivity", &TouchLookPad::sensitivity);
+    });
+    RegisterType<TouchButton, TouchControl>("TouchButton", [](TypeBuilder<TouchButton>& t) {
+        t.Field("buttonName", &TouchButton::buttonName);
     });
     return true;
 }();
