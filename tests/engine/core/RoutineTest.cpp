@@ -69,6 +69,15 @@ public:
         Note("after the next wait");
     }
 
+    // Awaits two routines in place, one after the other.
+    Routine Outer(bool* innerFreed) {
+        Note("outer begins");
+        co_await Steps("inner", innerFreed);
+        Note("outer after inner");
+        co_await Seconds(1.0f);
+        Note("outer ends");
+    }
+
     Routine Throws(bool beforeFirstWait) {
         if (!beforeFirstWait) {
             co_await engine::NextFrame();
@@ -310,6 +319,33 @@ TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
                                                 "other ends"};
         EXPECT_EQ(journal, other) << what << ": the other routine goes on";
     }
+}
+
+TEST_F(RoutineTest, AwaitedRoutineRunsInPlaceAndTheOuterGoesOnInTheFrameItEnds) {
+    bool innerFreed = false;
+    runner->StartRoutine(runner->Outer(&innerFreed));
+    EXPECT_EQ(journal, (std::vector<std::string>{"outer begins", "inner begins"}));
+    Step(3, 0.25f);
+    EXPECT_EQ(journal.back(), "outer after inner") << "the same frame as the inner one ends";
+    EXPECT_TRUE(innerFreed);
+    Step(3, 0.25f);
+    EXPECT_EQ(journal.back(), "outer after inner");
+    Step(1, 0.25f);
+    const std::vector<std::string> expected = {"outer begins",  "inner begins", "inner frame 1",
+                                               "inner frame 2", "inner ends",   "outer after inner",
+                                               "waited",        "outer ends"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(runner->RunningRoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, StoppingTheOuterRoutineStopsTheOneItAwaits) {
+    bool innerFreed = false;
+    runner->StartRoutine(runner->Outer(&innerFreed));
+    Step(1);
+    runner->StopAllRoutines();
+    EXPECT_TRUE(innerFreed);
+    Step(5);
+    EXPECT_EQ(journal, (std::vector<std::string>{"outer begins", "inner begins", "inner frame 1"}));
 }
 
 }  // namespace
