@@ -189,16 +189,35 @@ void Animator::Rebind() {
         }
         binding = {};
     }
+    boneRoot_.Reset();
+    boneRootSearchFrame_ = kNever;
+}
+
+Transform* Animator::BoneRoot() {
+    if (Transform* found = boneRoot_.Get()) {
+        return found;
+    }
+    // The search walks the object's hierarchy; a character without a rig makes it once a frame
+    // at most.
+    const std::uint64_t frame = gameObject().scene().world().time().frameCount;
+    if (boneRootSearchFrame_ == frame) {
+        return nullptr;
+    }
+    boneRootSearchFrame_ = frame;
+    const Avatar& mapping = avatar_ ? *avatar_ : Avatar::Humanoid();
+    boneRoot_ = mapping.FindBoneRoot(transform());
+    return boneRoot_.Get();
 }
 
 Animator::BoneBinding& Animator::Binding(HumanBodyBones bone) {
     BoneBinding& binding = bones_.at(static_cast<size_t>(bone));
     // A missing bone is looked for again on every use, so that a rig built (or a model put
-    // back) after the animator started is found without a Rebind. Lookups stop at the first
-    // missing name, so a character without a rig pays little.
+    // back) after the animator started is found without a Rebind.
     if (!binding.transform) {
         const Avatar& mapping = avatar_ ? *avatar_ : Avatar::Humanoid();
-        if (Transform* found = mapping.FindBone(transform(), bone)) {
+        const std::string& path = mapping.BonePath(bone);
+        Transform* from = path.empty() ? nullptr : BoneRoot();
+        if (Transform* found = from != nullptr ? from->Find(path) : nullptr) {
             binding.transform = found;
             binding.rest = found->localRotation();
         }

@@ -59,6 +59,7 @@ public:
     /// Starts `asset` afresh (see above); nullptr stops the state machine.
     void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> asset);
     /// The avatar that maps bones; empty means the humanoid rig's mapping (Avatar::Humanoid()).
+    /// Bones are found on this object or on a model nested below it (Avatar::FindBoneRoot).
     Avatar* avatar() const { return avatar_.Get(); }
     void SetAvatar(Ref<Avatar> value);
     /// Looks the bones up again; call after replacing the character's model.
@@ -166,8 +167,7 @@ private:
     };
     struct BoneBinding {
         Ref<Transform> transform;
-        Quat rest = kQuatIdentity;
-        bool bound = false;  // looked up since the last Rebind
+        Quat rest = kQuatIdentity;  // the local rotation it had when it was found
     };
 
     /// One update of dt seconds of game time; called by the animation system.
@@ -197,6 +197,8 @@ private:
                 std::vector<std::pair<int, float>>& leaves) const;
     double StateLength(const std::vector<std::pair<int, float>>& leaves) const;
     BoneBinding& Binding(HumanBodyBones bone);
+    // Where the avatar's bone paths start: this object, or the model nested under it.
+    Transform* BoneRoot();
 
     std::shared_ptr<const AnimatorController> asset_;
     std::string resolvedName_;      // the `controller` name last resolved
@@ -216,7 +218,10 @@ private:
     Vec3 deltaPosition_{0.0f};
     Quat deltaRotation_ = kQuatIdentity;
 
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0};
     Ref<Avatar> avatar_;
+    Ref<Transform> boneRoot_;
+    std::uint64_t boneRootSearchFrame_ = kNever;  // the frame of the last search
     std::array<BoneBinding, kHumanBoneCount> bones_;
     std::array<IKGoal, 4> goals_;
     Vec3 lookAtPosition_{0.0f};

@@ -1,5 +1,7 @@
 #include "engine/animation/HumanoidRig.h"
 
+#include <deque>
+
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -82,9 +84,33 @@ void Avatar::SetBonePath(HumanBodyBones bone, std::string path) {
     }
 }
 
+Transform* Avatar::FindBoneRoot(const Transform& root) const {
+    const std::string& hips = BonePath(HumanBodyBones::Hips);
+    const std::string_view first = std::string_view(hips).substr(0, hips.find('/'));
+    if (first.empty()) {
+        return const_cast<Transform*>(&root);
+    }
+    std::deque<const Transform*> queue = {&root};
+    while (!queue.empty()) {
+        const Transform* parent = queue.front();
+        queue.pop_front();
+        for (const Transform* child : parent->children()) {
+            if (child->gameObject().name() == first) {
+                return const_cast<Transform*>(parent);
+            }
+        }
+        queue.insert(queue.end(), parent->children().begin(), parent->children().end());
+    }
+    return nullptr;
+}
+
 Transform* Avatar::FindBone(const Transform& root, HumanBodyBones bone) const {
     const std::string& path = BonePath(bone);
-    return path.empty() ? nullptr : root.Find(path);
+    if (path.empty()) {
+        return nullptr;
+    }
+    const Transform* from = FindBoneRoot(root);
+    return from != nullptr ? from->Find(path) : nullptr;
 }
 
 const Avatar& Avatar::Humanoid() {

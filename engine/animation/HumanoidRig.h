@@ -58,8 +58,13 @@ public:
     /// mapped.
     const std::string& BonePath(HumanBodyBones bone) const;
     void SetBonePath(HumanBodyBones bone, std::string path);
-    /// The bone's transform under `root`, or nullptr when the bone is not mapped or no object
-    /// sits at its path.
+    /// Where the paths start below `root`: `root` itself when one of its children bears the
+    /// first name of the hips' path, else the parent of the nearest descendant (breadth first)
+    /// of that name, so that a model nested under the animator's object is found too; nullptr
+    /// when there is none. Without a path for the hips the paths start at `root`.
+    Transform* FindBoneRoot(const Transform& root) const;
+    /// The bone's transform below `root` (by way of FindBoneRoot), or nullptr when the bone is
+    /// not mapped or no object sits at its path.
     Transform* FindBone(const Transform& root, HumanBodyBones bone) const;
 
     /// The mapping of every rig that BuildHumanoidRig makes. It lives for the whole process and

@@ -282,7 +282,10 @@ TEST_F(Animator, TheIKPassRunsForIKLayersAndTheGoalsReachTheirTargetsByWeight) {
     for (const float weight : {1.0f, 0.5f, 0.0f}) {
         SCOPED_TRACE(weight);
         auto& animator = Character(controller);
-        engine::BuildHumanoidRig(animator.gameObject());
+        // The rig of a model below the animator's object, as characters are set up.
+        engine::GameObject& model = world().CreateObject("Model");
+        model.transform().SetParent(&animator.transform(), false);
+        engine::BuildHumanoidRig(model);
         auto& setter = animator.gameObject().AddComponent<GoalSetter>();
         engine::Transform& hand = *animator.GetBoneTransform(HumanBodyBones::LeftHand);
         const Vec3 animated = hand.position();

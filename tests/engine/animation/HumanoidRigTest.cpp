@@ -70,4 +70,19 @@ TEST_F(AnimationRig, AnAvatarMapsOnlyTheBonesItIsGiven) {
     EXPECT_EQ(avatar.FindBone(character.transform(), HumanBodyBones::LastBone), nullptr);
 }
 
+TEST_F(AnimationRig, TheHumanoidAvatarFindsTheBonesOfAModelNestedBelowTheRoot) {
+    engine::GameObject& character = world().CreateObject("Character");
+    engine::GameObject& holder = world().CreateObject("Holder");
+    engine::GameObject& model = world().CreateObject("Model");
+    engine::GameObject& prop = world().CreateObject("Prop");
+    holder.transform().SetParent(&character.transform(), false);
+    prop.transform().SetParent(&character.transform(), false);
+    model.transform().SetParent(&holder.transform(), false);
+    const engine::HumanoidRig rig = engine::BuildHumanoidRig(model);
+    EXPECT_EQ(Avatar::Humanoid().FindBoneRoot(character.transform()), &model.transform());
+    EXPECT_EQ(Avatar::Humanoid().FindBone(character.transform(), HumanBodyBones::RightToes),
+              rig[HumanBodyBones::RightToes]);
+    EXPECT_EQ(Avatar::Humanoid().FindBoneRoot(prop.transform()), nullptr);
+}
+
 }  // namespace
