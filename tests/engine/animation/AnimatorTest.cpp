@@ -81,7 +81,10 @@ public:
         animator->SetIKPositionWeight(AvatarIKGoal::LeftHand, leftWeight);
         animator->SetIKRotation(AvatarIKGoal::RightHand, rightRotation);
         animator->SetIKRotationWeight(AvatarIKGoal::RightHand, 1.0f);
+        animator->SetLookAtPosition(lookAt);
+        animator->SetLookAtWeight(1.0f);
     }
+    Vec3 lookAt{0.0f};
     Vec3 leftTarget{0.0f};
     float leftWeight = 1.0f;
     engine::Quat rightRotation = engine::kQuatIdentity;
@@ -273,7 +276,7 @@ TEST_F(Animator, AComponentTakingTheRootMotionIsCalledAndTheObjectIsNotMoved) {
     }
 }
 
-TEST_F(Animator, TheIKPassRunsForIKLayersAndTheGoalsReachTheirTargetsByWeight) {
+TEST_F(Animator, TheIKPassRunsForIKLayersAndGoalsAndLookAtReachTheirTargetsByWeight) {
     auto controller = Controller(R"({
         "clips": {"Still": {"length": 1, "loop": true}},
         "layers": [{"defaultState": "S", "states": {"S": {"motion": "Still"}}},
@@ -293,12 +296,15 @@ TEST_F(Animator, TheIKPassRunsForIKLayersAndTheGoalsReachTheirTargetsByWeight) {
         setter.leftTarget = Vec3(-0.25f, 1.3f, 0.4f);
         setter.leftWeight = weight;
         setter.rightRotation = engine::Euler(Vec3(0, 0, 45));
+        engine::Transform& head = *animator.GetBoneTransform(HumanBodyBones::Head);
+        setter.lookAt = head.position() + Vec3(1.0f, 0.5f, 1.0f);  // ahead, right and above
         Step();
         EXPECT_EQ(setter.layers, std::vector<int>{1});
         const Vec3 expected = engine::Lerp(animated, setter.leftTarget, weight);
         EXPECT_NEAR(engine::Distance(hand.position(), expected), 0.0f, 1e-3f);
         const engine::Transform& right = *animator.GetBoneTransform(HumanBodyBones::RightHand);
         EXPECT_NEAR(engine::Angle(right.rotation(), setter.rightRotation), 0.0f, 0.1f);
+        EXPECT_NEAR(engine::Angle(head.forward(), setter.lookAt - head.position()), 0.0f, 0.1f);
         EXPECT_EQ(animator.GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.0f)
             << "goals hold for one frame";
         world().Destroy(animator.gameObject());
