@@ -333,11 +333,10 @@ void Animator::Play(const std::string& stateName, int layer) {
         return;
     }
     LayerRuntime& runtime = layers_[static_cast<size_t>(layer)];
-    if (runtime.next.state >= 0) {
-        EndPlayback(layer, runtime.next);
-    }
-    EndPlayback(layer, runtime.current);
-    runtime.current = {state, 0.0};
+    Leave(layer, runtime.current);
+    Leave(layer, runtime.next);
+    runtime.current = {state, 0.0, false};
+    runtime.next = {};
     Queue(CallKind::Enter, layer, runtime.current);
 }
 
@@ -354,32 +353,33 @@ void Animator::StartFade(int layerIndex, int state, float seconds) {
         if (runtime.next.state == state) {
             return;  // already on its way there
         }
+        // Interrupted: the side that weighs more stays to fade out from. The current state
+        // was left when the running fade began; the destination is left now if dropped.
         const float reached = runtime.fadeElapsed / std::max(runtime.fadeDuration, 1e-6f);
         if (reached >= 0.5f) {
-            EndPlayback(layerIndex, runtime.current);
             runtime.current = runtime.next;
         } else {
-            EndPlayback(layerIndex, runtime.next);
+            Leave(layerIndex, runtime.next);
         }
         runtime.next = {};
     }
+    Leave(layerIndex, runtime.current);
     if (!(seconds > 0.0f)) {
-        EndPlayback(layerIndex, runtime.current);
-        runtime.current = {state, 0.0};
+        runtime.current = {state, 0.0, false};
         Queue(CallKind::Enter, layerIndex, runtime.current);
         return;
     }
-    runtime.next = {state, 0.0};
+    runtime.next = {state, 0.0, false};
     runtime.fadeElapsed = 0.0f;
     runtime.fadeDuration = seconds;
     Queue(CallKind::Enter, layerIndex, runtime.next);
 }
 
-void Animator::EndPlayback(int layerIndex, Playback& playback) {
-    if (playback.state >= 0) {
+void Animator::Leave(int layerIndex, Playback& playback) {
+    if (playback.state >= 0 && !playback.leaving) {
         Queue(CallKind::Exit, layerIndex, playback);
+        playback.leaving = true;
     }
-    playback = {};
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
@@ -541,6 +541,9 @@ void Animator::Advance(int layerIndex, double step) {
                 dominant = k;
             }
         }
+        if (playback.leaving) {
+            return;  // a state being left only blends out: no more events or hooks
+        }
         // Events come from the clip that weighs most in the state, so that the footsteps of two
         // blended gaits do not both sound.
         const AnimationClip& lead = asset_->clips[static_cast<size_t>(leaves[dominant].first)];
@@ -554,7 +557,6 @@ void Animator::Advance(int layerIndex, double step) {
     if (runtime.next.state >= 0) {
         play(runtime.next, fade);
         if (fade >= 1.0f) {
-            EndPlayback(layerIndex, runtime.current);
             runtime.current = runtime.next;
             runtime.next = {};
         }

@@ -94,7 +94,8 @@ public:
     void Play(const std::string& stateName, int layer);
     void Play(const std::string& stateName) { Play(stateName, 0); }
     /// Starts a cross-fade of `seconds` (of animator time) from what `layer` plays now into the
-    /// state, from its start. The current state stays current until the fade completes. Asking
+    /// state, from its start. The current state is left at once (OnStateExit) but stays the
+    /// current state, blending out, until the fade completes; 0 s switches at once. Asking
     /// again for the state the layer is already fading into lets that fade go on; asking during
     /// another fade keeps whichever side weighs more and fades from it. An unknown state is a
     /// warning in the log and changes nothing.
@@ -141,6 +142,7 @@ private:
     struct Playback {
         int state = -1;  // -1: none
         double normalizedTime = 0.0;
+        bool leaving = false;  // fading out: OnStateExit has run
     };
     struct LayerRuntime {
         Playback current;
@@ -178,7 +180,8 @@ private:
     void TryTransitions(int layerIndex);
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void StartFade(int layerIndex, int state, float seconds);
-    void EndPlayback(int layerIndex, Playback& playback);
+    // Queues OnStateExit for a state that has not been left yet, and marks it left.
+    void Leave(int layerIndex, Playback& playback);
     void ApplyPose();
     void MoveRoot();
     void RunIKPass();

@@ -29,8 +29,11 @@ struct AnimatorStateInfo {
 /// field values the file gives. The animator calls the hooks at the end of its update in the
 /// frame's animation step, in the order things happened: OnStateEnter when a cross-fade into
 /// the state starts (or it is played, or it is the default state at the start), OnStateUpdate
-/// once per update while the state plays (also while it fades in or out), OnStateExit when the
-/// state has faded out completely or was cut off. The hooks may call anything on the animator.
+/// once per update from then on (also while it fades in), OnStateExit when a cross-fade out of
+/// it starts (or another state is played). A state fading out still blends into the pose and the
+/// root motion, but gets no more hooks and fires no more events; so in a fade from A to B,
+/// A's exit comes before B's enter, and flags that A clears and B sets end up set. The hooks
+/// may call anything on the animator.
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;

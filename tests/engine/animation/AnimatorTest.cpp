@@ -335,18 +335,24 @@ TEST_F(Animator, BonesTakeTheBlendedPoseOfThePlayingClips) {
     }
 }
 
-TEST_F(Animator, StateBehavioursHearEnterOnFadeStartUpdatesWhilePlayingAndExitOnFadeEnd) {
+TEST_F(Animator, AFadeLeavesTheSourceAndEntersTheDestinationAsItStarts) {
     auto& animator = Character(Controller(kTwoGaits));
     Step();
     animator.CrossFadeInFixedTime("B", 0.045f);  // over at the third frame
     Step(4);
+    animator.CrossFadeInFixedTime("A", 0.1f);
+    Step();
+    // Interrupted before half way: B is left and the fade goes on from A, which was left already.
+    animator.CrossFadeInFixedTime("B", 0.1f);
+    Step();
     const std::vector<std::string> expected = {
         "A.enter",  "A.update",              // first frame: the default state
-        "B.enter",  "A.update", "B.update",  // the fade starts
-        "A.update", "B.update",              //
-        "A.update", "B.update", "A.exit",    // the fade ends
-        "B.update"};
+        "A.exit",   "B.enter",  "B.update",  // the fade starts; A blends out without hooks
+        "B.update", "B.update", "B.update", "B.exit", "A.enter", "A.update",  // back towards A
+        "A.exit",   "B.enter",  "B.update"};  // interrupted, towards B again
     EXPECT_EQ(calls, expected);
+    EXPECT_EQ(animator.GetCurrentStateName(0), "B") << "B weighed more when A's fade was cut";
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("B")) << "a self fade from B";
 }
 
 TEST_F(Animator, TransitionsWaitForExitTimeAndConditionsAndConsumeTheirTrigger) {
@@ -395,6 +401,10 @@ TEST_F(Animator, TheHumanoidRaisesJumpingAndInteractingWhileTheirStatesPlay) {
     Step();
     EXPECT_TRUE(animator.GetBool("Interacting"));
     StepSeconds(2.0f);
+    EXPECT_TRUE(animator.GetBool("Interacting"));
+    animator.CrossFadeInFixedTime("Sit", 0.1f);  // from one action to the next
+    StepSeconds(0.5f);
+    EXPECT_EQ(animator.GetCurrentStateName(0), "Sit");
     EXPECT_TRUE(animator.GetBool("Interacting"));
     animator.SetBool("Action", false);
     animator.CrossFadeInFixedTime("None", 0.1f);
