@@ -42,6 +42,14 @@ void AnimatedPose::Restore() {
     }
 }
 
+void AnimatedPose::Restore(const std::vector<Transform*>& bones) {
+    if (IsBoundTo(bones)) {
+        Restore();
+    } else {
+        Bind(bones);
+    }
+}
+
 void AnimatedPose::Commit() {
     for (Entry& entry : entries_) {
         if (Transform* bone = entry.bone.Get()) {

@@ -21,10 +21,11 @@ public:
     /// Releases the bones bound before and binds these, taking their current local rotations as
     /// the animated pose. Null entries are skipped.
     void Bind(const std::vector<Transform*>& bones);
-    /// True when exactly these bones (nulls skipped) are bound, in this order.
-    bool IsBoundTo(const std::vector<Transform*>& bones) const;
     /// Puts the animated rotation back on every bone that still holds the IK's output.
     void Restore();
+    /// Restore() for a set of bones that may have changed since the last frame: when they are
+    /// not exactly the bones bound (nulls skipped, in order), binds them first.
+    void Restore(const std::vector<Transform*>& bones);
     /// Records the bones' current local rotations as the IK's output of this frame.
     void Commit();
     /// Restore() and unbind every bone: for a solver that stops (disabled, rebound).
@@ -36,6 +37,7 @@ private:
         Quat animated;
         Quat written;
     };
+    bool IsBoundTo(const std::vector<Transform*>& bones) const;
     std::vector<Entry> entries_;
 };
 

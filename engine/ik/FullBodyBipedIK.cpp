@@ -98,11 +98,7 @@ void FullBodyBipedIK::FindBones() {
             }
         }
     }
-    if (pose_.IsBoundTo(found)) {
-        pose_.Restore();
-    } else {
-        pose_.Bind(found);
-    }
+    pose_.Restore(found);
     boundRoot_ = &under;
     bound_ = missing.empty();
     if (!bound_ && !reportedMissing_) {

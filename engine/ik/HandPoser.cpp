@@ -61,9 +61,7 @@ void HandPoser::Solve() {
     }
     // The matched joints change when the pose source or the hand's children change; the joints
     // that leave get their animated pose back.
-    if (!pose_.IsBoundTo(joints)) {
-        pose_.Bind(joints);
-    }
+    pose_.Restore(joints);
     if (const float w = IKWeight(weight); w > 0.0f) {
         for (const auto& [joint, source] : pairs) {
             joint->SetLocalRotation(Slerp(joint->localRotation(), source->localRotation(), w));

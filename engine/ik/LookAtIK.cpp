@@ -37,6 +37,11 @@ void TurnBy(Transform* bone, const Quat& turn, float share) {
 
 }  // namespace
 
+Transform& LookAtIK::Root() const {
+    Transform* explicitRoot = root.Get();
+    return explicitRoot != nullptr ? *explicitRoot : transform();
+}
+
 void LookAtIK::OnEnable() {
     gameObject().scene().world().System<IKSystem>().Add(*this);
 }
@@ -48,7 +53,7 @@ void LookAtIK::OnDisable() {
 }
 
 void LookAtIK::BeginFrame() {
-    Transform& under = root ? *root : transform();
+    Transform& under = Root();
     if (boundRoot_.Get() == &under && bones_[kHead]) {
         pose_.Restore();
         return;
@@ -59,11 +64,7 @@ void LookAtIK::BeginFrame() {
         bones_[static_cast<size_t>(i)] = bone;
         found.push_back(bone);
     }
-    if (pose_.IsBoundTo(found)) {
-        pose_.Restore();
-    } else {
-        pose_.Bind(found);
-    }
+    pose_.Restore(found);
     // Without a head nothing is solved, and the next frame looks again.
     boundRoot_ = bones_[kHead] ? &under : nullptr;
     if (!bones_[kHead] && !reportedMissing_) {
@@ -89,7 +90,7 @@ Quat LookAtIK::Turn(const Vec3& facing, const Vec3& from) const {
     Vec3 about = Normalize(Cross(facing, toTarget));
     if (about == Vec3(0.0f)) {
         // Straight ahead or straight behind with no clamp: turn about the character's up.
-        about = transform().up();
+        about = Root().up();
     }
     return AngleAxis(turn * IKWeight(weight), about);
 }

@@ -40,6 +40,9 @@ public:
     /// The head's own axis that faces forward; +Z for rigs made by BuildHumanoidRig.
     Vec3 axis = kForward;
 
+    /// The transform the bones are found under: `root`, or this object's.
+    Transform& Root() const;
+
     /// Sets `weight`; for event lists and the look-at handler.
     void SetLookAtWeight(float value) { weight = value; }
 
