@@ -12,7 +12,11 @@ public:
     float mass = 1.0f;
     bool useGravity = true;
     bool isKinematic = false;
-    Vec3 velocity{0.0f};
+    Vec3 velocity() const { return velocity_; }
+    void SetVelocity(Vec3 value) { velocity_ = value; }
+
+private:
+    Vec3 velocity_{0.0f};
 };
 
 }  // namespace engine
