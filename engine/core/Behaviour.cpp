@@ -80,46 +80,66 @@ int Behaviour::RunningRoutineCount() const {
 
 void Behaviour::Resume(RoutineState& state) {
     state.running = true;
-    state.handle.resume();
+    Current(state).resume();
     state.running = false;
     AfterSuspend(state);
 }
 
+Routine::Handle Behaviour::Current(const RoutineState& state) {
+    return state.nested.empty() ? state.handle : state.nested.back();
+}
+
 void Behaviour::AfterSuspend(RoutineState& state) {
-    Routine::promise_type& promise = state.handle.promise();
-    if (state.handle.done()) {
-        if (promise.error) {
+    // A routine that finished awaiting hands over to the one that awaited it, and one that
+    // awaits another starts it, both within this frame; so loop until one truly waits.
+    while (true) {
+        Routine::Handle current = Current(state);
+        Routine::promise_type& promise = current.promise();
+        if (current.done() && promise.error) {
             try {
                 std::rethrow_exception(promise.error);
             } catch (const std::exception& e) {
-                Log::Error("Exception in a routine of " + DemangledName(typeid(*this)) +
-                           " on '" + gameObject().name() + "': " + e.what());
+                Log::Error("Exception in a routine of " + DemangledName(typeid(*this)) + " on '" +
+                           gameObject().name() + "': " + e.what());
             } catch (...) {
                 Log::Error("Unknown exception in a routine of " + DemangledName(typeid(*this)) +
                            " on '" + gameObject().name() + "'");
             }
+            DestroyHandle(state);  // a failure ends the whole chain
+            return;
         }
-        DestroyHandle(state);
-        return;
+        if (state.stopRequested || (current.done() && state.nested.empty())) {
+            DestroyHandle(state);
+            return;
+        }
+        if (current.done()) {
+            state.nested.pop_back();
+        } else if (promise.wait.kind == RoutineWait::Kind::Nested) {
+            promise.wait = {};
+            state.nested.push_back(std::exchange(promise.nested, {}));
+        } else {
+            break;
+        }
+        state.running = true;
+        Current(state).resume();
+        state.running = false;
     }
-    if (state.stopRequested) {
-        DestroyHandle(state);
-        return;
-    }
+    const RoutineWait& wait = Current(state).promise().wait;
     const TimeState& clock = gameObject().scene().world().time();
     state.resumeFrame = clock.frameCount + 1;
     state.resumeFixed = clock.fixedStepCount + 1;
-    state.deadline = clock.time + promise.wait.seconds;
+    state.deadline = clock.time + wait.seconds;
 }
 
 void Behaviour::DestroyHandle(RoutineState& state) {
+    state.nested.clear();  // owned by the outermost frame, which frees them
     state.handle.destroy();
     state.handle = {};
 }
 
 bool Behaviour::IsDue(const RoutineState& state) const {
     const TimeState& clock = gameObject().scene().world().time();
-    const RoutineWait& wait = state.handle.promise().wait;
+    const RoutineWait& wait = Current(state).promise().wait;
     switch (wait.kind) {
         case RoutineWait::Kind::FixedStep:
             return clock.inFixedStep && clock.fixedStepCount >= state.resumeFixed;
@@ -132,6 +152,7 @@ bool Behaviour::IsDue(const RoutineState& state) const {
                    (!wait.condition || wait.condition());
         case RoutineWait::Kind::Frame:
         case RoutineWait::Kind::None:
+        case RoutineWait::Kind::Nested:
             return !clock.inFixedStep && clock.frameCount >= state.resumeFrame;
     }
     return false;

@@ -30,15 +30,17 @@ public:
 private:
     friend class World;
     struct RoutineState {
-        Routine::Handle handle;
+        Routine::Handle handle;               // the outermost routine; it owns any nested ones
+        std::vector<Routine::Handle> nested;  // routines awaited in place, innermost last
         RoutineId id;
-        double deadline = 0.0;            // game time, for Seconds
-        std::uint64_t resumeFrame = 0;    // earliest frame, for Frame and Until
-        std::uint64_t resumeFixed = 0;    // earliest fixed step, for FixedStep
-        bool running = false;             // inside resume right now
-        bool stopRequested = false;       // stop once it suspends
+        double deadline = 0.0;          // game time, for Seconds
+        std::uint64_t resumeFrame = 0;  // earliest frame, for Frame and Until
+        std::uint64_t resumeFixed = 0;  // earliest fixed step, for FixedStep
+        bool running = false;           // inside resume right now
+        bool stopRequested = false;     // stop once it suspends
     };
     void Resume(RoutineState& state);
+    static Routine::Handle Current(const RoutineState& state);
     void AfterSuspend(RoutineState& state);
     void DestroyHandle(RoutineState& state);
     bool IsDue(const RoutineState& state) const;

@@ -16,10 +16,14 @@ class World;
 
 /// Which per-frame hooks a component class overrides. The world calls a per-frame hook only on
 /// components whose class has its bit, so a class without per-frame work costs nothing per frame.
+/// The animator likewise calls OnAnimatorMove and OnAnimatorIK only where their bits are set; an
+/// OnAnimatorMove bit on any component of its object also stops it moving the object itself.
 enum HookBits : std::uint8_t {
     kHookUpdate = 1 << 0,
     kHookFixedUpdate = 1 << 1,
     kHookLateUpdate = 1 << 2,
+    kHookAnimatorMove = 1 << 3,
+    kHookAnimatorIK = 1 << 4,
 };
 
 /// A piece of behaviour or data on a game object. The object owns it; it is made with
@@ -33,6 +37,9 @@ enum HookBits : std::uint8_t {
 /// - Start: once, before the first Update, and only while enabled.
 /// - Update, FixedUpdate, LateUpdate: per frame, per fixed step, late in the frame.
 /// - OnDestroy: once, when the component or its object is destroyed, if Awake ran.
+/// - OnAnimatorMove, OnAnimatorIK(layer): from an enabled animator on the same object in the
+///   frame's animation step, after its states have advanced (read its root displacement), and
+///   in its IK pass for each layer that has one (set IK goals).
 class Component : public Object {
 public:
     Component() = default;
@@ -82,8 +89,8 @@ private:
     std::int32_t frameSlot_[3] = {-1, -1, -1};  // positions in the world's per-frame lists
 };
 
-/// The per-frame hooks class T overrides, found at compile time: naming an inherited hook gives
-/// a member pointer of Component's type, an override gives one of a derived class.
+/// The per-frame and animator hooks class T overrides, found at compile time: naming an inherited
+/// hook gives a member pointer of Component's type, an override gives one of a derived class.
 template <class T>
 constexpr std::uint8_t HookMaskOf() {
     std::uint8_t mask = 0;
@@ -95,6 +102,12 @@ constexpr std::uint8_t HookMaskOf() {
     }
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
         mask |= kHookLateUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) {
+        mask |= kHookAnimatorMove;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) {
+        mask |= kHookAnimatorIK;
     }
     return mask;
 }

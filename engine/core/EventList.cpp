@@ -23,7 +23,9 @@ void EventList::RemoveListener(ListenerId id) {
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void EventList::RemoveAllListeners() { listeners_.clear(); }
+void EventList::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void EventList::Invoke() const {
     // Copies, so that a call which edits this list (a one-shot listener removing itself, say)
@@ -40,7 +42,8 @@ void EventList::Invoke() const {
             continue;
         }
         const TypeInfo* type = TypeRegistry::Get().Of(*target);
-        const MethodInfo* method = type != nullptr ? type->FindMethod(call.method, call.argument) : nullptr;
+        const MethodInfo* method =
+            type != nullptr ? type->FindMethod(call.method, call.argument) : nullptr;
         if (method == nullptr) {
             Log::Error("Event call skipped: " +
                        (type != nullptr ? type->name : DemangledName(typeid(*target))) +

@@ -21,10 +21,10 @@ using EventArgument = std::variant<std::monostate, bool, int, float, std::string
 class EventList {
 public:
     struct Call {
-        Ref<Object> target;         ///< a game object or a component
-        std::string method;         ///< a designer-callable method of the target's class
-        EventArgument argument;     ///< at most one fixed argument
-        std::function<void()> fn;   ///< a plain callable instead of target and method
+        Ref<Object> target;        ///< a game object or a component
+        std::string method;        ///< a designer-callable method of the target's class
+        EventArgument argument;    ///< at most one fixed argument
+        std::function<void()> fn;  ///< a plain callable instead of target and method
     };
     using ListenerId = std::uint64_t;
 

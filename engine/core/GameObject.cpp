@@ -40,7 +40,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_->parent();
-    activeInHierarchy_ = activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    activeInHierarchy_ =
+        activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
 }
 
 }  // namespace engine

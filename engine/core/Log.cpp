@@ -36,7 +36,8 @@ void ConsoleSink::Write(LogLevel level, std::string_view message) {
                  ToString(level).data(), static_cast<int>(message.size()), message.data());
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {
+}
 
 FileSink::~FileSink() {
     if (file_ != nullptr) {
@@ -101,9 +102,15 @@ void CaptureSink::Clear() {
     lines_.clear();
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();

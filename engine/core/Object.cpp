@@ -55,7 +55,9 @@ void Object::Invalidate() {
     }
 }
 
-bool Object::IsAlive() const { return Resolve(id_) == this; }
+bool Object::IsAlive() const {
+    return Resolve(id_) == this;
+}
 
 Object* Object::Resolve(ObjectId id) {
     const ObjectTable& table = Table();

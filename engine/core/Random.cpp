@@ -26,7 +26,11 @@ float Random::NextFloat(float min, float max) {
 int Random::Range(int min, int maxExclusive) {
     return World::Current().random().NextInt(min, maxExclusive);
 }
-float Random::Range(float min, float max) { return World::Current().random().NextFloat(min, max); }
-float Random::value() { return World::Current().random().NextValue(); }
+float Random::Range(float min, float max) {
+    return World::Current().random().NextFloat(min, max);
+}
+float Random::value() {
+    return World::Current().random().NextValue();
+}
 
 }  // namespace engine

@@ -12,13 +12,16 @@ namespace engine {
 template <class T>
 class Ref {
 public:
+    /// The referenced type, as for standard smart pointers (the type registry reads it).
+    using element_type = T;
+
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object != nullptr ? AsObject(object)->Id() : ObjectId{}) {}
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.Get())) {}
 
     /// The object while it lives, otherwise nullptr.
     T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }

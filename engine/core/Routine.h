@@ -10,7 +10,7 @@ namespace engine {
 
 /// What a suspended routine is waiting for.
 struct RoutineWait {
-    enum class Kind { None, Seconds, Frame, Until, FixedStep };
+    enum class Kind { None, Seconds, Frame, Until, FixedStep, Nested };
     Kind kind = Kind::None;
     float seconds = 0.0f;
     std::function<bool()> condition;
@@ -19,11 +19,15 @@ struct RoutineWait {
 /// A timed routine: a member function of a Behaviour that returns Routine and uses co_await on
 /// the waits below. Start it with Behaviour::StartRoutine; it then runs at once up to its first
 /// wait. A Routine that is never started is simply dropped.
+///
+/// A routine may also co_await another Routine: the inner one runs at once, in place, and the
+/// outer one goes on in the same frame as the inner one ends. Stopping the outer stops both.
 class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
+        std::coroutine_handle<promise_type> nested;  ///< the routine being awaited, if any
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -49,6 +53,14 @@ public:
 
     /// Hands the coroutine over to its owner.
     Handle Release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a routine runs it in place; this Routine keeps owning it meanwhile.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    void await_suspend(Handle outer) noexcept {
+        outer.promise().wait = {RoutineWait::Kind::Nested, 0.0f, {}};
+        outer.promise().nested = handle_;
+    }
+    void await_resume() const noexcept {}
 
 private:
     explicit Routine(Handle handle) : handle_(handle) {}
@@ -78,7 +90,9 @@ inline detail::WaitAwaiter WaitForSeconds(float seconds) {
 }
 
 /// Waits for the next frame, whatever the time scale.
-inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::Frame, 0.0f, {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::Frame, 0.0f, {}}};
+}
 
 /// Checks the condition once per frame, from the next frame on, and goes on when it holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
@@ -86,7 +100,9 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
 }
 
 /// Waits for the end of the next fixed step.
-inline detail::WaitAwaiter NextFixedStep() { return {{RoutineWait::Kind::FixedStep, 0.0f, {}}}; }
+inline detail::WaitAwaiter NextFixedStep() {
+    return {{RoutineWait::Kind::FixedStep, 0.0f, {}}};
+}
 
 /// Identifies a started routine, for StopRoutine.
 struct RoutineId {

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Scene::Scene(World& world, std::string name) : name_(std::move(name)), world_(&world) {}
+Scene::Scene(World& world, std::string name) : name_(std::move(name)), world_(&world) {
+}
 
 Scene::~Scene() = default;
 

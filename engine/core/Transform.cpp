@@ -60,6 +60,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) {
         return;
     }
+    if (newParent != nullptr && !newParent->gameObject().IsAlive()) {
+        Log::Error("Cannot put '" + gameObject().name() + "' under an object that was destroyed.");
+        return;
+    }
     if (newParent != nullptr && newParent->IsChildOf(*this)) {
         Log::Error("Cannot put '" + gameObject().name() + "' under '" +
                    newParent->gameObject().name() + "': that object is inside it.");
@@ -123,7 +127,9 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));

@@ -37,8 +37,8 @@ World::World(WorldOptions options)
     if (options_.contentFolder.empty()) {
         options_.contentFolder = KORAVELLE_CONTENT_DIR;
     }
-    settings_ = std::make_unique<Settings>(
-        options_.dataFolder.empty() ? Settings::DefaultFolder() : options_.dataFolder);
+    settings_ = std::make_unique<Settings>(options_.dataFolder.empty() ? Settings::DefaultFolder()
+                                                                       : options_.dataFolder);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -61,7 +61,9 @@ World& World::Current() {
     return *currentWorld;
 }
 
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
 // ---- Frame ----
 
@@ -74,6 +76,9 @@ void World::Tick(float dt) {
     t.unscaledTime += dt;
     ++t.frameCount;
 
+    // 0. Input gathered since the last frame holds still for the whole of this one.
+    RunPhase(FramePhase::FrameStart);
+
     // 1. Scenes that finished reading go live first, so their Starts run in this frame.
     scenes_->ProcessPending();
     RunPendingStarts();
@@ -84,6 +89,8 @@ void World::Tick(float dt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         ++t.fixedStepCount;
+        // A component added during the previous fixed step starts before its first FixedUpdate.
+        RunPendingStarts();
         t.inFixedStep = true;
         RunFrameList(kFixedList, &Component::FixedUpdate, "FixedUpdate");
         RunPhase(FramePhase::FixedStep);
@@ -108,7 +115,11 @@ void World::Tick(float dt) {
 }
 
 void World::RunPhase(FramePhase phase) {
-    for (auto& hook : phaseHooks_[static_cast<int>(phase)]) {
+    // A hook may make a system that adds hooks to this very phase: walk by index and call a
+    // copy, so the list can grow under the call. New hooks run in this pass.
+    std::vector<std::function<void()>>& hooks = phaseHooks_[static_cast<int>(phase)];
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        const std::function<void()> hook = hooks[i];
         try {
             hook();
         } catch (const std::exception& e) {
@@ -258,6 +269,12 @@ void World::ForEachLoadedObject(const std::function<bool(GameObject&)>& visit) c
 
 void World::OnComponentAttached(Component& component) {
     GameObject& object = component.gameObject();
+    if (object.destroyed_) {
+        // Added to an object that is being destroyed: it never runs a hook.
+        component.destroyed_ = true;
+        component.Invalidate();
+        return;
+    }
     if (!object.scene_->live_ || !object.activeInHierarchy_) {
         return;
     }
@@ -341,11 +358,13 @@ void World::ActivateTree(GameObject& object) {
 }
 
 void World::DeactivateTree(GameObject& object) {
-    for (const auto& c : object.components_) {
+    // By index: an OnDisable may add components to this object, which can move the list.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (c->enabledState_) {
             DisableComponent(*c);
         }
-        if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(c)) {
             behaviour->StopAllRoutines();
         }
     }
@@ -418,7 +437,10 @@ void World::DestroyTree(GameObject& object) {
     object.destroyed_ = true;
     object.scene_->hasDestroyed_ = true;
     const bool live = object.scene_->live_;
-    for (const auto& c : object.components_) {
+    // By index: an OnDisable or OnDestroy may add components to this object, which can move the
+    // list (such components are dead from the start, see OnComponentAttached).
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (live) {
             DestroyComponentNow(*c);
         } else {

@@ -38,11 +38,12 @@ public:
 /// The points of the frame at which engine systems (physics, animation, the camera brain) do
 /// their work, in frame order.
 enum class FramePhase {
-    FixedStep,       ///< once per fixed step, after FixedUpdate: physics
-    AfterFixedStep,  ///< once per fixed step, after the physics step: trigger callbacks
-    Animation,       ///< after Update and the timed routines
-    AfterLateUpdate, ///< after LateUpdate: the camera brain
-    Render,          ///< last, before destroyed objects are freed
+    FrameStart,       ///< first, once the clock has advanced: input is sampled
+    FixedStep,        ///< once per fixed step, after FixedUpdate: physics
+    AfterFixedStep,   ///< once per fixed step, after the physics step: trigger callbacks
+    Animation,        ///< after Update and the timed routines
+    AfterLateUpdate,  ///< after LateUpdate: the camera brain
+    Render,           ///< last, before destroyed objects are freed
 };
 
 /// Everything that is loaded and running: scenes, the clock, the settings store, the random
@@ -50,6 +51,7 @@ enum class FramePhase {
 /// Random, SceneManager and FindFirst.
 ///
 /// One frame (Tick) runs, in this order:
+///  0. input is sampled for the frame
 ///  1. finish scene loads that are ready; run pending Starts
 ///  2. fixed steps, as many as the scaled time holds: FixedUpdate, physics, trigger callbacks,
 ///     routines waiting for a fixed step
@@ -180,7 +182,7 @@ private:
     std::vector<Behaviour*> routineOwners_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<std::function<void()>> phaseHooks_[5];
+    std::vector<std::function<void()>> phaseHooks_[6];
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
     World* previous_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/AssetCatalogue.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,38 @@ struct SceneError {
 // found ends the parse: one precise message serves a designer better than a cascade.
 class Parser {
 public:
-    explicit Parser(std::string source) : source_(std::move(source)) {}
+    Parser(std::string source, const AssetCheck& assets)
+        : source_(std::move(source)), assets_(assets) {}
+
+    AssetData ParseAssetFile(const Json& root) {
+        inAsset_ = true;
+        if (!root.is_object()) {
+            Fail("", "expected an object with the asset's \"type\" and fields, found " +
+                         JsonKind(root));
+        }
+        if (!root.contains("type")) {
+            Fail("", "missing \"type\", the asset's class");
+        }
+        const std::string typeName = String(root["type"], "/type");
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (type == nullptr || !type->isAsset || !type->createAsset) {
+            Fail("/type", "'" + typeName + "' is not a data-asset class");
+        }
+        AssetData data;
+        data.type = type;
+        for (const auto& [key, value] : root.items()) {
+            if (key == "type") {
+                continue;
+            }
+            const std::string at = "/" + EscapePointer(key);
+            const FieldInfo* field = type->FindField(key);
+            if (field == nullptr) {
+                Fail(at, "'" + key + "' is not a field of " + typeName);
+            }
+            data.fields.emplace_back(field, ParseValue(field->desc, value, at));
+        }
+        return data;
+    }
 
     SceneData Parse(const Json& root) {
         if (!root.is_object()) {
@@ -84,8 +116,7 @@ public:
         const Json& objects = root["objects"];
         ExpectArray(objects, "/objects");
         for (size_t i = 0; i < objects.size(); ++i) {
-            data.roots.push_back(
-                ParseObject(objects[i], "/objects/" + std::to_string(i), ""));
+            data.roots.push_back(ParseObject(objects[i], "/objects/" + std::to_string(i), ""));
         }
         CheckReferences();
         return data;
@@ -123,9 +154,12 @@ private:
         if (!j.is_number_integer()) {
             Fail(path, "expected an integer, found " + JsonKind(j));
         }
-        const auto value = j.get<long long>();
-        if (value < INT_MIN || value > INT_MAX) {
-            Fail(path, "expected an integer in the range of int, found " + std::to_string(value));
+        // A value beyond the range of long long would wrap if it were read as one.
+        const bool huge = j.is_number_unsigned() &&
+                          j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX);
+        const long long value = huge ? 0 : j.get<long long>();
+        if (huge || value < INT_MIN || value > INT_MAX) {
+            Fail(path, "expected an integer in the range of int, found " + j.dump());
         }
         return static_cast<int>(value);
     }
@@ -140,8 +174,8 @@ private:
     template <size_t N>
     glm::vec<N, float> Vector(const Json& j, const std::string& path) {
         if (!j.is_array() || j.size() != N) {
-            Fail(path, "expected an array of " + std::to_string(N) + " numbers, found " +
-                           JsonKind(j));
+            Fail(path,
+                 "expected an array of " + std::to_string(N) + " numbers, found " + JsonKind(j));
         }
         glm::vec<N, float> v(0.0f);
         for (size_t i = 0; i < N; ++i) {
@@ -176,7 +210,8 @@ private:
             } else if (key == "layer") {
                 object.layer = Integer(value, at);
                 if (object.layer < 0 || object.layer > 31) {
-                    Fail(at, "expected a layer from 0 to 31, found " + std::to_string(object.layer));
+                    Fail(at,
+                         "expected a layer from 0 to 31, found " + std::to_string(object.layer));
                 }
             } else if (key == "active") {
                 if (!value.is_boolean()) {
@@ -199,15 +234,16 @@ private:
             } else if (key == "children") {
                 ExpectArray(value, at);
             } else {
-                Fail(at, "unknown key; an object has name, tag, layer, active, position, "
-                         "rotation, scale, components and children");
+                Fail(at,
+                     "unknown key; an object has name, tag, layer, active, position, "
+                     "rotation, scale, components and children");
             }
         }
         if (j.contains("children")) {
             const Json& children = j["children"];
             for (size_t i = 0; i < children.size(); ++i) {
-                object.children.push_back(ParseObject(
-                    children[i], path + "/children/" + std::to_string(i), objectPath));
+                object.children.push_back(
+                    ParseObject(children[i], path + "/children/" + std::to_string(i), objectPath));
             }
         }
         return object;
@@ -282,7 +318,8 @@ private:
                 ExpectArray(j, path);
                 FieldValue::Array array;
                 for (size_t i = 0; i < j.size(); ++i) {
-                    array.push_back(ParseValue(*desc.element, j[i], path + "/" + std::to_string(i)));
+                    array.push_back(
+                        ParseValue(*desc.element, j[i], path + "/" + std::to_string(i)));
                 }
                 return {std::move(array)};
             }
@@ -292,8 +329,8 @@ private:
                     Fail(path, "this field's record type is not registered");
                 }
                 if (!j.is_object()) {
-                    Fail(path, "expected an object of " + record->name + " fields, found " +
-                                   JsonKind(j));
+                    Fail(path,
+                         "expected an object of " + record->name + " fields, found " + JsonKind(j));
                 }
                 FieldValue::Record fields;
                 for (const auto& [key, value] : j.items()) {
@@ -302,8 +339,8 @@ private:
                         Fail(path + "/" + EscapePointer(key),
                              "'" + key + "' is not a field of " + record->name);
                     }
-                    fields.emplace_back(key, ParseValue(field->desc, value,
-                                                        path + "/" + EscapePointer(key)));
+                    fields.emplace_back(
+                        key, ParseValue(field->desc, value, path + "/" + EscapePointer(key)));
                 }
                 return {std::move(fields)};
             }
@@ -314,6 +351,23 @@ private:
     RefValue ParseRef(const Json& j, std::type_index wanted, const std::string& path) {
         if (j.is_null()) {
             return {};
+        }
+        const TypeInfo* wantedType = TypeRegistry::Get().Find(wanted);
+        if (wantedType != nullptr && wantedType->isAsset) {
+            if (!j.is_string() || j.get<std::string>().empty()) {
+                Fail(path, "expected the name of a " + wantedType->name + " asset or null, found " +
+                               JsonKind(j));
+            }
+            const std::string name = j.get<std::string>();
+            if (assets_) {
+                if (auto error = assets_(name, wanted)) {
+                    Fail(path, *error);
+                }
+            }
+            return RefValue{name, nullptr};
+        }
+        if (inAsset_) {
+            Fail(path, "an asset cannot refer to scene objects");
         }
         if (!j.is_string()) {
             Fail(path, "expected a path to " + TypeName(wanted) + " or null, found " + JsonKind(j));
@@ -334,8 +388,7 @@ private:
                              JsonKind(entry));
             }
             for (const auto& [key, value] : entry.items()) {
-                if (key != "target" && key != "component" && key != "method" &&
-                    key != "argument") {
+                if (key != "target" && key != "component" && key != "method" && key != "argument") {
                     Fail(at + "/" + EscapePointer(key),
                          "unknown key; an event call has target, component, method and argument");
                 }
@@ -361,19 +414,20 @@ private:
             call.method = String(entry["method"], at + "/method");
             const std::vector<const MethodInfo*> overloads = type->FindMethods(call.method);
             if (overloads.empty()) {
-                Fail(at + "/method", "'" + call.method + "' is not a designer-callable method of " +
-                                         type->name);
+                Fail(at + "/method",
+                     "'" + call.method + "' is not a designer-callable method of " + type->name);
             }
             const Json argument = entry.contains("argument") ? entry["argument"] : Json();
-            call.argument = ParseArgument(ChooseOverload(overloads, argument), argument,
-                                          at + "/argument");
+            call.argument =
+                ParseArgument(ChooseOverload(overloads, argument), argument, at + "/argument");
             calls.push_back(std::move(call));
         }
         return calls;
     }
 
-    // The overload whose parameter the written argument fits; the first one when none fits, so
-    // that the error names what that one expects.
+    // The overload whose parameter the written argument fits, an integer preferring an int
+    // parameter to a float one as event lists do; the first one when none fits, so that the
+    // error names what that one expects.
     static const MethodInfo& ChooseOverload(const std::vector<const MethodInfo*>& overloads,
                                             const Json& argument) {
         auto fits = [&argument](ArgKind kind) {
@@ -392,6 +446,12 @@ private:
             }
             return false;
         };
+        for (const MethodInfo* method : overloads) {
+            if (fits(method->arg) &&
+                !(method->arg == ArgKind::Float && argument.is_number_integer())) {
+                return *method;
+            }
+        }
         for (const MethodInfo* method : overloads) {
             if (fits(method->arg)) {
                 return *method;
@@ -444,18 +504,69 @@ private:
                 found = found || component->IsA(ref.wanted);
             }
             if (!found) {
-                Fail(ref.jsonPath, "the object '" + ref.path + "' has no " + TypeName(ref.wanted) +
-                                       " component");
+                Fail(ref.jsonPath,
+                     "the object '" + ref.path + "' has no " + TypeName(ref.wanted) + " component");
             }
         }
     }
 
     std::string source_;
+    const AssetCheck& assets_;
+    bool inAsset_ = false;
     std::map<std::string, ObjectEntry> objects_;
     std::vector<PendingRef> pending_;
 };
 
 // ---- Instantiation ----
+
+// Looks up what a reference names: a scene object (or one of its components) by path, or a data
+// asset by name.
+using ObjectFinder = std::function<Object*(const std::string&, std::type_index)>;
+
+// Fills in the objects behind every reference of a parsed value.
+void Resolve(const TypeDesc& desc, FieldValue& value, const ObjectFinder& find) {
+    switch (desc.kind) {
+        case ValueKind::Reference: {
+            auto& ref = std::get<RefValue>(value.value);
+            if (!ref.path.empty()) {
+                ref.object = find(ref.path, desc.refType);
+            }
+            break;
+        }
+        case ValueKind::Array:
+            for (FieldValue& element : std::get<FieldValue::Array>(value.value)) {
+                Resolve(*desc.element, element, find);
+            }
+            break;
+        case ValueKind::Record: {
+            const TypeInfo* record = TypeRegistry::Get().Find(desc.recordType);
+            for (auto& [name, fieldValue] : std::get<FieldValue::Record>(value.value)) {
+                Resolve(record->FindField(name)->desc, fieldValue, find);
+            }
+            break;
+        }
+        case ValueKind::Calls:
+            for (EventCallValue& call : std::get<FieldValue::Calls>(value.value)) {
+                const TypeInfo* type =
+                    call.component.empty() ? nullptr : TypeRegistry::Get().Find(call.component);
+                call.target.object =
+                    find(call.target.path, type != nullptr ? type->type : typeid(GameObject));
+                if (auto* ref = std::get_if<RefValue>(&call.argument)) {
+                    const TypeInfo* owner =
+                        type != nullptr ? type : TypeRegistry::Get().Find(typeid(GameObject));
+                    for (const MethodInfo* method : owner->FindMethods(call.method)) {
+                        if (method->arg == ArgKind::Object) {
+                            ref->object = find(ref->path, method->argType);
+                            break;
+                        }
+                    }
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
 
 class Instantiator {
 public:
@@ -468,7 +579,10 @@ public:
         for (const Made& made : made_) {
             for (const auto& [field, value] : made.data->fields) {
                 FieldValue resolved = value;
-                Resolve(field->desc, resolved);
+                Resolve(field->desc, resolved,
+                        [this](const std::string& path, std::type_index type) {
+                            return Find(path, type);
+                        });
                 field->set(FieldSelf(*made.component), resolved);
             }
         }
@@ -510,6 +624,10 @@ private:
     }
 
     Object* Find(const std::string& path, std::type_index wanted) const {
+        if (const TypeInfo* type = TypeRegistry::Get().Find(wanted);
+            type != nullptr && type->isAsset) {
+            return World::Current().System<AssetCatalogue>().Load(path, wanted);
+        }
         auto it = paths_.find(path);
         if (it == paths_.end()) {
             return nullptr;
@@ -530,51 +648,6 @@ private:
         return nullptr;
     }
 
-    void Resolve(const TypeDesc& desc, FieldValue& value) {
-        switch (desc.kind) {
-            case ValueKind::Reference: {
-                auto& ref = std::get<RefValue>(value.value);
-                if (!ref.path.empty()) {
-                    ref.object = Find(ref.path, desc.refType);
-                }
-                break;
-            }
-            case ValueKind::Array:
-                for (FieldValue& element : std::get<FieldValue::Array>(value.value)) {
-                    Resolve(*desc.element, element);
-                }
-                break;
-            case ValueKind::Record: {
-                const TypeInfo* record = TypeRegistry::Get().Find(desc.recordType);
-                for (auto& [name, fieldValue] : std::get<FieldValue::Record>(value.value)) {
-                    Resolve(record->FindField(name)->desc, fieldValue);
-                }
-                break;
-            }
-            case ValueKind::Calls:
-                for (EventCallValue& call : std::get<FieldValue::Calls>(value.value)) {
-                    const TypeInfo* type = call.component.empty()
-                                               ? nullptr
-                                               : TypeRegistry::Get().Find(call.component);
-                    call.target.object = Find(call.target.path,
-                                              type != nullptr ? type->type : typeid(GameObject));
-                    if (auto* ref = std::get_if<RefValue>(&call.argument)) {
-                        const TypeInfo* owner =
-                            type != nullptr ? type : TypeRegistry::Get().Find(typeid(GameObject));
-                        for (const MethodInfo* method : owner->FindMethods(call.method)) {
-                            if (method->arg == ArgKind::Object) {
-                                ref->object = Find(ref->path, method->argType);
-                                break;
-                            }
-                        }
-                    }
-                }
-                break;
-            default:
-                break;
-        }
-    }
-
     Scene& scene_;
     std::map<std::string, GameObject*> paths_;
     std::vector<Made> made_;
@@ -583,8 +656,12 @@ private:
 
 }  // namespace
 
-std::variant<SceneData, std::string> ParseScene(const std::string& text,
-                                                const std::string& source) {
+namespace {
+
+// Parses JSON text and hands the tree to `read`; both kinds of failure become one message.
+template <class Result, class Read>
+std::variant<Result, std::string> ParseWith(const std::string& text, const std::string& source,
+                                            const AssetCheck& assets, Read read) {
     Json root;
     try {
         root = Json::parse(text);
@@ -592,14 +669,46 @@ std::variant<SceneData, std::string> ParseScene(const std::string& text,
         return source + ": not valid JSON: " + e.what();
     }
     try {
-        return Parser(source).Parse(root);
+        Parser parser(source, assets);
+        return read(parser, root);
     } catch (const SceneError& e) {
         return e.message;
     }
 }
 
+}  // namespace
+
+std::variant<SceneData, std::string> ParseScene(const std::string& text, const std::string& source,
+                                                const AssetCheck& assets) {
+    return ParseWith<SceneData>(
+        text, source, assets, [](Parser& parser, const Json& root) { return parser.Parse(root); });
+}
+
+std::variant<AssetData, std::string> ParseAsset(const std::string& text, const std::string& source,
+                                                const AssetCheck& assets) {
+    return ParseWith<AssetData>(text, source, assets, [](Parser& parser, const Json& root) {
+        return parser.ParseAssetFile(root);
+    });
+}
+
+std::unique_ptr<Asset> InstantiateAsset(
+    const AssetData& data,
+    const std::function<Asset*(const std::string&, std::type_index)>& loadAsset) {
+    const ObjectFinder load = [&loadAsset](const std::string& name, std::type_index type) {
+        return static_cast<Object*>(loadAsset(name, type));
+    };
+    std::unique_ptr<Asset> asset = data.type->createAsset();
+    for (const auto& [field, value] : data.fields) {
+        FieldValue resolved = value;
+        Resolve(field->desc, resolved, load);
+        field->set(static_cast<Object*>(asset.get()), resolved);
+    }
+    return asset;
+}
+
 std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& path,
-                                                   const ProgressCallback& progress) {
+                                                   const ProgressCallback& progress,
+                                                   const AssetCheck& assets) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return path.string() + ": cannot be opened";
@@ -621,13 +730,15 @@ std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& 
             progress(0.5f * static_cast<float>(done) / static_cast<float>(size));
         }
     }
-    auto result = ParseScene(text, path.string());
+    auto result = ParseScene(text, path.string(), assets);
     if (progress) {
         progress(1.0f);
     }
     return result;
 }
 
-void InstantiateScene(const SceneData& data, Scene& scene) { Instantiator(scene).Run(data); }
+void InstantiateScene(const SceneData& data, Scene& scene) {
+    Instantiator(scene).Run(data);
+}
 
 }  // namespace engine

@@ -5,14 +5,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/scene/AssetCatalogue.h"
 
 namespace engine {
 
-SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::SceneManager(World& world) : world_(world) {
+}
 
-SceneManager::~SceneManager() { FinishPendingReads(); }
+SceneManager::~SceneManager() {
+    FinishPendingReads();
+}
 
-SceneManager& SceneManager::Current() { return World::Current().scenes(); }
+SceneManager& SceneManager::Current() {
+    return World::Current().scenes();
+}
 
 void SceneManager::RegisterScene(std::string name, Factory build) {
     factories_[std::move(name)] = std::move(build);
@@ -47,13 +53,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return Enqueue(name, mode, true);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name,
-                                                      LoadSceneMode mode, bool async) {
+std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, LoadSceneMode mode,
+                                                      bool async) {
     auto operation = std::make_shared<AsyncOperation>(name);
     if (!HasScene(name)) {
         Log::Error("Scene '" + name + "' cannot be loaded: no scene of that name is registered " +
-                   "and there is no file " + (CheckName(name) ? ScenePath(name).string()
-                                                              : std::string("for that name")));
+                   "and there is no file " +
+                   (CheckName(name) ? ScenePath(name).string() : std::string("for that name")));
         operation->progress_ = 1.0f;
         operation->done_ = true;
         return operation;
@@ -66,8 +72,13 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name,
         const std::filesystem::path path = ScenePath(name);
         AsyncOperation* op = operation.get();
         // The operation outlives the read: the pending entry holds it until completion.
-        pending.read = std::async(std::launch::async, [path, op] {
-            return ReadSceneFile(path, [op](float f) { op->progress_ = 0.9f * f; });
+        const std::filesystem::path assets = world_.options().contentFolder / "assets";
+        pending.read = std::async(std::launch::async, [path, op, assets] {
+            return ReadSceneFile(
+                path, [op](float f) { op->progress_ = 0.9f * f; },
+                [&assets](const std::string& asset, std::type_index type) {
+                    return AssetCatalogue::Check(assets, asset, type);
+                });
         });
     }
     pending_.push_back(std::move(pending));
@@ -86,7 +97,11 @@ void SceneManager::ProcessPending() {
             }
             data = head.read.get();
         } else {
-            data = ReadSceneFile(ScenePath(head.name));
+            const std::filesystem::path assets = world_.options().contentFolder / "assets";
+            data = ReadSceneFile(ScenePath(head.name), {},
+                                 [&assets](const std::string& name, std::type_index type) {
+                                     return AssetCatalogue::Check(assets, name, type);
+                                 });
         }
         Pending done = std::move(head);
         pending_.pop_front();
@@ -113,6 +128,13 @@ void SceneManager::Complete(Pending& pending, std::variant<SceneData, std::strin
             active_ = &scene;
         }
         world_.WakeScene(scene);
+        std::vector<Ref<GameObject>> kept;
+        kept.swap(wakeWithScene_);
+        for (const Ref<GameObject>& object : kept) {
+            if (GameObject* live = object.Get(); live != nullptr && live->activeInHierarchy()) {
+                world_.ActivateTree(*live);
+            }
+        }
     }
     if (pending.operation) {
         pending.operation->progress_ = 1.0f;
@@ -143,7 +165,9 @@ void SceneManager::UnloadScene(Scene& scene) {
     unloaded_.push_back(std::move(owned));
 }
 
-Scene* SceneManager::ActiveScene() const { return active_; }
+Scene* SceneManager::ActiveScene() const {
+    return active_;
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     for (const auto& owned : loaded_) {
@@ -207,6 +231,9 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     if (&from == keptAcrossLoads_.get()) {
         return;
     }
+    if (!from.live_) {
+        wakeWithScene_.emplace_back(&object);
+    }
     std::erase(from.roots_, &object.transform());
     world_.MoveTree(object, *keptAcrossLoads_);
     keptAcrossLoads_->roots_.push_back(&object.transform());
@@ -220,7 +247,9 @@ void SceneManager::FinishPendingReads() {
     }
 }
 
-void SceneManager::FreeUnloadedScenes() { unloaded_.clear(); }
+void SceneManager::FreeUnloadedScenes() {
+    unloaded_.clear();
+}
 
 void SceneManager::UnloadEverything() {
     FinishPendingReads();

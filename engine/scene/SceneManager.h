@@ -112,6 +112,8 @@ private:
     std::map<std::string, Factory> factories_;
     std::vector<std::unique_ptr<Scene>> loaded_;
     std::unique_ptr<Scene> keptAcrossLoads_;
+    // Objects kept across loads while their scene was still being built: they wake with it.
+    std::vector<Ref<GameObject>> wakeWithScene_;
     std::vector<std::unique_ptr<Scene>> unloaded_;
     std::deque<Pending> pending_;
     Scene* active_ = nullptr;

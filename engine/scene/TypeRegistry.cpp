@@ -31,7 +31,7 @@ std::string TypeDesc::Describe() const {
             return "an array of 3 Euler angles in degrees";
         case ValueKind::Reference:
             return "a path to " + (refType == typeid(GameObject) ? std::string("an object")
-                                                                  : "a " + registeredName(refType));
+                                                                 : "a " + registeredName(refType));
         case ValueKind::Calls:
             return "an array of event calls";
         case ValueKind::Array:
@@ -103,8 +103,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName,
     const std::vector<const MethodInfo*> overloads = FindMethods(methodName);
     // An exact kind wins over an int passed to a float parameter.
     for (const MethodInfo* method : overloads) {
-        if (fits(method->arg) && !(method->arg == ArgKind::Float &&
-                                   std::holds_alternative<int>(argument))) {
+        if (fits(method->arg) &&
+            !(method->arg == ArgKind::Float && std::holds_alternative<int>(argument))) {
             return method;
         }
     }
@@ -235,6 +235,7 @@ namespace {
 
 const bool kEngineTypes = [] {
     RegisterType<Component, Object>("Component");
+    RegisterType<Asset, Object>("Asset");
     RegisterType<Transform, Component>("Transform");
     RegisterType<Behaviour, Component>("Behaviour", [](TypeBuilder<Behaviour>& t) {
         t.Method("enabled", &Behaviour::SetEnabled);

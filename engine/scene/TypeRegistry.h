@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -13,12 +14,26 @@
 #include "engine/core/EventList.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "engine/scene/Asset.h"
 
 namespace engine {
 
 // ---- Values as scene files and the inspector see them ----
 
-enum class ValueKind { Bool, Int, Float, String, Vector2, Vector3, Vector4, Rotation, Reference, Calls, Array, Record };
+enum class ValueKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Rotation,
+    Reference,
+    Calls,
+    Array,
+    Record
+};
 
 /// The type of a field, as far as files and the inspector need to know it.
 struct TypeDesc {
@@ -59,6 +74,9 @@ struct FieldValue {
 struct FieldInfo {
     std::string name;
     TypeDesc desc;
+    /// Bounds an editor offers for the value (or for both ends of a range value); no effect at
+    /// run time.
+    std::optional<std::pair<float, float>> editorRange;
     /// `self` is the object as given by FieldSelf (components) or the record itself.
     std::function<void(void* self, const FieldValue&)> set;
     std::function<FieldValue(const void* self)> get;
@@ -79,7 +97,9 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::type_index base = typeid(void);
     bool isComponent = false;
-    std::function<std::unique_ptr<Component>()> create;  ///< empty for abstract classes
+    bool isAsset = false;
+    std::function<std::unique_ptr<Component>()> create;   ///< empty for abstract classes
+    std::function<std::unique_ptr<Asset>()> createAsset;  ///< data assets that can be made
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::uint8_t hooks = 0;
@@ -104,7 +124,8 @@ public:
     void Add(TypeInfo info);
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
-    /// The registered class of an object (its most derived registered type), or nullptr.
+    /// The registered class of an object's own C++ type, or nullptr when that exact type is
+    /// not registered (an unregistered subclass of a registered class is not found).
     const TypeInfo* Of(const Object& object) const;
     const std::vector<std::unique_ptr<TypeInfo>>& All() const { return types_; }
 
@@ -113,7 +134,9 @@ private:
 };
 
 /// The pointer a component's FieldInfo::set and get expect.
-inline void* FieldSelf(Component& component) { return static_cast<Object*>(&component); }
+inline void* FieldSelf(Component& component) {
+    return static_cast<Object*>(&component);
+}
 inline const void* FieldSelf(const Component& component) {
     return static_cast<const Object*>(&component);
 }
@@ -137,14 +160,14 @@ struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
     static FieldValue Get(const F& field) { return {static_cast<int>(field)}; }
 };
 
-#define KORAVELLE_PLAIN_CODEC(Type, Kind)                                                     \
-    template <>                                                                               \
-    struct FieldCodec<Type> {                                                                 \
+#define KORAVELLE_PLAIN_CODEC(Type, Kind)                                                        \
+    template <>                                                                                  \
+    struct FieldCodec<Type> {                                                                    \
         static TypeDesc Describe() { return {ValueKind::Kind, typeid(void), typeid(void), {}}; } \
-        static void Set(Type& field, const FieldValue& value) {                               \
-            field = std::get<Type>(value.value);                                              \
-        }                                                                                     \
-        static FieldValue Get(const Type& field) { return {field}; }                          \
+        static void Set(Type& field, const FieldValue& value) {                                  \
+            field = std::get<Type>(value.value);                                                 \
+        }                                                                                        \
+        static FieldValue Get(const Type& field) { return {field}; }                             \
     };
 KORAVELLE_PLAIN_CODEC(bool, Bool)
 KORAVELLE_PLAIN_CODEC(int, Int)
@@ -319,8 +342,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
         FieldInfo field;
         field.name = std::move(name);
         field.desc = FieldCodec<F>::Describe();
@@ -334,18 +356,21 @@ public:
         return *this;
     }
 
+    /// Editor bounds of the field added last.
+    TypeBuilder& Range(float min, float max) {
+        info_.fields.back().editorRange = std::pair{min, max};
+        return *this;
+    }
+
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, R (C::*fn)()) {
-        return AddMethod(std::move(name), ArgKind::None, typeid(void),
-                         [fn](Object& self, const EventArgument&) {
-                             (detail::SelfAs<T>(self).*fn)();
-                         });
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)()) {
+        return AddMethod(
+            std::move(name), ArgKind::None, typeid(void),
+            [fn](Object& self, const EventArgument&) { (detail::SelfAs<T>(self).*fn)(); });
     }
 
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
         using Arg = detail::Bare<A>;
         return AddMethod(std::move(name), detail::ArgTraits<Arg>::kind, detail::ArgType<Arg>(),
                          [fn](Object& self, const EventArgument& argument) {
@@ -362,8 +387,9 @@ private:
     TypeInfo& info_;
 };
 
-/// Registers component class T (derived from Base) under `name`, the name scene files and
-/// event lists use. Call it from a namespace-scope initialiser next to the class's definition:
+/// Registers component or data-asset class T (derived from Base) under `name`, the name scene
+/// files, asset files and event lists use. Call it from a namespace-scope initialiser next to the
+/// class's definition:
 ///   const bool kRegistered = engine::RegisterType<Foo, engine::Behaviour>("Foo", [](auto& t) {
 ///       t.Field("Speed", &Foo::Speed).Method("Go", &Foo::Go);
 ///   });
@@ -375,6 +401,15 @@ bool RegisterType(std::string name, const std::function<void(TypeBuilder<T>&)>& 
     info.type = typeid(T);
     info.base = typeid(Base);
     info.isComponent = std::is_base_of_v<Component, T>;
+    info.isAsset = std::is_base_of_v<Asset, T>;
+    if constexpr (std::is_base_of_v<Asset, T>) {
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.createAsset = [] {
+                std::unique_ptr<Asset> asset = std::make_unique<T>();
+                return asset;
+            };
+        }
+    }
     if constexpr (std::is_base_of_v<Component, T>) {
         info.hooks = HookMaskOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {

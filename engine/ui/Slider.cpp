@@ -8,6 +8,8 @@ void Slider::SetValue(float v) {
     value_ = minValue <= maxValue ? Clamp(v, minValue, maxValue) : Clamp(v, maxValue, minValue);
 }
 
-float Slider::normalizedValue() const { return InverseLerp(minValue, maxValue, value_); }
+float Slider::normalizedValue() const {
+    return InverseLerp(minValue, maxValue, value_);
+}
 
 }  // namespace engine

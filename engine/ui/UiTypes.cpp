@@ -6,14 +6,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchJoystick.h"
+#include "engine/ui/TouchLookPad.h"
 
 namespace engine {
 namespace {
 
 const bool kUiTypes = [] {
-    RegisterType<Canvas, Behaviour>("Canvas", [](TypeBuilder<Canvas>& t) {
-        t.Field("sortingOrder", &Canvas::sortingOrder);
-    });
+    RegisterType<Canvas, Behaviour>(
+        "Canvas", [](TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); });
     RegisterType<RectTransform, Component>("RectTransform", [](TypeBuilder<RectTransform>& t) {
         t.Field("anchorMin", &RectTransform::anchorMin)
             .Field("anchorMax", &RectTransform::anchorMax)
@@ -40,6 +42,19 @@ const bool kUiTypes = [] {
             .Field("fontSize", &Text::fontSize)
             .Field("color", &Text::color)
             .Field("richText", &Text::richText);
+    });
+    RegisterType<TouchControl, Behaviour>("TouchControl");
+    RegisterType<TouchJoystick, TouchControl>("TouchJoystick", [](TypeBuilder<TouchJoystick>& t) {
+        t.Field("horizontalAxis", &TouchJoystick::horizontalAxis)
+            .Field("verticalAxis", &TouchJoystick::verticalAxis);
+    });
+    RegisterType<TouchLookPad, TouchControl>("TouchLookPad", [](TypeBuilder<TouchLookPad>& t) {
+        t.Field("horizontalAxis", &TouchLookPad::horizontalAxis)
+            .Field("verticalAxis", &TouchLookPad::verticalAxis)
+            .Field("sensitivity", &TouchLookPad::sensitivity);
+    });
+    RegisterType<TouchButton, TouchControl>("TouchButton", [](TypeBuilder<TouchButton>& t) {
+        t.Field("buttonName", &TouchButton::buttonName);
     });
     return true;
 }();

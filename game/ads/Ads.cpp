@@ -15,7 +15,9 @@ void Ads::Awake() {
     engine::SceneManager::Current().DontDestroyOnLoad(gameObject());
 }
 
-void Ads::LogScreen(const std::string& msg) { GoogleAnalytics::instance()->LogScreen(msg); }
+void Ads::LogScreen(const std::string& msg) {
+    GoogleAnalytics::instance()->LogScreen(msg);
+}
 
 namespace {
 const bool kRegistered = engine::RegisterType<Ads, engine::Behaviour>(

@@ -16,7 +16,9 @@ void GoogleAnalytics::Awake() {
     instance_ = this;
 }
 
-void GoogleAnalytics::LogScreen(const std::string& title) { sent_.push_back(title); }
+void GoogleAnalytics::LogScreen(const std::string& title) {
+    sent_.push_back(title);
+}
 
 namespace {
 const bool kRegistered = engine::RegisterType<GoogleAnalytics, engine::Behaviour>(

@@ -4,7 +4,8 @@
 
 namespace game {
 
-void ControllerInputManager::TickUpdate() {}
+void ControllerInputManager::TickUpdate() {
+}
 
 namespace {
 const bool kRegistered = engine::RegisterType<ControllerInputManager, engine::Behaviour>(

@@ -4,7 +4,6 @@
 
 namespace game {
 namespace {
-const bool kRegistered = engine::RegisterType<Left_IK, engine::Behaviour>(
-    "Left_IK", [](engine::TypeBuilder<Left_IK>& t) { t.Field("l_HandObj", &Left_IK::l_HandObj); });
+const bool kRegistered = engine::RegisterType<Left_IK, HandIK>("Left_IK");
 }  // namespace
 }  // namespace game

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Transform.h"
+#include "game/character/HandIK.h"
 
 namespace game {
 
-/// Hand IK of the player: the hand reaches for l_HandObj while one is set.
-class Left_IK final : public engine::Behaviour {
+/// Pins the left hand to l_HandObj during the animator's IK pass.
+class Left_IK final : public HandIK {
 public:
-    /// The hand target; empty leaves the hand to the animation.
-    engine::Ref<engine::Transform> l_HandObj;
+    Left_IK() : HandIK(engine::AvatarIKGoal::LeftHand) {}
 };
 
 }  // namespace game

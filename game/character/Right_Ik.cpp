@@ -4,7 +4,6 @@
 
 namespace game {
 namespace {
-const bool kRegistered = engine::RegisterType<Right_Ik, engine::Behaviour>(
-    "Right_Ik", [](engine::TypeBuilder<Right_Ik>& t) { t.Field("l_HandObj", &Right_Ik::l_HandObj); });
+const bool kRegistered = engine::RegisterType<Right_Ik, HandIK>("Right_Ik");
 }  // namespace
 }  // namespace game

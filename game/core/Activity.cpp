@@ -21,7 +21,9 @@ void Activity::Init() {
     GameManager::Instance()->GoogleAnalytic(name() + " Activity Start");
 }
 
-void Activity::OnActivityInit() { StartRoutine(InitAfterDelay()); }
+void Activity::OnActivityInit() {
+    StartRoutine(InitAfterDelay());
+}
 
 engine::Routine Activity::InitAfterDelay() {
     co_await engine::WaitForSeconds(OnInitDelayTimer);
@@ -36,7 +38,9 @@ void Activity::ActivityComplete() {
     OnComplete.Invoke();
 }
 
-void Activity::ActivityComplete(float delay) { StartRoutine(CompleteAfter(delay)); }
+void Activity::ActivityComplete(float delay) {
+    StartRoutine(CompleteAfter(delay));
+}
 
 engine::Routine Activity::CompleteAfter(float delay) {
     co_await engine::WaitForSeconds(delay);
@@ -59,7 +63,8 @@ const bool kRegistered = engine::RegisterType<Activity, engine::Behaviour>(
             .Field("OnComplete", &Activity::OnComplete)
             .Field("OnFailed", &Activity::OnFailed);
         t.Method("OnActivityInit", &Activity::OnActivityInit)
-            .Method("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete))
+            .Method("ActivityComplete",
+                    static_cast<void (Activity::*)()>(&Activity::ActivityComplete))
             .Method("ActivityComplete",
                     static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete))
             .Method("ActivityFailed", &Activity::ActivityFailed);

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ActivityManager::Init() { NextActivity(); }
+void ActivityManager::Init() {
+    NextActivity();
+}
 
 void ActivityManager::NextActivity() {
     for (const ActivityData& entry : Activity) {
@@ -27,14 +29,18 @@ void ActivityManager::CurrentActivityComplete() {
     GameManager::Instance()->GoogleAnalytic(currentActivity->name() + " Skip");
 }
 
-void ActivityManager::LevelComplete(float t) { StartRoutine(CompleteAfter(t)); }
+void ActivityManager::LevelComplete(float t) {
+    StartRoutine(CompleteAfter(t));
+}
 
 engine::Routine ActivityManager::CompleteAfter(float t) {
     co_await engine::WaitForSeconds(t);
     CurrentActivityComplete();
 }
 
-void ActivityManager::NexActivityUnlock() { UnlockNextLevel(); }
+void ActivityManager::NexActivityUnlock() {
+    UnlockNextLevel();
+}
 
 void ActivityManager::SetPositionAndRotation(engine::Transform* DummyPosition) {
     GameManager::Instance()->SetPlayerPosition(DummyPosition);
@@ -43,21 +49,22 @@ void ActivityManager::SetPositionAndRotation(engine::Transform* DummyPosition) {
 void ActivityManager::SetCyclePositionAndRotation(engine::Transform* DummyPosition) {
     engine::Transform& dummy = *engine::Ref<engine::Transform>(DummyPosition);
     GameManager::Instance()->Cycle->transform().SetPositionAndRotation(dummy.localPosition(),
-                                                                        dummy.localRotation());
+                                                                       dummy.localRotation());
 }
 
 void ActivityManager::SetCarPositionAndRotation(engine::Transform* DummyPosition) {
     engine::Transform& dummy = *engine::Ref<engine::Transform>(DummyPosition);
-    GameManager::Instance()->PlayerCar->transform().SetPositionAndRotation(
-        dummy.localPosition(), dummy.localRotation());
+    GameManager::Instance()->PlayerCar->transform().SetPositionAndRotation(dummy.localPosition(),
+                                                                           dummy.localRotation());
 }
 
 namespace {
 const bool kRegistered =
-    engine::RegisterRecord<ActivityData>("ActivityData", [](engine::TypeBuilder<ActivityData>& t) {
-        t.Field("LevelIndex", &ActivityData::LevelIndex)
-            .Field("m_Activity", &ActivityData::m_Activity);
-    }) &&
+    engine::RegisterRecord<ActivityData>("ActivityData",
+                                         [](engine::TypeBuilder<ActivityData>& t) {
+                                             t.Field("LevelIndex", &ActivityData::LevelIndex)
+                                                 .Field("m_Activity", &ActivityData::m_Activity);
+                                         }) &&
     engine::RegisterType<ActivityManager, engine::Behaviour>(
         "ActivityManager", [](engine::TypeBuilder<ActivityManager>& t) {
             t.Field("InitFromGameManager", &ActivityManager::InitFromGameManager)

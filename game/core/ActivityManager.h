@@ -15,8 +15,7 @@ struct ActivityData {
 };
 
 /// Chooses and starts the activity of the stored current level, and completes it on request.
-class ActivityManager final
-    : public HubManager<ActivityManager, InstanceLookup::StoredOnly> {
+class ActivityManager final : public HubManager<ActivityManager, InstanceLookup::StoredOnly> {
 public:
     /// The scene's levels; designers fill it.
     std::vector<ActivityData> Activity;

@@ -13,7 +13,9 @@ std::vector<CallbackList::Entry>& CallbackList::Writable() {
     return *entries_;
 }
 
-void CallbackList::Append(Entry entry) { Writable().push_back(entry); }
+void CallbackList::Append(Entry entry) {
+    Writable().push_back(entry);
+}
 
 void CallbackList::Erase(Entry entry) {
     if (!entries_) {

@@ -11,9 +11,13 @@
 
 namespace game {
 
-ControllerInputManager* GameManager::Controller() const { return Controller_.Get(); }
+ControllerInputManager* GameManager::Controller() const {
+    return Controller_.Get();
+}
 
-void GameManager::Awake() { StoreInstance(this); }
+void GameManager::Awake() {
+    StoreInstance(this);
+}
 
 void GameManager::Start() {
     engine::Time::SetTimeScale(1.0f);
@@ -46,13 +50,17 @@ void GameManager::FixedUpdate() {
     }
 }
 
-void GameManager::SetControlls(bool value) { Controller_->CanControl = value; }
+void GameManager::SetControlls(bool value) {
+    Controller_->CanControl = value;
+}
 
 void GameManager::SetPlayerPosition(engine::Transform* t) {
     ZoMethods::Align(Player->transform(), *engine::Ref<engine::Transform>(t));
 }
 
-void GameManager::TimeScale(float time) { engine::Time::SetTimeScale(time); }
+void GameManager::TimeScale(float time) {
+    engine::Time::SetTimeScale(time);
+}
 
 void GameManager::GoogleAnalytic(const std::string& str) {
     engine::Log::Info(str);
@@ -69,11 +77,17 @@ void GameManager::RightHand_IKRef() {
     Player->GetComponent<Right_Ik>()->l_HandObj = RightHand;
 }
 
-void GameManager::LeftHand_IKRef() { Player->GetComponent<Left_IK>()->l_HandObj = LeftHand; }
+void GameManager::LeftHand_IKRef() {
+    Player->GetComponent<Left_IK>()->l_HandObj = LeftHand;
+}
 
-void GameManager::ActiveButtonOff(bool val) { ActionBtn->gameObject().SetActive(val); }
+void GameManager::ActiveButtonOff(bool val) {
+    ActionBtn->gameObject().SetActive(val);
+}
 
-void GameManager::Button_Sounds(engine::AudioClip* Sound) { Audio->PlayOneShot(Sound); }
+void GameManager::Button_Sounds(engine::AudioClip* Sound) {
+    Audio->PlayOneShot(Sound);
+}
 
 namespace {
 const bool kRegistered = engine::RegisterType<GameManager, engine::Behaviour>(

@@ -9,14 +9,22 @@ namespace game {
 namespace {
 constexpr const char* kCurrentLevel = "currentlevel";
 constexpr const char* kUnlockLevel = "UnlockLevel";
-engine::Settings& Store() { return engine::World::Current().settings(); }
+engine::Settings& Store() {
+    return engine::World::Current().settings();
+}
 }  // namespace
 
-int PlayerPrefsManager::CurrentLevel() { return Store().GetInt(kCurrentLevel); }
+int PlayerPrefsManager::CurrentLevel() {
+    return Store().GetInt(kCurrentLevel);
+}
 
-void PlayerPrefsManager::SetCurrentLevel(int value) { Store().SetInt(kCurrentLevel, value); }
+void PlayerPrefsManager::SetCurrentLevel(int value) {
+    Store().SetInt(kCurrentLevel, value);
+}
 
-int PlayerPrefsManager::UnlockedLevel() { return Store().GetInt(kUnlockLevel); }
+int PlayerPrefsManager::UnlockedLevel() {
+    return Store().GetInt(kUnlockLevel);
+}
 
 void PlayerPrefsManager::SetUnlockedLevel(int value) {
     Store().SetInt(kUnlockLevel, std::min(value, totallevels));

@@ -45,7 +45,9 @@ void UIManager::MissionFailed() {
     Focus(true);
 }
 
-void UIManager::Pause() { MissionPausePanel->SetActive(true); }
+void UIManager::Pause() {
+    MissionPausePanel->SetActive(true);
+}
 
 void UIManager::Next() {
     const int level = PlayerPrefsManager::CurrentLevel();
@@ -58,16 +60,22 @@ void UIManager::Next() {
     engine::Log::Info(std::to_string(PlayerPrefsManager::CurrentLevel()));
 }
 
-void UIManager::Restart() {}
+void UIManager::Restart() {
+}
 
-void UIManager::Skip_Button() { ActivityManager::Instance()->CurrentActivityComplete(); }
+void UIManager::Skip_Button() {
+    ActivityManager::Instance()->CurrentActivityComplete();
+}
 
-void UIManager::LoadScene(const std::string& str) { StartRoutine(LoadingRoutine(str)); }
+void UIManager::LoadScene(const std::string& str) {
+    StartRoutine(LoadingRoutine(str));
+}
 
 engine::Routine UIManager::LoadingRoutine(std::string scene) {
     engine::Time::SetTimeScale(1.0f);
     Loading->SetActive(true);
-    operation = engine::SceneManager::Current().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+    operation =
+        engine::SceneManager::Current().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
     // Reads the member each time: a later LoadScene replaces the operation, and every loading
     // routine then follows the newer load.
     while (!operation->isDone()) {

@@ -1,9 +1,9 @@
 #include "tests/support/TestWorld.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -41,7 +41,8 @@ WorldTest::~WorldTest() {
 engine::World& WorldTest::MakeWorld(std::filesystem::path contentFolder) {
     engine::WorldOptions options;
     options.contentFolder = std::move(contentFolder);
-    options.dataFolder = data.path() / "user";
+    // A fresh data folder for every world: a test that makes several starts from nothing each time.
+    options.dataFolder = data.path() / ("user" + std::to_string(worldsMade_++));
     options.seed = 12345;
     world_.emplace(options);
     return *world_;

@@ -34,7 +34,8 @@ protected:
     WorldTest();
     ~WorldTest() override;
 
-    /// Makes the world; tests that need another content folder call it with one first.
+    /// Makes a world (replacing any earlier one) with empty settings; tests that need another
+    /// content folder call it with one first.
     engine::World& MakeWorld(std::filesystem::path contentFolder = {});
     engine::World& world();
     /// Runs frames of a fixed length.
@@ -47,6 +48,7 @@ protected:
 
 private:
     std::optional<engine::World> world_;
+    int worldsMade_ = 0;
 };
 
 }  // namespace testing_support

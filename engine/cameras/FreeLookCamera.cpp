@@ -1,0 +1,49 @@
+#include "engine/cameras/FreeLookCamera.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Input.h"
+
+namespace engine {
+
+FreeLookCamera::FreeLookCamera() {
+    m_XAxis.m_InputAxisName = "Mouse X";
+    m_XAxis.m_Wrap = true;
+
+    // Pushing the look input up raises the view, which lowers the camera on its orbits.
+    m_YAxis.Value = 0.5f;
+    m_YAxis.m_MaxSpeed = 2.0f;
+    m_YAxis.m_AccelTime = 0.2f;
+    m_YAxis.m_DecelTime = 0.1f;
+    m_YAxis.m_InputAxisName = "Mouse Y";
+    m_YAxis.m_InvertInput = true;
+    m_YAxis.m_MinValue = 0.0f;
+    m_YAxis.m_MaxValue = 1.0f;
+}
+
+FreeLookCamera::Orbit FreeLookCamera::OrbitAt(float yValue) const {
+    const float t = InverseLerp(m_YAxis.m_MinValue, m_YAxis.m_MaxValue, yValue);
+    const Orbit& low = t < 0.5f ? m_BottomRig : m_MiddleRig;
+    const Orbit& high = t < 0.5f ? m_MiddleRig : m_TopRig;
+    const float u = t < 0.5f ? t * 2.0f : (t - 0.5f) * 2.0f;
+    return {Lerp(low.m_Height, high.m_Height, u), Lerp(low.m_Radius, high.m_Radius, u)};
+}
+
+CameraState FreeLookCamera::ComputeState(float dt) {
+    Input& input = gameObject().scene().world().System<Input>();
+    m_XAxis.Update(dt, input);
+    m_YAxis.Update(dt, input);
+
+    CameraState state{transform().position(), transform().rotation(), FieldOfView};
+    const Transform* follow = Follow.Get();
+    if (follow != nullptr) {
+        const Orbit orbit = OrbitAt(m_YAxis.Value);
+        state.position = follow->position() + AngleAxis(m_XAxis.Value, kUp) *
+                                                  Vec3(0.0f, orbit.m_Height, -orbit.m_Radius);
+    }
+    const Transform* lookAt = LookAt.Get();
+    state.rotation = Aim(state.position, lookAt != nullptr ? lookAt : follow, state.rotation);
+    return state;
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/scene/AssetCatalogue.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+namespace {
+
+// Asset names become file names: they must stay inside the asset folder.
+bool ValidName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
+           name.front() != '.';
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return path.string() + ": cannot be opened";
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckDepth(const std::filesystem::path& folder, const std::string& name,
+                                      std::type_index wanted, int depth) {
+    if (!ValidName(name)) {
+        return "'" + name + "' is not a valid asset name";
+    }
+    if (depth > 16) {
+        return "asset '" + name + "' is part of a chain of assets naming each other";
+    }
+    const std::filesystem::path path = folder / (name + ".json");
+    std::string text;
+    if (auto error = ReadText(path, text)) {
+        return "no asset '" + name + "' (" + *error + ")";
+    }
+    auto parsed = ParseAsset(text, path.string(),
+                             [&folder, depth](const std::string& inner, std::type_index type) {
+                                 return CheckDepth(folder, inner, type, depth + 1);
+                             });
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        return *error;
+    }
+    const TypeInfo* type = std::get<AssetData>(parsed).type;
+    if (!type->IsA(wanted)) {
+        const TypeInfo* wantedType = TypeRegistry::Get().Find(wanted);
+        return "asset '" + name + "' is a " + type->name + ", not a " +
+               (wantedType != nullptr ? wantedType->name : std::string(wanted.name()));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+AssetCatalogue::AssetCatalogue(World& world) : world_(world) {
+}
+
+std::filesystem::path AssetCatalogue::AssetPath(const std::string& name) const {
+    return world_.options().contentFolder / "assets" / (name + ".json");
+}
+
+std::optional<std::string> AssetCatalogue::Check(const std::filesystem::path& folder,
+                                                 const std::string& name, std::type_index wanted) {
+    return CheckDepth(folder, name, wanted, 0);
+}
+
+Asset* AssetCatalogue::Load(const std::string& name, std::type_index wanted) {
+    auto found = assets_.find(name);
+    if (found == assets_.end()) {
+        if (auto error = Check(AssetPath(name).parent_path(), name, wanted)) {
+            Log::Error("Asset not loaded: " + *error);
+            return nullptr;
+        }
+        std::string text;
+        ReadText(AssetPath(name), text);
+        auto parsed = ParseAsset(text, AssetPath(name).string());
+        auto asset = InstantiateAsset(
+            std::get<AssetData>(parsed),
+            [this](const std::string& inner, std::type_index type) { return Load(inner, type); });
+        asset->name_ = name;
+        found = assets_.emplace(name, std::move(asset)).first;
+    }
+    Asset* asset = found->second.get();
+    const TypeInfo* type = TypeRegistry::Get().Of(*asset);
+    if (type != nullptr && !type->IsA(wanted)) {
+        Log::Error("Asset '" + name + "' is a " + type->name + " where another type is wanted.");
+        return nullptr;
+    }
+    return asset;
+}
+
+Asset& AssetCatalogue::Add(const std::string& name, std::unique_ptr<Asset> asset) {
+    auto [it, added] = assets_.emplace(name, std::move(asset));
+    if (added) {
+        it->second->name_ = name;
+    } else {
+        Log::Warning("An asset named '" + name + "' exists already; the first one stays.");
+    }
+    return *it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Component;
+
+/// Identifies one pointer while it is down: a finger, or the mouse. The platform layer chooses
+/// the ids; an id may be reused once its pointer has gone up.
+using PointerId = int;
+
+/// What a widget is told about a pointer.
+struct PointerEvent {
+    PointerId pointerId = 0;
+    /// Pixels from the bottom-left corner of the screen.
+    Vec2 position{0.0f};
+    /// Movement since this pointer's previous event, in pixels.
+    Vec2 delta{0.0f};
+    /// Where the pointer went down.
+    Vec2 pressPosition{0.0f};
+    /// OnPointerUp only: the widget stopped taking touches (its canvas group let touches through
+    /// or became non-interactable) while the pointer was still down.
+    bool cancelled = false;
+};
+
+/// A widget that takes pointers. Implement it on a component with a RectTransform and register
+/// the component with PointerInput::AddTarget while it is enabled.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    /// The pointer went down inside the widget's rectangle; the widget holds it until it goes up.
+    virtual void OnPointerDown(const PointerEvent& /*event*/) {}
+    /// A held pointer moved (inside the rectangle or not).
+    virtual void OnDrag(const PointerEvent& /*event*/) {}
+    /// A held pointer went up, or was taken away (event.cancelled).
+    virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+};
+
+/// Routes pointer events of one world to the widgets under them.
+///
+/// The platform layer (or a test, or the bot) calls PointerDown, PointerDrag and PointerUp
+/// between frames, with positions in pixels from the bottom-left corner. A pointer that goes
+/// down is hit-tested against the ScreenRect of every registered target (on the world's Screen
+/// size): the topmost one whose rectangle contains the point and whose canvas groups block
+/// touches takes it. Topmost means the higher Canvas sortingOrder, then the later object in the
+/// hierarchy (a child over its parent, a later sibling over an earlier one). A target under a
+/// group that lets touches through is skipped, as if it were not there; a target under a
+/// non-interactable group swallows the pointer without being told.
+///
+/// The target that took a pointer gets its drags and its up, wherever the pointer goes. When it
+/// stops taking touches while the pointer is down (a group above it lets touches through or
+/// turns non-interactable, or it is deactivated), it is sent a cancelled OnPointerUp at the
+/// next drag of that pointer or at the start of the next frame, whichever comes first; a
+/// disabled or destroyed target is dropped without a call.
+class PointerInput final : public WorldSystem {
+public:
+    explicit PointerInput(World& world);
+
+    void PointerDown(PointerId id, Vec2 position);
+    void PointerDrag(PointerId id, Vec2 position);
+    void PointerUp(PointerId id, Vec2 position);
+
+    /// The target a pointer going down at `position` would reach, or nullptr.
+    Component* HitTest(Vec2 position) const;
+    /// The target holding the pointer, or nullptr.
+    Component* Holder(PointerId id) const;
+
+    /// Makes `target` (a component that implements PointerHandler) reachable by pointers.
+    void AddTarget(Component& target);
+    /// Removes the target and drops the pointers it holds, without calling it.
+    void RemoveTarget(Component& target);
+
+    /// True while a pointer would reach `target` and be handled: it is active and enabled, and
+    /// every canvas group above it blocks touches and is interactable.
+    static bool TakesTouches(const Component& target);
+
+private:
+    struct Capture {
+        PointerId id;
+        Ref<Component> holder;
+        Vec2 pressPosition;
+        Vec2 lastPosition;
+    };
+
+    Capture* FindCapture(PointerId id);
+    /// Sends the holder a cancelled up and drops the capture.
+    void Cancel(PointerId id);
+    void CancelUnreachable();
+    static PointerHandler* HandlerOf(Component& component);
+
+    World& world_;
+    std::vector<Ref<Component>> targets_;
+    std::vector<Capture> captures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/ui/TouchControl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+Input& TouchControl::input() const {
+    return gameObject().scene().world().System<Input>();
+}
+
+void TouchControl::OnEnable() {
+    World& world = gameObject().scene().world();
+    if (source_ == Input::kCodeSource) {
+        source_ = world.System<Input>().NewSource();
+    }
+    world.System<PointerInput>().AddTarget(*this);
+}
+
+void TouchControl::OnDisable() {
+    // The world may be shutting down: reach only systems that exist, never make one now.
+    World& world = gameObject().scene().world();
+    if (auto* pointers = world.FindSystem<PointerInput>()) {
+        pointers->RemoveTarget(*this);
+    }
+    if (auto* in = world.FindSystem<Input>()) {
+        in->ClearSource(source_);
+    }
+    Forget();
+}
+
+RectTransform::Rect TouchControl::ScreenRect() const {
+    const auto* rect = GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return {};
+    }
+    return rect->ScreenRect(gameObject().scene().world().System<Screen>().Size());
+}
+
+}  // namespace engine

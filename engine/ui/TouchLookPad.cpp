@@ -1,0 +1,26 @@
+#include "engine/ui/TouchLookPad.h"
+
+namespace engine {
+
+void TouchLookPad::OnPointerDown(const PointerEvent& event) {
+    if (!held_) {
+        held_ = true;
+        pointer_ = event.pointerId;
+    }
+}
+
+void TouchLookPad::OnDrag(const PointerEvent& event) {
+    if (!held_ || event.pointerId != pointer_) {
+        return;
+    }
+    input().AddDelta(horizontalAxis, event.delta.x * sensitivity, source());
+    input().AddDelta(verticalAxis, event.delta.y * sensitivity, source());
+}
+
+void TouchLookPad::OnPointerUp(const PointerEvent& event) {
+    if (held_ && event.pointerId == pointer_) {
+        held_ = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/EventList.h"
+
+namespace game {
+
+/// One entry of an animation-event table: the event's name and what it raises.
+struct AnimationEvents {
+    std::string EventCallBack;
+    engine::EventList OnEventCallBack;
+};
+
+/// A table from animation-event names to event lists, handed to a humanoid for an action.
+class AnimationEventTriggers final : public engine::Behaviour {
+public:
+    /// Searched in order.
+    std::vector<AnimationEvents> AnimationCallBacks;
+
+    /// Raises the list of the first entry named exactly `str`; nothing when none matches.
+    void EventTrigger(const std::string& str);
+};
+
+}  // namespace game
