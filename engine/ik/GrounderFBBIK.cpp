@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ik/IKSystem.h"
 #include "engine/ik/IKWeight.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
@@ -15,10 +16,25 @@ const bool kRegistered =
     RegisterType<GrounderFBBIK, Behaviour>("GrounderFBBIK", [](TypeBuilder<GrounderFBBIK>& t) {
         t.Field("ik", &GrounderFBBIK::ik)
             .Field("weight", &GrounderFBBIK::weight)
-            .Field("maxStep", &GrounderFBBIK::maxStep);
+            .Field("maxStep", &GrounderFBBIK::maxStep)
+            .Field("groundLayers", &GrounderFBBIK::groundLayers);
     });
 
 }  // namespace
+
+GrounderFBBIK::GrounderFBBIK()
+    : physicsProbe_(
+          [this](Vec3 origin, Vec3 direction, float maxDistance, Vec3& hitPoint, Vec3& hitNormal) {
+              RaycastHit hit;
+              if (!Physics::Raycast(origin, direction, hit, maxDistance, groundLayers,
+                                    QueryTriggerInteraction::Ignore)) {
+                  return false;
+              }
+              hitPoint = hit.point;
+              hitNormal = hit.normal;
+              return true;
+          }) {
+}
 
 void GrounderFBBIK::OnEnable() {
     gameObject().scene().world().System<IKSystem>().Add(*this);
@@ -63,7 +79,8 @@ void GrounderFBBIK::Ground(FullBodyBipedIK& body, HumanBodyBones foot, IKEffecto
     Vec3 hitNormal = kUp;
     float lift = 0.0f;
     Quat tilt = kQuatIdentity;
-    if (groundProbe && groundProbe(origin, -kUp, 2.0f * step, hitPoint, hitNormal)) {
+    const GroundProbe& probe = groundProbe ? groundProbe : physicsProbe_;
+    if (probe(origin, -kUp, 2.0f * step, hitPoint, hitNormal)) {
         lift = Clamp(hitPoint.y - groundLevel, -step, step);
         tilt = FromToRotation(kUp, hitNormal);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/ik/GroundProbe.h"
+#include "engine/physics/LayerMask.h"
 
 namespace engine {
 
@@ -20,15 +21,19 @@ namespace engine {
 /// goals and weights; disabling it sets those weights to 0.
 class GrounderFBBIK final : public Behaviour {
 public:
+    GrounderFBBIK();
+
     /// The IK whose foot effectors are driven; empty: the FullBodyBipedIK on this object.
     Ref<FullBodyBipedIK> ik;
     /// Master weight, 0 to 1: how far the feet are moved onto the ground.
     float weight = 1.0f;
     /// The highest step up or down that a foot follows, in units.
     float maxStep = 0.5f;
-    /// The ray cast used to find the ground; defaults to finding none. An empty function counts
-    /// as finding none.
-    GroundProbe groundProbe = NoGround;
+    /// Layers whose colliders count as ground for the default probe.
+    LayerMask groundLayers = LayerMask::All();
+    /// The ray cast used to find the ground. Empty: a physics ray cast against groundLayers
+    /// (trigger volumes ignored).
+    GroundProbe groundProbe;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -37,6 +42,7 @@ private:
     friend class IKSystem;
 
     FullBodyBipedIK* Body() const;
+    GroundProbe physicsProbe_;
     void Solve();
     void Ground(FullBodyBipedIK& body, HumanBodyBones foot, IKEffector& effector);
 };

@@ -45,28 +45,17 @@ void CameraManager::BlendModeChange(const engine::CameraBlendDefinition& Blend) 
     CameraBrain->m_DefaultBlend = Blend;
 }
 
-void CameraUpdateChanger::ChangeCameraUpdateMode() {
-    CameraManager::Instance()->ChangeCameraUpdateMode(m_UpdateMethod);
-}
-
 namespace {
-const bool kRegistered =
-    engine::RegisterType<CameraManager, engine::Behaviour>(
-        "CameraManager",
-        [](engine::TypeBuilder<CameraManager>& t) {
-            t.Field("InitFromGameManager", &CameraManager::InitFromGameManager)
-                .Field("CameraBrain", &CameraManager::CameraBrain)
-                .Field("MainCamera", &CameraManager::MainCamera)
-                .Field("DefaultCameraShaker", &CameraManager::DefaultCameraShaker);
-            t.Method("Shake", &CameraManager::Shake)
-                .Method("CameraRotateTo", &CameraManager::CameraRotateTo)
-                .Method("ChangeCameraUpdateMode", &CameraManager::ChangeCameraUpdateModeByNumber);
-        }) &&
-    engine::RegisterType<CameraUpdateChanger, engine::Behaviour>(
-        "CameraUpdateChanger", [](engine::TypeBuilder<CameraUpdateChanger>& t) {
-            t.Field("m_UpdateMethod", &CameraUpdateChanger::m_UpdateMethod)
-                .Method("ChangeCameraUpdateMode", &CameraUpdateChanger::ChangeCameraUpdateMode);
-        });
+const bool kRegistered = engine::RegisterType<CameraManager, engine::Behaviour>(
+    "CameraManager", [](engine::TypeBuilder<CameraManager>& t) {
+        t.Field("InitFromGameManager", &CameraManager::InitFromGameManager)
+            .Field("CameraBrain", &CameraManager::CameraBrain)
+            .Field("MainCamera", &CameraManager::MainCamera)
+            .Field("DefaultCameraShaker", &CameraManager::DefaultCameraShaker);
+        t.Method("Shake", &CameraManager::Shake)
+            .Method("CameraRotateTo", &CameraManager::CameraRotateTo)
+            .Method("ChangeCameraUpdateMode", &CameraManager::ChangeCameraUpdateModeByNumber);
+    });
 }  // namespace
 
 }  // namespace game

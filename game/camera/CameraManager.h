@@ -44,13 +44,4 @@ private:
     engine::Ref<ControllerInputManager> Controller;
 };
 
-/// Switches the brain's update timing from an event list.
-class CameraUpdateChanger final : public engine::Behaviour {
-public:
-    engine::CameraBrain::UpdateMethod m_UpdateMethod =
-        engine::CameraBrain::UpdateMethod::LateUpdate;
-
-    void ChangeCameraUpdateMode();
-};
-
 }  // namespace game

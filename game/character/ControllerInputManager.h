@@ -1,16 +1,34 @@
 #pragma once
 
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
 #include "game/core/HubMember.h"
 
 namespace game {
 
-/// Hands the player's stick and button input to the locomotion every frame, while CanControl.
+class CharacterController;
+
+/// Turns the touch controls into one Move per frame on the player's character: a move relative
+/// to the camera, a run toggle that doubles the speed, and a jump request.
 class ControllerInputManager final : public TickingBehaviour<ControllerInputManager> {
 public:
     /// False stops the input from moving the humanoid and zeroes the camera's look input.
     bool CanControl = true;
 
+    /// Takes the rendering camera (the camera manager's brain) and the character.
+    void Start() override;
     void TickUpdate() override;
+
+    bool isRunning() const { return m_Run; }
+    engine::Vec3 lastMove() const { return m_Move; }
+
+private:
+    engine::Ref<CharacterController> m_Character;
+    engine::Ref<engine::Transform> m_Cam;
+    engine::Vec3 m_CamForward{0.0f};
+    engine::Vec3 m_Move{0.0f};
+    bool m_Jump = false;
+    bool m_Run = false;
 };
 
 }  // namespace game

@@ -19,24 +19,14 @@ void m_AnimatorSetBool::OnStateExit(engine::Animator& animator,
     animator.SetBool(BoolString, BoolExitValue);
 }
 
-void m_AnimatorExitBool::OnStateExit(engine::Animator& animator,
-                                     const engine::AnimatorStateInfo& /*state*/, int /*layer*/) {
-    animator.SetBool(BoolString, false);
-}
-
 namespace {
 const bool kRegistered = engine::RegisterStateBehaviour<m_AnimatorSetBool>(
-                             "m_AnimatorSetBool",
-                             [](engine::TypeBuilder<m_AnimatorSetBool>& t) {
-                                 t.Field("BoolString", &m_AnimatorSetBool::BoolString)
-                                     .Field("BoolEnterValue", &m_AnimatorSetBool::BoolEnterValue)
-                                     .Field("BoolUpdate", &m_AnimatorSetBool::BoolUpdate)
-                                     .Field("BoolExitValue", &m_AnimatorSetBool::BoolExitValue);
-                             }) &&
-                         engine::RegisterStateBehaviour<m_AnimatorExitBool>(
-                             "m_AnimatorExitBool", [](engine::TypeBuilder<m_AnimatorExitBool>& t) {
-                                 t.Field("BoolString", &m_AnimatorExitBool::BoolString);
-                             });
+    "m_AnimatorSetBool", [](engine::TypeBuilder<m_AnimatorSetBool>& t) {
+        t.Field("BoolString", &m_AnimatorSetBool::BoolString)
+            .Field("BoolEnterValue", &m_AnimatorSetBool::BoolEnterValue)
+            .Field("BoolUpdate", &m_AnimatorSetBool::BoolUpdate)
+            .Field("BoolExitValue", &m_AnimatorSetBool::BoolExitValue);
+    });
 }  // namespace
 
 }  // namespace game

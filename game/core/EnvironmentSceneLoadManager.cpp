@@ -54,23 +54,13 @@ engine::Routine EnvironmentSceneLoadManager::EnvironmentRoutine(std::string scen
     }
 }
 
-void AdditiveSceneLoader::Loader(const std::string& Scene) {
-    engine::SceneManager::Current().LoadScene(Scene, engine::LoadSceneMode::Additive);
-}
-
 namespace {
-const bool kRegistered =
-    engine::RegisterType<EnvironmentSceneLoadManager, engine::Behaviour>(
-        "EnvironmentSceneLoadManager",
-        [](engine::TypeBuilder<EnvironmentSceneLoadManager>& t) {
-            t.Field("InitFromGameManager", &EnvironmentSceneLoadManager::InitFromGameManager)
-                .Field("sceneName", &EnvironmentSceneLoadManager::sceneName);
-            t.Method("LoadScene", &EnvironmentSceneLoadManager::LoadScene);
-        }) &&
-    engine::RegisterType<AdditiveSceneLoader, engine::Behaviour>(
-        "AdditiveSceneLoader", [](engine::TypeBuilder<AdditiveSceneLoader>& t) {
-            t.Method("Loader", &AdditiveSceneLoader::Loader);
-        });
+const bool kRegistered = engine::RegisterType<EnvironmentSceneLoadManager, engine::Behaviour>(
+    "EnvironmentSceneLoadManager", [](engine::TypeBuilder<EnvironmentSceneLoadManager>& t) {
+        t.Field("InitFromGameManager", &EnvironmentSceneLoadManager::InitFromGameManager)
+            .Field("sceneName", &EnvironmentSceneLoadManager::sceneName);
+        t.Method("LoadScene", &EnvironmentSceneLoadManager::LoadScene);
+    });
 }  // namespace
 
 }  // namespace game

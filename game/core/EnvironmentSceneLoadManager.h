@@ -38,11 +38,4 @@ private:
     engine::Ref<engine::Text> LoadingText;
 };
 
-/// Adds a named scene at once, without a panel.
-class AdditiveSceneLoader final : public engine::Behaviour {
-public:
-    /// The scene is in place from the next frame on.
-    void Loader(const std::string& Scene);
-};
-
 }  // namespace game

@@ -1,10 +1,13 @@
 #include "tests/support/GameplayScene.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/AssetCatalogue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharacterController.h"
 #include "game/character/Left_IK.h"
 #include "game/character/Right_Ik.h"
 
@@ -19,6 +22,13 @@ void GameplayScene::Build(engine::Scene& scene, const std::vector<int>& levels) 
     auto& animator = player->AddComponent<engine::Animator>();
     input = &player->AddComponent<game::ControllerInputManager>();
     body = &player->AddComponent<engine::Rigidbody>();
+    player->AddComponent<engine::CapsuleCollider>();
+    // The input manager drives a character every frame; without one its tick would fail.
+    auto& character = player->AddComponent<game::CharacterController>();
+    auto grounder = std::make_unique<game::Grounder>();
+    grounder->GroundCheckOffset = {engine::Vec3(0.0f)};
+    character.m_Grounder = &static_cast<game::Grounder&>(
+        scene.world().System<engine::AssetCatalogue>().Add("Test Grounder", std::move(grounder)));
     player->AddComponent<game::Right_Ik>();
     player->AddComponent<game::Left_IK>();
     gameManager->Player = &animator;

@@ -33,8 +33,8 @@ TEST_F(SampleScene, StoredLevelStartsCompletesAndUnlocksTheNext) {
     EXPECT_EQ(log->Count("Walk To The Bench Activity Start"), 1);
     EXPECT_EQ(log->Count("Visit The Shop Activity Start"), 0);
     Step();
-    EXPECT_NE(world().scenes().GetSceneByName("Environment Park"), nullptr);
-    EXPECT_EQ(world().scenes().ActiveScene()->name(), "Environment Park");
+    EXPECT_NE(world().scenes().GetSceneByName("Test Environment"), nullptr);
+    EXPECT_EQ(world().scenes().ActiveScene()->name(), "Test Environment");
 
     // OnInit comes 1.5 s after the start and asks for a completion 2 s later.
     StepSeconds(1.4f);

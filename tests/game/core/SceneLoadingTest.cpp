@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/AdditiveSceneLoader.h"
 #include "game/core/EnvironmentSceneLoadManager.h"
 #include "game/core/LoadingProgress.h"
 #include "tests/support/GameplayScene.h"

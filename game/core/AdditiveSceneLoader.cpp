@@ -1,0 +1,19 @@
+#include "game/core/AdditiveSceneLoader.h"
+
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace game {
+
+void AdditiveSceneLoader::Loader(const std::string& Scene) {
+    engine::SceneManager::Current().LoadScene(Scene, engine::LoadSceneMode::Additive);
+}
+
+namespace {
+const bool kRegistered = engine::RegisterType<AdditiveSceneLoader, engine::Behaviour>(
+    "AdditiveSceneLoader", [](engine::TypeBuilder<AdditiveSceneLoader>& t) {
+        t.Method("Loader", &AdditiveSceneLoader::Loader);
+    });
+}  // namespace
+
+}  // namespace game
