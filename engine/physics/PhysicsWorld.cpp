@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/Simulation.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace engine {
 
 using physics_detail::BodyProxy;
@@ -62,6 +64,10 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
     return inWorld ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
+// The GJK cast finds a surface from a ray that starts within the shapes' collision margin,
+// which the default cast misses (a ground probe starting just above a floor, say).
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 struct RayHit {
     ColliderProxy* collider = nullptr;
     float fraction = 1.0f;
@@ -71,7 +77,9 @@ struct RayHit {
 class ClosestRay final : public btCollisionWorld::RayResultCallback {
 public:
     ClosestRay(LayerMask mask, QueryTriggerInteraction triggers)
-        : mask_(mask), triggers_(triggers) {}
+        : mask_(mask), triggers_(triggers) {
+        m_flags |= kRayFlags;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Admits(proxy, mask_, triggers_);
@@ -99,7 +107,9 @@ private:
 
 class AllRays final : public btCollisionWorld::RayResultCallback {
 public:
-    AllRays(LayerMask mask, QueryTriggerInteraction triggers) : mask_(mask), triggers_(triggers) {}
+    AllRays(LayerMask mask, QueryTriggerInteraction triggers) : mask_(mask), triggers_(triggers) {
+        m_flags |= kRayFlags;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Admits(proxy, mask_, triggers_);

@@ -289,6 +289,10 @@ void Simulation::RebuildBody(BodyProxy& proxy) {
     proxy.builtGravity = !rb.useGravity;
     ApplyMassAndGravity(proxy);
     rigid.setCenterOfMassTransform(frame);
+    // For a kinematic body the library keeps the old pose as the one it works out the body's
+    // velocity from; a rebuild (a new part, a moved centre of mass) is no motion, so both
+    // poses are the new one.
+    rigid.setInterpolationWorldTransform(frame);
     if (proxy.kinematic) {
         world.addRigidBody(&rigid, kGroupKinematic, kGroupDynamic);
     } else {

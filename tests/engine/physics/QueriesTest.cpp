@@ -84,6 +84,18 @@ TEST_F(PhysicsQueries, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(names, (std::vector<std::string>{"Far@9", "Near@14", "Zone@17"}));
 }
 
+TEST_F(PhysicsQueries, ShortRayJustAboveAFloorFindsIt) {
+    Floor();
+    for (float height : {0.01f, 0.005f, 0.2f}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(
+            engine::Physics::Raycast(Vec3(0.3f, height, -0.7f), -engine::kUp, hit, 2.0f * height))
+            << height;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << height;
+        EXPECT_NEAR(hit.distance, height, 1e-3f) << height;
+    }
+}
+
 TEST_F(PhysicsQueries, RayStartingInsideAColliderPassesThroughIt) {
     BuildRow();
     RaycastHit hit;

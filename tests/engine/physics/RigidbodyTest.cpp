@@ -149,6 +149,23 @@ TEST_F(Rigidbody, KinematicBodyStaysWhereCodePutsItUntilSwitchedBack) {
     EXPECT_LT(platform.transform().position().y, 4.0f);
 }
 
+TEST_F(Rigidbody, KinematicBodyGainsNoVelocityWhenItsShapeChanges) {
+    // A character root: its capsule sits above the root, so the centre of mass moves up when
+    // the capsule arrives and again when its centre is set.
+    engine::GameObject& root = world().CreateObject("Root");
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    Step();
+    capsule.center = Vec3(0, 0.9f, 0);
+    Step(3);
+    EXPECT_EQ(body.velocity(), Vec3(0.0f));
+    body.isKinematic = false;
+    body.useGravity = false;
+    Step(3);
+    EXPECT_EQ(root.transform().position(), Vec3(0.0f)) << "it was not moving when let go";
+}
+
 TEST_F(Rigidbody, MovingKinematicBodyPushesDynamicOnes) {
     Floor();
     engine::GameObject& crate = Box("Crate", Vec3(0, 0.5f, 0));
