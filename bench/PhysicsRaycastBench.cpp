@@ -13,7 +13,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/Simulation.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace {
+
+// The engine casts rays with the library's GJK ray test (it finds floors from just above them);
+// the direct baseline casts the same way.
+constexpr unsigned kEngineRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 using engine::Vec3;
 using engine::physics_detail::ToBt;
@@ -76,6 +82,7 @@ public:
             const btVector3 from = ToBt(ray.origin);
             const btVector3 to = ToBt(ray.origin + ray.direction * kRayLength);
             btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            callback.m_flags |= kEngineRayFlags;
             world.rayTest(from, to, callback);
             if (callback.hasHit()) {
                 ++hits;
@@ -97,6 +104,7 @@ public:
             const btVector3 from = ToBt(ray.origin);
             const btVector3 to = ToBt(ray.origin + engine::Normalize(ray.direction) * kRayLength);
             btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            callback.m_flags |= kEngineRayFlags;
             native().rayTest(from, to, callback);
             if (engineHit != callback.hasHit() ||
                 (engineHit && (ToBt(hit.point) - callback.m_hitPointWorld).length() > 1e-5f)) {

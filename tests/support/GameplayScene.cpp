@@ -22,9 +22,13 @@ void GameplayScene::Build(engine::Scene& scene, const std::vector<int>& levels) 
     auto& animator = player->AddComponent<engine::Animator>();
     input = &player->AddComponent<game::ControllerInputManager>();
     body = &player->AddComponent<engine::Rigidbody>();
-    player->AddComponent<engine::CapsuleCollider>();
+    auto& capsule = player->AddComponent<engine::CapsuleCollider>();
+    capsule.center = {0.0f, 0.9f, 0.0f};
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
     // The input manager drives a character every frame; without one its tick would fail.
     auto& character = player->AddComponent<game::CharacterController>();
+    character.GroundMask = engine::LayerMask::All();
     auto grounder = std::make_unique<game::Grounder>();
     grounder->GroundCheckOffset = {engine::Vec3(0.0f)};
     character.m_Grounder = &static_cast<game::Grounder&>(
