@@ -1,59 +1,210 @@
-// The Koravelle program. Until the window arrives it runs the game headless: it loads a scene,
-// plays it for a number of frames of fixed length and prints what happens.
+// The Koravelle program. With a display it opens the window and plays the game in real time;
+// headless (no display, or --headless) it plays a number of frames of fixed length and prints
+// what happens. --screenshot renders one frame of a run to a PNG file (it needs a display, which
+// may be a virtual one).
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/Screen.h"
 #include "game/core/PlayerPrefsManager.h"
 
-int main(int argc, char** argv) {
-    CLI::App app{"Koravelle: a third-person life-simulation game."};
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+
+struct Options {
     std::string scene = "Game Play";
     int level = -1;
-    int frames = 600;
+    std::optional<int> frames;
     std::string dataDir;
     std::uint64_t seed = 0;
-    bool headless = true;
-    app.add_option("scene", scene, "Scene to start in")->capture_default_str();
-    app.add_option("--level", level, "Level to play (stored as the current level)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", frames, "Frames to run, 60 to a second of game time")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    app.add_option("--data-dir", dataDir, "Folder for settings and saves (default: user data)");
-    app.add_option("--seed", seed, "Seed of the random source");
-    app.add_flag("--headless", headless, "Run without a window (the only mode so far)");
-    CLI11_PARSE(app, argc, argv);
+    bool headless = false;
+    bool fullscreen = false;
+    std::string screenshot;
+    int atFrame = 1;
+    int width = 1280;
+    int height = 720;
+};
 
-    engine::WorldOptions options;
-    options.dataFolder = dataDir;
-    if (seed != 0) {
-        options.seed = seed;
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
     }
-    engine::World world(options);
-    if (level >= 0) {
-        game::PlayerPrefsManager::SetCurrentLevel(level);
+    try {
+        size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) {
+            return false;
+        }
+        height = std::stoi(text.substr(x + 1), &used);
+        return used == text.size() - x - 1 && width > 0 && height > 0 && width <= 16384 &&
+               height <= 16384;
+    } catch (const std::exception&) {
+        return false;
     }
-    if (!world.scenes().HasScene(scene)) {
-        engine::Log::Error("No scene named '" + scene + "'.");
-        return 1;
-    }
-    engine::Log::Info("Starting '" + scene + "' at level " +
-                      std::to_string(game::PlayerPrefsManager::CurrentLevel()) + ", settings in " +
-                      world.settings().FilePath().string());
-    world.scenes().LoadScene(scene);
-    for (int i = 0; i < frames; ++i) {
-        world.Tick(1.0f / 60.0f);
-    }
+}
+
+void PrintProgress(int frames) {
     std::printf("After %.1f s of game time: current level %d, unlocked up to level %d.\n",
                 frames / 60.0, game::PlayerPrefsManager::CurrentLevel(),
                 game::PlayerPrefsManager::UnlockedLevel());
+}
+
+/// Fixed-length frames without a window.
+int RunHeadless(engine::World& world, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.Tick(kFixedFrame);
+    }
+    PrintProgress(frames);
     return 0;
+}
+
+/// Fixed-length frames, rendered offscreen; frame `atFrame` is written to the screenshot file.
+int RunScreenshot(engine::World& world, const Options& options, engine::Window& window,
+                  engine::GlRenderer& renderer) {
+    const int frames = options.frames.value_or(options.atFrame);
+    auto& scene = world.System<engine::RenderScene>();
+    for (int i = 1; i <= frames; ++i) {
+        window.PumpEvents(world);
+        world.Tick(kFixedFrame);
+        if (i == options.atFrame) {
+            renderer.Render(scene.Collect());
+            std::string error;
+            if (!renderer.ReadPixels().WritePng(options.screenshot, &error)) {
+                engine::Log::Error(error);
+                return 1;
+            }
+            engine::Log::Info("Wrote frame " + std::to_string(i) + " to " + options.screenshot);
+        }
+    }
+    PrintProgress(frames);
+    return 0;
+}
+
+/// Real time in the window until it is closed (or the frames given have run).
+int RunWindowed(engine::World& world, const Options& options, engine::Window& window,
+                engine::GlRenderer& renderer) {
+    auto& scene = world.System<engine::RenderScene>();
+    engine::FrameLoop loop(world);
+    int frame = 0;
+    while (!options.frames || frame < *options.frames) {
+        if (window.PumpEvents(world).quit) {
+            break;
+        }
+        loop.RunFrame();
+        ++frame;
+        renderer.Render(scene.Collect());
+        const engine::Vec2 size = window.DrawableSize();
+        renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
+        window.SwapBuffers();
+    }
+    PrintProgress(frame);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Koravelle: a third-person life-simulation game."};
+    Options options;
+    const char* display = std::getenv("DISPLAY");
+    options.headless = display == nullptr || *display == '\0';
+    std::string size = "1280x720";
+    int frames = 0;
+    app.add_option("scene", options.scene, "Scene to start in")->capture_default_str();
+    app.add_option("--level", options.level, "Level to play (stored as the current level)")
+        ->check(CLI::NonNegativeNumber);
+    auto* framesOption =
+        app.add_option("--frames", frames,
+                       "Frames to run, 60 to a second of game time (headless default: 600; "
+                       "windowed: until the window is closed)")
+            ->check(CLI::PositiveNumber);
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder for settings and saves (default: user data)");
+    app.add_option("--seed", options.seed, "Seed of the random source");
+    app.add_flag("--headless,!--windowed", options.headless,
+                 "Run without a window (the default when there is no DISPLAY)");
+    app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    app.add_option("--size", size, "Window and screenshot size, WIDTHxHEIGHT")
+        ->capture_default_str();
+    app.add_option("--screenshot", options.screenshot,
+                   "Write one rendered frame to this PNG file, then exit (needs a display)");
+    app.add_option("--at-frame", options.atFrame, "The frame --screenshot writes")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+    if (!ParseSize(size, options.width, options.height)) {
+        std::fprintf(stderr, "--size: expected WIDTHxHEIGHT such as 1280x720, got '%s'\n",
+                     size.c_str());
+        return 2;
+    }
+    if (framesOption->count() > 0) {
+        options.frames = frames;
+    }
+    if (!options.screenshot.empty() && options.frames && *options.frames < options.atFrame) {
+        std::fprintf(stderr, "--at-frame %d is after the last of the %d frames\n", options.atFrame,
+                     *options.frames);
+        return 2;
+    }
+
+    engine::WorldOptions worldOptions;
+    worldOptions.dataFolder = options.dataDir;
+    if (options.seed != 0) {
+        worldOptions.seed = options.seed;
+    }
+    engine::World world(worldOptions);
+    world.System<engine::Screen>().SetSize(
+        engine::Vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
+    if (options.level >= 0) {
+        game::PlayerPrefsManager::SetCurrentLevel(options.level);
+    }
+    if (!world.scenes().HasScene(options.scene)) {
+        engine::Log::Error("No scene named '" + options.scene + "'.");
+        return 1;
+    }
+    engine::Log::Info("Starting '" + options.scene + "' at level " +
+                      std::to_string(game::PlayerPrefsManager::CurrentLevel()) + ", settings in " +
+                      world.settings().FilePath().string());
+    world.scenes().LoadScene(options.scene);
+
+    if (options.headless && options.screenshot.empty()) {
+        return RunHeadless(world, options.frames.value_or(600));
+    }
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    // A screenshot is drawn offscreen, so its window need not be seen.
+    windowOptions.hidden = !options.screenshot.empty() || options.headless;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions, &error);
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (window != nullptr) {
+        renderer = engine::GlRenderer::Create(&error);
+    }
+    if (renderer == nullptr) {
+        engine::Log::Error(error);
+        return 1;
+    }
+    if (!options.screenshot.empty()) {
+        return RunScreenshot(world, options, *window, *renderer);
+    }
+    world.System<engine::Screen>().SetSize(window->DrawableSize());
+    return RunWindowed(world, options, *window, *renderer);
 }

@@ -356,6 +356,24 @@ public:
         return *this;
     }
 
+    /// A field of a plain member record, under a name of the class's own: a renderer's
+    /// `material.color` saved as its "color".
+    template <class F, class M, class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member,
+                                                        F M::*inner) {
+        FieldInfo field;
+        field.name = std::move(name);
+        field.desc = FieldCodec<F>::Describe();
+        field.set = [member, inner](void* self, const FieldValue& value) {
+            FieldCodec<F>::Set(detail::FieldOwner<T>(self).*member.*inner, value);
+        };
+        field.get = [member, inner](const void* self) {
+            return FieldCodec<F>::Get(detail::FieldOwner<T>(self).*member.*inner);
+        };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
     /// Editor bounds of the field added last.
     TypeBuilder& Range(float min, float max) {
         info_.fields.back().editorRange = std::pair{min, max};

@@ -1,0 +1,199 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/ui/Input.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+namespace {
+
+/// The keys the game reads, by what they stand for.
+enum class Key { Left, Right, Up, Down, Jump, Run, Count };
+
+bool KeyOf(SDL_Scancode code, Key& key) {
+    switch (code) {
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP:
+            key = Key::Up;
+            return true;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Jump;
+            return true;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            key = Key::Run;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+struct Window::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    // Two physical keys may stand for one game key (A and Left): each is counted.
+    std::array<int, static_cast<size_t>(Key::Count)> held{};
+    World* world = nullptr;
+    Input::SourceId keyboard = 0;
+
+    ~State() {
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    int Held(Key key) const { return held[static_cast<size_t>(key)] > 0 ? 1 : 0; }
+
+    void OnKey(World& target, Key key, bool down) {
+        int& count = held[static_cast<size_t>(key)];
+        const bool was = count > 0;
+        count = std::max(0, count + (down ? 1 : -1));
+        const bool is = count > 0;
+        Input& input = target.System<Input>();
+        switch (key) {
+            case Key::Left:
+            case Key::Right:
+                input.SetRaw("Horizontal", static_cast<float>(Held(Key::Right) - Held(Key::Left)),
+                             keyboard);
+                break;
+            case Key::Up:
+            case Key::Down:
+                input.SetRaw("Vertical", static_cast<float>(Held(Key::Up) - Held(Key::Down)),
+                             keyboard);
+                break;
+            case Key::Jump:
+            case Key::Run:
+                if (was != is) {
+                    const char* name = key == Key::Jump ? "Jump" : "Run";
+                    if (is) {
+                        input.Press(name, keyboard);
+                    } else {
+                        input.Release(name, keyboard);
+                    }
+                }
+                break;
+            case Key::Count:
+                break;
+        }
+    }
+};
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr) {
+            *error = "Cannot open a window: " + why;
+        }
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail(SDL_GetError());
+    }
+    auto state = std::make_unique<State>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    state->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
+    if (state->window == nullptr) {
+        return fail(SDL_GetError());
+    }
+    state->context = SDL_GL_CreateContext(state->window);
+    if (state->context == nullptr) {
+        return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    }
+    SDL_GL_MakeCurrent(state->window, state->context);
+    // The frame loop paces frames itself; waiting for the display here would add to that.
+    SDL_GL_SetSwapInterval(0);
+    return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {
+}
+Window::~Window() = default;
+
+Vec2 Window::DrawableSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(state_->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(state_->window);
+}
+
+PumpResult Window::PumpEvents(World& world) {
+    State& s = *state_;
+    if (s.world != &world) {
+        // Keys held while another world was fed do not carry over.
+        s.world = &world;
+        s.keyboard = world.System<Input>().NewSource();
+        s.held.fill(0);
+    }
+    PumpResult result;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                result.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    result.quit = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    result.resized = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Keys released while another window has the focus are never reported.
+                    world.System<Input>().ClearSource(s.keyboard);
+                    s.held.fill(0);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                Key key{};
+                if (event.key.repeat == 0 && KeyOf(event.key.keysym.scancode, key)) {
+                    s.OnKey(world, key, event.type == SDL_KEYDOWN);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (result.resized) {
+        world.System<Screen>().SetSize(DrawableSize());
+    }
+    return result;
+}
+
+}  // namespace engine

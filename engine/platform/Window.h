@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Koravelle";
+    int width = 1280;
+    int height = 720;
+    /// Fills the desktop instead of opening a window of width x height.
+    bool fullscreen = false;
+    /// Never shown: for rendering offscreen (screenshots) on a display.
+    bool hidden = false;
+};
+
+/// What one PumpEvents call saw.
+struct PumpResult {
+    /// The player closed the window (or the desktop asked the program to quit).
+    bool quit = false;
+    /// The drawable size changed; the world's Screen already has the new size.
+    bool resized = false;
+};
+
+/// A desktop window with an OpenGL 3.3 core context, current on the thread that created it.
+/// One window at a time: the video system starts with it and stops when it closes.
+class Window {
+public:
+    /// Opens the window; nullptr, with the reason in `error`, when there is no display or no
+    /// 3.3 core context to be had.
+    static std::unique_ptr<Window> Create(const WindowOptions& options,
+                                          std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Size of the drawable area in pixels (larger than the window size on high-density
+    /// screens).
+    Vec2 DrawableSize() const;
+    /// Shows what was drawn since the last swap.
+    void SwapBuffers();
+
+    /// Handles the events that arrived since the last call, on the main thread before the
+    /// world's next Tick: size changes go to the world's Screen, keys to its Input (WASD and
+    /// the arrows to "Horizontal"/"Vertical", Space to "Jump", Shift to "Run") under a source
+    /// of the keyboard's own.
+    PumpResult PumpEvents(World& world);
+
+private:
+    struct State;
+    explicit Window(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/render/DirectionalLight.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderScene.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+Vec3 DirectionalLight::direction() const {
+    return Normalize(transform().forward());
+}
+
+void DirectionalLight::OnEnable() {
+    gameObject().scene().world().System<RenderScene>().Add(*this);
+}
+
+void DirectionalLight::OnDisable() {
+    if (auto* scene = gameObject().scene().world().FindSystem<RenderScene>()) {
+        scene->Remove(*this);
+    }
+}
+
+namespace {
+const bool kRegistered = RegisterType<DirectionalLight, Behaviour>(
+    "DirectionalLight", [](TypeBuilder<DirectionalLight>& t) {
+        t.Field("color", &DirectionalLight::color)
+            .Field("intensity", &DirectionalLight::intensity)
+            .Field("shadows", &DirectionalLight::shadows);
+    });
+}  // namespace
+
+}  // namespace engine

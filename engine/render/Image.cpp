@@ -1,0 +1,50 @@
+#include "engine/render/Image.h"
+
+#include <cassert>
+
+// The one translation unit with the PNG writer's implementation.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+
+namespace engine {
+
+Color Image::At(int x, int y) const {
+    assert(x >= 0 && x < width && y >= 0 && y < height);  // a pixel outside the picture
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return Color(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
+}
+
+bool Image::WritePng(const std::filesystem::path& path, std::string* error) const {
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr) {
+            *error = "Could not write '" + path.string() + "': " + why;
+        }
+        return false;
+    };
+    if (empty() || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return fail("the picture is empty");
+    }
+    std::vector<unsigned char> encoded;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(context)->insert(
+            static_cast<std::vector<unsigned char>*>(context)->end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &encoded, width, height, 4, rgba.data(), width * 4) == 0) {
+        return fail("the PNG encoder failed");
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(encoded.data()),
+              static_cast<std::streamsize>(encoded.size()));
+    out.close();
+    if (!out) {
+        return fail("the file could not be written");
+    }
+    return true;
+}
+
+}  // namespace engine

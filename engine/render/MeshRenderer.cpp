@@ -1,0 +1,37 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderScene.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+Mat4 MeshRenderer::MeshToWorld() const {
+    return transform().localToWorldMatrix() * TRS(center, kQuatIdentity, size);
+}
+
+void MeshRenderer::OnEnable() {
+    gameObject().scene().world().System<RenderScene>().Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* scene = gameObject().scene().world().FindSystem<RenderScene>()) {
+        scene->Remove(*this);
+    }
+}
+
+namespace {
+const bool kRegistered =
+    RegisterType<MeshRenderer, Behaviour>("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) {
+        t.Field("mesh", &MeshRenderer::mesh)
+            .Field("size", &MeshRenderer::size)
+            .Field("center", &MeshRenderer::center)
+            .Field("castShadows", &MeshRenderer::castShadows)
+            .Field("color", &MeshRenderer::material, &Material::color)
+            .Field("texture", &MeshRenderer::material, &Material::texture)
+            .Field("transparent", &MeshRenderer::material, &Material::transparent);
+    });
+}  // namespace
+
+}  // namespace engine

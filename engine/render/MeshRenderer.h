@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+/// Draws one of the built-in meshes on its object while it is enabled and its object active.
+/// The mesh is scaled by `size` and moved by `center` in the object's local frame, and then
+/// placed by the object's transform (scale included), like a collider of the same size.
+///
+/// On an object with a ProceduralHumanoid the mesh is not drawn: the material colours the
+/// character's bones instead.
+class MeshRenderer final : public Behaviour {
+public:
+    /// A builder name: "Box", "Sphere", "Capsule", "Cylinder" or "Plane". Any other name draws
+    /// nothing (and RenderScene logs it once).
+    std::string mesh = "Box";
+    Vec3 size{1.0f};
+    Vec3 center{0.0f};
+    bool castShadows = true;
+    Material material;
+
+    /// The built-in mesh named by `mesh`, or nullptr.
+    const Mesh* SharedMesh() const { return Mesh::Builtin(mesh); }
+    /// Object space of the mesh to world space.
+    Mat4 MeshToWorld() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class DirectionalLight;
+class MeshRenderer;
+
+/// One mesh to draw, placed in the world.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    Mat4 model{1.0f};
+    Color color{1.0f};
+    bool castShadows = true;
+    bool transparent = false;
+};
+
+/// A debug line in world space.
+struct DrawLine {
+    Vec3 from{0.0f};
+    Vec3 to{0.0f};
+    Color color{1.0f};
+};
+
+/// Everything a backend needs to draw one frame, in world space. Plain data: a backend reads it
+/// and keeps nothing of the scene.
+struct RenderFrame {
+    /// Pixels of the screen the frame is for.
+    Vec2 size{1280.0f, 720.0f};
+    /// False when there is no main camera: the backend then draws the sky alone.
+    bool hasCamera = false;
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    Vec3 cameraForward{kForward};
+    /// The direction sunlight travels (unit length), its colour times its intensity.
+    Vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    Vec3 lightColor{1.0f};
+    bool shadows = true;
+    /// The sky straight up and at the horizon; the ambient light mixes the two.
+    Color skyTop{0.30f, 0.50f, 0.85f, 1.0f};
+    Color skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};
+    /// Opaque items first, in registration order; then the transparent ones.
+    std::vector<DrawItem> items;
+    std::vector<DrawLine> lines;
+};
+
+/// What a world shows: the enabled mesh renderers and directional lights (they register here
+/// when enabled), the bones of procedural humanoids, the debug lines and the main camera.
+/// Collect() turns them into a RenderFrame; the desktop program calls it once per frame after
+/// World::Tick, so the frame shows the state at the end of that tick.
+class RenderScene final : public WorldSystem {
+public:
+    explicit RenderScene(World& world);
+
+    /// Builds the frame of the world as it stands now. Call on the main thread, outside Tick.
+    const RenderFrame& Collect();
+    /// The frame made by the last Collect.
+    const RenderFrame& frame() const { return frame_; }
+
+    /// The colour of a humanoid's bones when its object has no MeshRenderer.
+    static constexpr Color kDefaultCharacterColor{0.85f, 0.7f, 0.55f, 1.0f};
+
+private:
+    friend class MeshRenderer;
+    friend class DirectionalLight;
+
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(DirectionalLight& light);
+    void Remove(DirectionalLight& light);
+    void CollectCamera();
+    void CollectLight();
+    void CollectRenderers();
+    void CollectHumanoids();
+
+    World& world_;
+    std::vector<Ref<MeshRenderer>> renderers_;
+    std::vector<Ref<DirectionalLight>> lights_;
+    std::unordered_set<std::string> reportedMeshes_;
+    RenderFrame frame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,549 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+namespace {
+
+// ---- Shaders ----
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLightSpace;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vLightSpace = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLightSpace;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uCameraPosition;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Lit(vec3 normal) {
+    if (!uShadows) {
+        return 1.0;
+    }
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) {
+        return 1.0;
+    }
+    // Surfaces turned away from the light need a larger offset to avoid shadow acne.
+    float bias = mix(0.0015, 0.004, 1.0 - abs(dot(normal, -uLightDirection)));
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+        }
+    }
+    return sum / 9.0;
+}
+
+void main() {
+    vec3 normal = normalize(vNormal);
+    float diffuse = max(dot(normal, -uLightDirection), 0.0) * Lit(normal);
+    // The sky lights from above, the ground bounces a dimmer share of it from below.
+    vec3 ambient = mix(uSkyHorizon * 0.25, uSkyTop * 0.55, normal.y * 0.5 + 0.5);
+    vec3 color = uColor.rgb * (ambient + uLightColor * diffuse);
+    float fog = 1.0 - exp(-0.0004 * pow(length(vWorld - uCameraPosition), 1.6));
+    fragColor = vec4(mix(color, uSkyHorizon, clamp(fog, 0.0, 1.0)), uColor.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform bool uHasCamera;
+out vec4 fragColor;
+void main() {
+    float up = vNdc.y * 0.5;
+    if (uHasCamera) {
+        vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+        up = normalize(far.xyz / far.w - uCameraPosition).y;
+    }
+    vec3 below = uSkyHorizon * 0.8;
+    vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(up, 0.6)) : mix(uSkyHorizon, below,
+                                                                            min(-up * 4.0, 1.0));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("a shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("a shader program does not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+const void* ByteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+void SetMat4(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GLuint program, const char* name, const Vec3& v) {
+    glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
+}
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    GLsizei indexCount = 0;
+};
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+struct LineVertex {
+    Vec3 position;
+    Color color;
+};
+
+/// The light's view of the part of the world around what the camera looks at: an orthographic
+/// box that follows the camera, so nearby shadows stay sharp wherever the player goes.
+Mat4 LightViewProjection(const RenderFrame& frame) {
+    constexpr float kHalfExtent = 22.0f;
+    constexpr float kDistance = 80.0f;
+    const Vec3 focus = frame.cameraPosition + frame.cameraForward * (kHalfExtent * 0.6f);
+    const Vec3 dir = Normalize(frame.lightDirection);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
+    const Mat4 view = glm::lookAt(focus - dir * kDistance, focus, up);
+    const Mat4 projection =
+        glm::ortho(-kHalfExtent, kHalfExtent, -kHalfExtent, kHalfExtent, 1.0f, 2.0f * kDistance);
+    return projection * view;
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+    GLuint lit = 0;
+    GLuint depth = 0;
+    GLuint sky = 0;
+    GLuint line = 0;
+    GLuint emptyVao = 0;
+    GLuint lineVao = 0;
+    GLuint lineBuffer = 0;
+    GLuint shadowFbo = 0;
+    GLuint shadowMap = 0;
+    GLuint targetFbo = 0;
+    GLuint targetColor = 0;
+    GLuint targetDepth = 0;
+    int width = 0;
+    int height = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+
+    ~State() {
+        for (auto& [mesh, gpu] : meshes) {
+            glDeleteVertexArrays(1, &gpu.vao);
+            glDeleteBuffers(1, &gpu.vertices);
+            glDeleteBuffers(1, &gpu.indices);
+        }
+        glDeleteProgram(lit);
+        glDeleteProgram(depth);
+        glDeleteProgram(sky);
+        glDeleteProgram(line);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &lineVao);
+        glDeleteBuffers(1, &lineBuffer);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowMap);
+        glDeleteFramebuffers(1, &targetFbo);
+        glDeleteRenderbuffers(1, &targetColor);
+        glDeleteRenderbuffers(1, &targetDepth);
+    }
+
+    const GpuMesh& Upload(const Mesh& mesh) {
+        auto it = meshes.find(&mesh);
+        if (it != meshes.end()) {
+            return it->second;
+        }
+        std::vector<Vertex> vertices(mesh.positions.size());
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            vertices[i] = {mesh.positions[i], mesh.normals[i]};
+        }
+        GpuMesh gpu;
+        gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        glGenVertexArrays(1, &gpu.vao);
+        glBindVertexArray(gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &gpu.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              ByteOffset(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              ByteOffset(offsetof(Vertex, normal)));
+        glBindVertexArray(0);
+        return meshes.emplace(&mesh, gpu).first->second;
+    }
+
+    void ResizeTarget(int w, int h) {
+        if (w == width && h == height) {
+            return;
+        }
+        width = w;
+        height = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  targetColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  targetDepth);
+    }
+
+    /// Both faces go into the shadow map: the light's projection mirrors the depth axis, so
+    /// its winding is the reverse of the camera's, and thin shapes need both sides anyway.
+    void DrawShadows(const RenderFrame& frame, const Mat4& lightViewProjection) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(depth);
+        SetMat4(depth, "uLightViewProjection", lightViewProjection);
+        const GLint model = glGetUniformLocation(depth, "uModel");
+        for (const DrawItem& item : frame.items) {
+            if (!item.castShadows || item.mesh == nullptr) {
+                continue;
+            }
+            const GpuMesh& gpu = Upload(*item.mesh);
+            glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void DrawSky(const RenderFrame& frame, const Mat4& viewProjection) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky);
+        SetMat4(sky, "uInverseViewProjection", glm::inverse(viewProjection));
+        SetVec3(sky, "uCameraPosition", frame.cameraPosition);
+        SetVec3(sky, "uSkyTop", Vec3(frame.skyTop));
+        SetVec3(sky, "uSkyHorizon", Vec3(frame.skyHorizon));
+        glUniform1i(glGetUniformLocation(sky, "uHasCamera"), frame.hasCamera ? 1 : 0);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection,
+                    const Mat4& lightViewProjection) {
+        glUseProgram(lit);
+        SetMat4(lit, "uViewProjection", viewProjection);
+        SetMat4(lit, "uLightViewProjection", lightViewProjection);
+        SetVec3(lit, "uLightDirection", Normalize(frame.lightDirection));
+        SetVec3(lit, "uLightColor", frame.lightColor);
+        SetVec3(lit, "uSkyTop", Vec3(frame.skyTop));
+        SetVec3(lit, "uSkyHorizon", Vec3(frame.skyHorizon));
+        SetVec3(lit, "uCameraPosition", frame.cameraPosition);
+        glUniform1i(glGetUniformLocation(lit, "uShadows"), frame.shadows ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 0);
+        const GLint model = glGetUniformLocation(lit, "uModel");
+        const GLint normalMatrix = glGetUniformLocation(lit, "uNormalMatrix");
+        const GLint color = glGetUniformLocation(lit, "uColor");
+        bool blending = false;
+        for (const DrawItem& item : frame.items) {
+            if (item.mesh == nullptr) {
+                continue;
+            }
+            if (item.transparent && !blending) {
+                // Transparent items come last; they blend and leave the depth buffer alone.
+                blending = true;
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            const GpuMesh& gpu = Upload(*item.mesh);
+            const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+            glUniform4fv(color, 1, glm::value_ptr(item.color));
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        if (blending) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    void DrawLines(const RenderFrame& frame, const Mat4& viewProjection) {
+        if (frame.lines.empty()) {
+            return;
+        }
+        std::vector<LineVertex> vertices;
+        vertices.reserve(frame.lines.size() * 2);
+        for (const DrawLine& l : frame.lines) {
+            vertices.push_back({l.from, l.color});
+            vertices.push_back({l.to, l.color});
+        }
+        glUseProgram(line);
+        SetMat4(line, "uViewProjection", viewProjection);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+    }
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+    std::string why;
+    auto fail = [&](const std::string& reason) {
+        if (error != nullptr) {
+            *error = "OpenGL renderer: " + reason;
+        }
+        return nullptr;
+    };
+    if (epoxy_gl_version() < 33) {
+        return fail("OpenGL 3.3 is needed, the context offers " +
+                    std::to_string(epoxy_gl_version() / 10) + "." +
+                    std::to_string(epoxy_gl_version() % 10));
+    }
+    auto state = std::make_unique<State>();
+    state->lit = Link(kLitVertex, kLitFragment, why);
+    state->depth = state->lit != 0 ? Link(kDepthVertex, kDepthFragment, why) : 0;
+    state->sky = state->depth != 0 ? Link(kSkyVertex, kSkyFragment, why) : 0;
+    state->line = state->sky != 0 ? Link(kLineVertex, kLineFragment, why) : 0;
+    if (state->line == 0) {
+        return fail(why);
+    }
+    glGenVertexArrays(1, &state->emptyVao);
+
+    glGenVertexArrays(1, &state->lineVao);
+    glBindVertexArray(state->lineVao);
+    glGenBuffers(1, &state->lineBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, state->lineBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          ByteOffset(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          ByteOffset(offsetof(LineVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &state->shadowMap);
+    glBindTexture(GL_TEXTURE_2D, state->shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &state->shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, state->shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, state->shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool shadowComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    glGenFramebuffers(1, &state->targetFbo);
+    glGenRenderbuffers(1, &state->targetColor);
+    glGenRenderbuffers(1, &state->targetDepth);
+    state->ResizeTarget(1, 1);
+    const bool targetComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowComplete || !targetComplete) {
+        return fail("the context cannot render to offscreen targets");
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(state)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<State> state) : state_(std::move(state)) {
+}
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Render(const RenderFrame& frame) {
+    State& s = *state_;
+    const int width = std::max(1, static_cast<int>(frame.size.x));
+    const int height = std::max(1, static_cast<int>(frame.size.y));
+    s.ResizeTarget(width, height);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Meshes wind counter-clockwise about their normals in a left-handed world, which the
+    // camera's projection keeps: on screen their front faces turn clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    const Mat4 viewProjection = frame.projection * frame.view;
+    const Mat4 lightViewProjection = LightViewProjection(frame);
+    if (frame.hasCamera && frame.shadows) {
+        s.DrawShadows(frame, lightViewProjection);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.targetFbo);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.DrawSky(frame, viewProjection);
+    if (frame.hasCamera) {
+        glEnable(GL_CULL_FACE);
+        s.DrawMeshes(frame, viewProjection, lightViewProjection);
+        glDisable(GL_CULL_FACE);
+        s.DrawLines(frame, viewProjection);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Present(int width, int height) {
+    const State& s = *state_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targetFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image GlRenderer::ReadPixels() const {
+    const State& s = *state_;
+    Image image;
+    image.width = s.width;
+    image.height = s.height;
+    image.rgba.resize(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targetFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; images start at the top.
+    const size_t row = static_cast<size_t>(s.width) * 4;
+    for (int y = 0; y < s.height / 2; ++y) {
+        std::swap_ranges(
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+            image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+            image.rgba.begin() + static_cast<std::ptrdiff_t>((s.height - 1 - y) * row));
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+/// Draws RenderFrames with OpenGL 3.3 core: a sky gradient, lit meshes with one directional
+/// light, a hemispheric sky ambient term and a shadow map, then the debug lines. Frames are
+/// drawn into an offscreen target of the frame's size, which Present copies to the window and
+/// ReadPixels reads back, so screenshots work with hidden windows too.
+///
+/// Every call needs the GL context it was created with to be current on the calling thread.
+class GlRenderer {
+public:
+    /// Makes a renderer for the current context; nullptr (with the reason in `error`) when the
+    /// context is older than 3.3 or a shader does not build.
+    static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Draws the frame into the offscreen target (resized to frame.size when that changed).
+    void Render(const RenderFrame& frame);
+    /// Copies the last rendered frame to the default framebuffer of the window, scaled to
+    /// `width` x `height` pixels. The caller swaps buffers afterwards.
+    void Present(int width, int height);
+    /// The last rendered frame.
+    Image ReadPixels() const;
+
+    /// Edge length of the square shadow map in texels.
+    static constexpr int kShadowMapSize = 2048;
+
+private:
+    struct State;
+    explicit GlRenderer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine
