@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/platform/StartupAllocations.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 
@@ -107,6 +108,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         }
         return nullptr;
     };
+    const StartupAllocations startup;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(SDL_GetError());
     }

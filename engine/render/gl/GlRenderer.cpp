@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/platform/StartupAllocations.h"
+
 namespace engine {
 namespace {
 
@@ -477,7 +479,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     if (!shadowComplete || !targetComplete) {
         return fail("the context cannot render to offscreen targets");
     }
-    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(state)));
+    auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer(std::move(state)));
+    {
+        // The driver starts its rasteriser on the first draw; it happens here, once.
+        const StartupAllocations startup;
+        RenderFrame warmUp;
+        warmUp.size = Vec2(1.0f);
+        renderer->Render(warmUp);
+        renderer->Finish();
+    }
+    return renderer;
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<State> state) : state_(std::move(state)) {
@@ -523,6 +534,10 @@ void GlRenderer::Present(int width, int height) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Finish() const {
+    glFinish();
 }
 
 Image GlRenderer::ReadPixels() const {

@@ -30,6 +30,8 @@ public:
     void Present(int width, int height);
     /// The last rendered frame.
     Image ReadPixels() const;
+    /// Waits until the GPU has finished everything asked of it so far (for timing).
+    void Finish() const;
 
     /// Edge length of the square shadow map in texels.
     static constexpr int kShadowMapSize = 2048;

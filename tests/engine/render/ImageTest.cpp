@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+engine::Image TwoByOne() {
+    engine::Image image;
+    image.width = 2;
+    image.height = 1;
+    image.rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+    return image;
+}
+
+TEST(Image, PixelsReadAsColoursFromTheTopLeft) {
+    const engine::Image image = TwoByOne();
+    EXPECT_EQ(image.At(0, 0), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(image.At(1, 0), engine::Color(0, 0, 1, 128.0f / 255.0f));
+}
+
+TEST(Image, WritesAPngFileAndReportsWhatKeepsItFromWriting) {
+    testing_support::TempFolder folder;
+    const auto path = folder.path() / "shot.png";
+    std::string error;
+    ASSERT_TRUE(TwoByOne().WritePng(path, &error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    EXPECT_FALSE(TwoByOne().WritePng(folder.path() / "missing" / "shot.png", &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_FALSE(engine::Image{}.WritePng(path, &error));
+    EXPECT_NE(error.find("empty"), std::string::npos) << error;
+}
+
+}  // namespace

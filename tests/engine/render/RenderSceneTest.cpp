@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/cameras/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/VectorAssertions.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::Vec3;
+using testing_support::Near;
+
+class RenderSceneTest : public testing_support::WorldTest {
+protected:
+    void LoadLook() {
+        data.Write("content/scenes/Look.json", R"({"objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -5],
+             "components": [{"type": "Camera"}]},
+            {"name": "Sun", "rotation": [90, 0, 0], "components": [
+                {"type": "DirectionalLight", "color": [1, 0.5, 0.5, 1], "intensity": 2,
+                 "shadows": false}]},
+            {"name": "Ghost", "components": [
+                {"type": "MeshRenderer", "mesh": "Sphere", "transparent": true,
+                 "color": [1, 1, 1, 0.5]}]},
+            {"name": "Crate", "position": [3, 0, 0], "components": [
+                {"type": "MeshRenderer", "mesh": "Box", "size": [2, 1, 1], "center": [0, 0.5, 0],
+                 "color": [0, 0, 1, 1], "castShadows": false}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "MeshRenderer"}]},
+            {"name": "Typo", "components": [{"type": "MeshRenderer", "mesh": "Cube"}]},
+            {"name": "Hero", "position": [0, 0, 2], "components": [
+                {"type": "ProceduralHumanoid"},
+                {"type": "MeshRenderer", "color": [1, 0, 0, 1]}]}
+        ]})");
+        MakeWorld(data.path() / "content");
+        world().scenes().LoadScene("Look");
+        Step();
+        scene = world().scenes().ActiveScene();
+    }
+
+    std::vector<DrawItem> ItemsOfColor(const engine::RenderFrame& frame, Color color) {
+        std::vector<DrawItem> found;
+        std::copy_if(frame.items.begin(), frame.items.end(), std::back_inserter(found),
+                     [&](const DrawItem& item) { return item.color == color; });
+        return found;
+    }
+
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(RenderSceneTest, CollectsTheCameraTheLightAndTheVisibleRenderersFromASceneFile) {
+    LoadLook();
+    engine::DebugDraw::DrawLine(Vec3(0), Vec3(1, 0, 0), engine::kRed);
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+
+    ASSERT_TRUE(frame.hasCamera);
+    const engine::Camera& camera = *engine::Camera::main();
+    EXPECT_EQ(frame.view, camera.worldToCameraMatrix());
+    EXPECT_EQ(frame.projection, camera.projectionMatrix());
+    EXPECT_TRUE(Near(frame.lightDirection, Vec3(0, -1, 0)));
+    EXPECT_TRUE(Near(frame.lightColor, Vec3(2, 1, 1)));
+    EXPECT_FALSE(frame.shadows);
+    ASSERT_EQ(frame.lines.size(), 1u);
+    EXPECT_EQ(frame.lines[0].color, engine::kRed);
+
+    const std::vector<DrawItem> crate = ItemsOfColor(frame, Color(0, 0, 1, 1));
+    ASSERT_EQ(crate.size(), 1u);
+    EXPECT_EQ(crate[0].mesh, engine::Mesh::Builtin("Box"));
+    EXPECT_FALSE(crate[0].castShadows);
+    // The unit box is stretched by size, moved by center, then placed by the transform.
+    EXPECT_TRUE(Near(Vec3(crate[0].model * engine::Vec4(0, 0, 0, 1)), Vec3(3, 0.5f, 0)));
+    EXPECT_TRUE(Near(Vec3(crate[0].model * engine::Vec4(0.5f, 0.5f, 0, 1)), Vec3(4, 1, 0)));
+
+    // The transparent sphere was enabled before the crate but is drawn after everything opaque.
+    ASSERT_FALSE(frame.items.empty());
+    EXPECT_TRUE(frame.items.back().transparent);
+    EXPECT_EQ(frame.items.back().mesh, engine::Mesh::Builtin("Sphere"));
+    EXPECT_FALSE(frame.items.back().castShadows);
+    EXPECT_EQ(std::count_if(frame.items.begin(), frame.items.end(),
+                            [](const DrawItem& item) { return item.transparent; }),
+              1);
+
+    // Nothing of the inactive object, nor of the renderer with an unknown mesh, which is reported.
+    const std::vector<DrawItem> white = ItemsOfColor(frame, Color(1.0f));
+    EXPECT_TRUE(white.empty());
+    world().System<engine::RenderScene>().Collect();
+    ASSERT_EQ(log->Texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log->Texts(engine::LogLevel::Error)[0].find("'Cube'"), std::string::npos);
+}
+
+TEST_F(RenderSceneTest, HumanoidShowsItsBonesInItsRenderersColourFromFeetToHead) {
+    LoadLook();
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    const std::vector<DrawItem> hero = ItemsOfColor(frame, Color(1, 0, 0, 1));
+    ASSERT_GT(hero.size(), 20u);
+    float lowest = 10.0f;
+    float highest = -10.0f;
+    for (const DrawItem& item : hero) {
+        EXPECT_NE(item.mesh, engine::Mesh::Builtin("Box")) << "the renderer's own mesh is drawn";
+        const Vec3 at(item.model[3]);
+        EXPECT_NEAR(at.z, 2.0f, 0.3f);
+        lowest = std::min(lowest, at.y);
+        highest = std::max(highest, at.y);
+    }
+    EXPECT_LT(lowest, 0.2f);
+    EXPECT_GT(highest, 1.6f);
+    EXPECT_LT(highest, 1.9f);
+}
+
+TEST_F(RenderSceneTest, DisabledAndDestroyedComponentsLeaveTheFrame) {
+    LoadLook();
+    auto& renderScene = world().System<engine::RenderScene>();
+    scene->FindPath("Crate")->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    world().Destroy(*scene->FindPath("Hero"));
+    world().Destroy(*scene->FindPath("Sun"));
+    Step();
+    const engine::RenderFrame& frame = renderScene.Collect();
+    EXPECT_TRUE(ItemsOfColor(frame, Color(0, 0, 1, 1)).empty());
+    EXPECT_TRUE(ItemsOfColor(frame, Color(1, 0, 0, 1)).empty());
+    // Without a light the default sun shines, from above.
+    EXPECT_TRUE(frame.shadows);
+    EXPECT_LT(frame.lightDirection.y, -0.5f);
+
+    scene->FindPath("Crate")->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(ItemsOfColor(renderScene.Collect(), Color(0, 0, 1, 1)).size(), 1u);
+}
+
+TEST_F(RenderSceneTest, WithoutACameraTheFrameHasOnlySky) {
+    world().CreateScene("Empty");
+    world().CreateObject("Box").AddComponent<engine::MeshRenderer>();
+    Step();
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    EXPECT_FALSE(frame.hasCamera);
+    EXPECT_EQ(frame.items.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/cameras/Camera.h"
+#include "engine/platform/Window.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Color;
+
+/// The share of each channel in a colour's brightness: the hue and saturation, without the
+/// shading.
+engine::Vec3 Chroma(const Color& c) {
+    const float sum = c.x + c.y + c.z;
+    return sum <= 0.0f ? engine::Vec3(1.0f / 3.0f) : engine::Vec3(c) / sum;
+}
+
+/// Pixels within `radius` of (x, y) (from the top left) whose chroma is that of `color`.
+int CountNear(const engine::Image& image, int x, int y, int radius, const Color& color) {
+    int count = 0;
+    const engine::Vec3 want = Chroma(color);
+    for (int py = std::max(0, y - radius); py <= std::min(image.height - 1, y + radius); ++py) {
+        for (int px = std::max(0, x - radius); px <= std::min(image.width - 1, x + radius); ++px) {
+            if (engine::Distance(Chroma(image.At(px, py)), want) < 0.06f) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+class GameplayRender : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "needs a display (the test command runs the suite under xvfb-run)";
+        }
+        engine::WindowOptions options;
+        options.hidden = true;
+        std::string error;
+        window = engine::Window::Create(options, &error);
+        ASSERT_NE(window, nullptr) << error;
+        renderer = engine::GlRenderer::Create(&error);
+        ASSERT_NE(renderer, nullptr) << error;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+};
+
+TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
+    world().scenes().LoadScene("Game Play");
+    Step(30);
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    renderer->Render(frame);
+    const engine::Image image = renderer->ReadPixels();
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+
+    // Not blank: the brightness varies across the picture.
+    double sum = 0.0;
+    double squares = 0.0;
+    const int samples = image.width * image.height;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const double luma = engine::Dot(engine::Vec3(image.At(x, y)), {0.3f, 0.59f, 0.11f});
+            sum += luma;
+            squares += luma * luma;
+        }
+    }
+    const double mean = sum / samples;
+    EXPECT_GT(squares / samples - mean * mean, 0.001) << "the picture is flat";
+    EXPECT_GT(mean, 0.1) << "the picture is dark";
+
+    // The player's colour where the camera projects the middle of its body.
+    engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
+    const engine::GameObject& model = *scene.FindPath("Player/Model");
+    const Color playerColor = model.GetComponent<engine::MeshRenderer>()->material.color;
+    const engine::Vec3 chest = model.transform().position() + engine::Vec3(0, 1.1f, 0);
+    const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(chest);
+    ASSERT_GT(screen.z, 0.0f) << "the player is behind the camera";
+    const int x = static_cast<int>(std::lround(screen.x));
+    const int y = image.height - 1 - static_cast<int>(std::lround(screen.y));
+    ASSERT_TRUE(x >= 0 && x < image.width && y >= 0 && y < image.height)
+        << "the player is off screen at " << x << ", " << y;
+    EXPECT_GT(CountNear(image, x, y, 12, playerColor), 40);
+    // The corners (ground or sky) are not of that colour, so the check above can tell.
+    EXPECT_EQ(CountNear(image, 12, 12, 12, playerColor), 0);
+    EXPECT_EQ(CountNear(image, image.width - 13, image.height - 13, 12, playerColor), 0);
+}
+
+}  // namespace
