@@ -13,7 +13,7 @@ namespace engine {
 /// placed by the object's transform (scale included), like a collider of the same size.
 ///
 /// On an object with a ProceduralHumanoid the mesh is not drawn: the material colours the
-/// character's bones instead.
+/// character's bones instead, and disabling the renderer hides the character.
 class MeshRenderer final : public Behaviour {
 public:
     /// A builder name: "Box", "Sphere", "Capsule", "Cylinder" or "Plane". Any other name draws
