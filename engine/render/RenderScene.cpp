@@ -87,9 +87,16 @@ const RenderFrame& RenderScene::Collect() {
     CollectLight();
     CollectRenderers();
     CollectHumanoids();
-    // Transparent surfaces go last so that they blend over everything opaque behind them.
-    std::stable_partition(frame_.items.begin(), frame_.items.end(),
-                          [](const DrawItem& item) { return !item.transparent; });
+    // Transparent surfaces go last so that they blend over everything opaque behind them, the
+    // farthest first so that nearer ones blend over farther ones.
+    const auto firstTransparent =
+        std::stable_partition(frame_.items.begin(), frame_.items.end(),
+                              [](const DrawItem& item) { return !item.transparent; });
+    const Vec3 eye = frame_.cameraPosition;
+    std::stable_sort(firstTransparent, frame_.items.end(),
+                     [eye](const DrawItem& a, const DrawItem& b) {
+                         return Distance(Vec3(a.model[3]), eye) > Distance(Vec3(b.model[3]), eye);
+                     });
     for (const DebugDraw::Line& line : world_.System<DebugDraw>().Lines()) {
         frame_.lines.push_back({line.from, line.to, line.color});
     }

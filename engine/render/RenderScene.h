@@ -48,7 +48,8 @@ struct RenderFrame {
     /// The sky straight up and at the horizon; the ambient light mixes the two.
     Color skyTop{0.30f, 0.50f, 0.85f, 1.0f};
     Color skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};
-    /// Opaque items first, in registration order; then the transparent ones.
+    /// Opaque items first, in registration order; then the transparent ones, farthest from the
+    /// camera first.
     std::vector<DrawItem> items;
     std::vector<DrawLine> lines;
 };

@@ -131,6 +131,26 @@ TEST_F(RenderSceneTest, DisabledAndDestroyedComponentsLeaveTheFrame) {
     EXPECT_EQ(ItemsOfColor(renderScene.Collect(), Color(0, 0, 1, 1)).size(), 1u);
 }
 
+TEST_F(RenderSceneTest, TransparentItemsComeLastFarthestFirst) {
+    LoadLook();
+    for (const float z : {4.0f, 20.0f, 10.0f}) {
+        engine::GameObject& pane = world().CreateObject("Pane");
+        pane.transform().SetPosition(Vec3(0, 2, z));
+        pane.AddComponent<engine::MeshRenderer>().material.transparent = true;
+    }
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    std::vector<float> order;
+    for (const DrawItem& item : frame.items) {
+        if (item.transparent) {
+            order.push_back(item.model[3].z);
+        } else {
+            EXPECT_TRUE(order.empty()) << "an opaque item after a transparent one";
+        }
+    }
+    // The ghost sphere of the scene file, at the origin, is the nearest.
+    EXPECT_EQ(order, (std::vector<float>{20.0f, 10.0f, 4.0f, 0.0f}));
+}
+
 TEST_F(RenderSceneTest, WithoutACameraTheFrameHasOnlySky) {
     world().CreateScene("Empty");
     world().CreateObject("Box").AddComponent<engine::MeshRenderer>();
