@@ -540,9 +540,9 @@ void GlRenderer::Finish() const {
     glFinish();
 }
 
-Image GlRenderer::ReadPixels() const {
+Bitmap GlRenderer::ReadPixels() const {
     const State& s = *state_;
-    Image image;
+    Bitmap image;
     image.width = s.width;
     image.height = s.height;
     image.rgba.resize(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4);

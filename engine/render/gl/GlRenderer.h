@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ public:
     /// `width` x `height` pixels. The caller swaps buffers afterwards.
     void Present(int width, int height);
     /// The last rendered frame.
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
     /// Waits until the GPU has finished everything asked of it so far (for timing).
     void Finish() const;
 

@@ -25,7 +25,7 @@ engine::Vec3 Chroma(const Color& c) {
 }
 
 /// Pixels within `radius` of (x, y) (from the top left) whose chroma is that of `color`.
-int CountNear(const engine::Image& image, int x, int y, int radius, const Color& color) {
+int CountNear(const engine::Bitmap& image, int x, int y, int radius, const Color& color) {
     int count = 0;
     const engine::Vec3 want = Chroma(color);
     for (int py = std::max(0, y - radius); py <= std::min(image.height - 1, y + radius); ++py) {
@@ -63,7 +63,7 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
     Step(30);
     const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
     renderer->Render(frame);
-    const engine::Image image = renderer->ReadPixels();
+    const engine::Bitmap image = renderer->ReadPixels();
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
 

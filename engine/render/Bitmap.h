@@ -10,7 +10,7 @@
 namespace engine {
 
 /// An 8-bit RGBA picture, rows from the top down, four bytes per pixel.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;

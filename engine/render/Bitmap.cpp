@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <cassert>
 
@@ -11,14 +11,14 @@
 
 namespace engine {
 
-Color Image::At(int x, int y) const {
+Color Bitmap::At(int x, int y) const {
     assert(x >= 0 && x < width && y >= 0 && y < height);  // a pixel outside the picture
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return Color(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
 }
 
-bool Image::WritePng(const std::filesystem::path& path, std::string* error) const {
+bool Bitmap::WritePng(const std::filesystem::path& path, std::string* error) const {
     auto fail = [&](const std::string& why) {
         if (error != nullptr) {
             *error = "Could not write '" + path.string() + "': " + why;

@@ -4,26 +4,26 @@
 #include <iterator>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-engine::Image TwoByOne() {
-    engine::Image image;
+engine::Bitmap TwoByOne() {
+    engine::Bitmap image;
     image.width = 2;
     image.height = 1;
     image.rgba = {255, 0, 0, 255, 0, 0, 255, 128};
     return image;
 }
 
-TEST(Image, PixelsReadAsColoursFromTheTopLeft) {
-    const engine::Image image = TwoByOne();
+TEST(Bitmap, PixelsReadAsColoursFromTheTopLeft) {
+    const engine::Bitmap image = TwoByOne();
     EXPECT_EQ(image.At(0, 0), engine::Color(1, 0, 0, 1));
     EXPECT_EQ(image.At(1, 0), engine::Color(0, 0, 1, 128.0f / 255.0f));
 }
 
-TEST(Image, WritesAPngFileAndReportsWhatKeepsItFromWriting) {
+TEST(Bitmap, WritesAPngFileAndReportsWhatKeepsItFromWriting) {
     testing_support::TempFolder folder;
     const auto path = folder.path() / "shot.png";
     std::string error;
@@ -34,7 +34,7 @@ TEST(Image, WritesAPngFileAndReportsWhatKeepsItFromWriting) {
 
     EXPECT_FALSE(TwoByOne().WritePng(folder.path() / "missing" / "shot.png", &error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
-    EXPECT_FALSE(engine::Image{}.WritePng(path, &error));
+    EXPECT_FALSE(engine::Bitmap{}.WritePng(path, &error));
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
 }
 
