@@ -90,6 +90,13 @@ void AudioSystem::StartVoice(AudioSource& source, AudioClip& clip, bool main, fl
         std::erase_if(voices_,
                       [&voice](const Voice& v) { return v.main && v.source == voice.source; });
     }
+    if (voices_.size() >= kMaxVoices) {
+        auto oldest =
+            std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.main; });
+        if (oldest != voices_.end()) {
+            voices_.erase(oldest);
+        }
+    }
     voices_.push_back(voice);
 }
 

@@ -33,6 +33,11 @@ class AudioSource;
 /// OpenDevice. Main thread only, except Mix.
 class AudioSystem final : public WorldSystem {
 public:
+    /// Voices mixed at most. A one-shot started beyond it takes the place of the oldest one-shot,
+    /// so that a mix nobody pulls (the headless one) cannot grow without end. Sources' own clips
+    /// are never dropped.
+    static constexpr std::size_t kMaxVoices = 64;
+
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 

@@ -63,6 +63,21 @@ TEST_F(AudioSource, DesignersPlayOneShotsByName) {
     EXPECT_FALSE(source.isPlaying()) << "a one-shot is not the source's clip";
 }
 
+TEST_F(AudioSource, ANewOneShotBeyondTheVoiceLimitReplacesTheOldest) {
+    engine::AudioSource& source = Source();
+    source.clip = Clip("Drone", std::vector<float>(4, 0.1f));
+    source.Play();
+    source.PlayOneShot(Clip("Old", std::vector<float>(4, 0.2f)));
+    engine::AudioClip& tiny = Clip("Tiny", std::vector<float>(4, 0.001f));
+    for (size_t i = 0; i < engine::AudioSystem::kMaxVoices; ++i) {
+        source.PlayOneShot(tiny);
+    }
+    // The drone and the newest kMaxVoices - 1 one-shots: "Old" and the first "Tiny" made room.
+    const float expected = 0.1f + static_cast<float>(engine::AudioSystem::kMaxVoices - 1) * 0.001f;
+    EXPECT_THAT(Left(Render(2)), Each(FloatNear(expected, 1e-5f)));
+    EXPECT_TRUE(source.isPlaying());
+}
+
 TEST_F(AudioSource, ClipEndsAndFreesItsVoiceUnlessItLoops) {
     engine::AudioClip& clip = Clip("Beep", {0.1f, 0.2f, 0.3f});
     engine::AudioSource& once = Source();
