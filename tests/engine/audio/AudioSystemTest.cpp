@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -22,6 +25,47 @@ using testing_support::AudioTest;
 using AudioSystem = AudioTest;
 
 constexpr float kTolerance = 1e-5f;
+
+/// Pulls the mix on its own thread as fast as it can, as a device does.
+class ThreadedBackend final : public engine::AudioBackend {
+public:
+    struct Stats {
+        std::atomic<int> pulls{0};
+        std::atomic<bool> outOfRange{false};
+        std::atomic<bool> stopped{false};
+    };
+    explicit ThreadedBackend(Stats& stats) : stats_(stats) {}
+    ~ThreadedBackend() override { Stop(); }
+    bool Start(Pull pull) override {
+        running_ = true;
+        thread_ = std::thread([this, pull = std::move(pull)] {
+            std::vector<float> block(2 * 64);
+            while (running_) {
+                pull(block.data(), 64);
+                for (float s : block) {
+                    if (!(s >= -1.0f && s <= 1.0f)) {
+                        stats_.outOfRange = true;
+                    }
+                }
+                ++stats_.pulls;
+                std::this_thread::yield();  // a device waits between blocks; the game gets the lock
+            }
+        });
+        return true;
+    }
+    void Stop() override {
+        running_ = false;
+        if (thread_.joinable()) {
+            thread_.join();
+            stats_.stopped = true;
+        }
+    }
+
+private:
+    Stats& stats_;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
 
 TEST_F(AudioSystem, SpatialBlendPlacesTheSoundAroundTheListener) {
     struct Case {
@@ -107,6 +151,29 @@ TEST_F(AudioSystem, ListenerVolumeScalesEverythingAndTheMixIsClamped) {
         EXPECT_THAT(Left(Render(4)), Pointwise(FloatNear(kTolerance), c.left));
     }
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+TEST_F(AudioSystem, MixesOnTheDeviceThreadWhileTheGameChangesTheVoices) {
+    ThreadedBackend::Stats stats;
+    ASSERT_TRUE(audio().UseBackend(std::make_unique<ThreadedBackend>(stats)));
+    engine::AudioClip& clip = Clip("Noise", {0.9f, -0.9f, 0.9f, -0.9f, 0.9f});
+    for (int frame = 0; frame < 200; ++frame) {
+        engine::AudioSource& source = Source({static_cast<float>(frame % 7), 0, 1}, 0.5f);
+        source.clip = clip;
+        source.loop = frame % 2 == 0;
+        source.Play();
+        source.PlayOneShot(clip);
+        if (frame % 3 == 0) {
+            world().Destroy(source.gameObject());
+        }
+        Step();
+    }
+    while (stats.pulls < 10) {
+        std::this_thread::yield();
+    }
+    audio().UseBackend(std::make_unique<engine::NullAudioBackend>());
+    EXPECT_TRUE(stats.stopped) << "the old backend is stopped before the new one starts";
+    EXPECT_FALSE(stats.outOfRange);
 }
 
 TEST_F(AudioSystem, FallsBackToSilenceWhenThereIsNoAudioDevice) {
