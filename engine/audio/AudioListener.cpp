@@ -1,17 +1,12 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {
 
 const bool kRegistered = RegisterType<AudioListener, Behaviour>("AudioListener");
-
-AudioSystem& AudioOf(const Component& component) {
-    return component.gameObject().scene().world().System<AudioSystem>();
-}
 
 }  // namespace
 
@@ -24,11 +19,11 @@ void AudioListener::SetVolume(float value) {
 }
 
 void AudioListener::OnEnable() {
-    AudioOf(*this).AddListener(*this);
+    AudioSystem::Of(*this).AddListener(*this);
 }
 
 void AudioListener::OnDisable() {
-    AudioOf(*this).RemoveListener(*this);
+    AudioSystem::Of(*this).RemoveListener(*this);
 }
 
 }  // namespace engine

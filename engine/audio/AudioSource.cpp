@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
@@ -27,33 +26,29 @@ const bool kRegistered = RegisterType<AudioSource, Behaviour>("AudioSource", [](
                 static_cast<void (AudioSource::*)(Ref<AudioClip>)>(&AudioSource::PlayOneShot));
 });
 
-AudioSystem& AudioOf(const Component& component) {
-    return component.gameObject().scene().world().System<AudioSystem>();
-}
-
 }  // namespace
 
 void AudioSource::Play() {
     if (AudioClip* c = clip.Get(); c != nullptr && IsActiveAndEnabled()) {
-        AudioOf(*this).StartVoice(*this, *c, true, 1.0f);
+        AudioSystem::Of(*this).StartVoice(*this, *c, true, 1.0f);
     }
 }
 
 void AudioSource::Stop() {
     if (IsActiveAndEnabled()) {
-        AudioOf(*this).StopMain(*this);
+        AudioSystem::Of(*this).StopMain(*this);
     }
 }
 
 void AudioSource::Pause() {
     if (IsActiveAndEnabled()) {
-        AudioOf(*this).SetPaused(*this, true);
+        AudioSystem::Of(*this).SetPaused(*this, true);
     }
 }
 
 void AudioSource::UnPause() {
     if (IsActiveAndEnabled()) {
-        AudioOf(*this).SetPaused(*this, false);
+        AudioSystem::Of(*this).SetPaused(*this, false);
     }
 }
 
@@ -63,27 +58,27 @@ void AudioSource::PlayOneShot(Ref<AudioClip> oneShot) {
 
 void AudioSource::PlayOneShot(Ref<AudioClip> oneShot, float volumeScale) {
     if (AudioClip* c = oneShot.Get(); c != nullptr && IsActiveAndEnabled()) {
-        AudioOf(*this).StartVoice(*this, *c, false, volumeScale);
+        AudioSystem::Of(*this).StartVoice(*this, *c, false, volumeScale);
     }
 }
 
 bool AudioSource::isPlaying() const {
-    return IsActiveAndEnabled() && AudioOf(*this).IsPlaying(*this);
+    return IsActiveAndEnabled() && AudioSystem::Of(*this).IsPlaying(*this);
 }
 
 float AudioSource::time() const {
-    return IsActiveAndEnabled() ? AudioOf(*this).Time(*this) : 0.0f;
+    return IsActiveAndEnabled() ? AudioSystem::Of(*this).Time(*this) : 0.0f;
 }
 
 void AudioSource::OnEnable() {
-    AudioOf(*this).AddSource(*this);
+    AudioSystem::Of(*this).AddSource(*this);
     if (playOnAwake) {
         Play();
     }
 }
 
 void AudioSource::OnDisable() {
-    AudioOf(*this).RemoveSource(*this);
+    AudioSystem::Of(*this).RemoveSource(*this);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/AssetCatalogue.h"
@@ -31,6 +32,10 @@ AudioSystem::AudioSystem(World& world) {
 
 AudioSystem::~AudioSystem() {
     backend_->Stop();
+}
+
+AudioSystem& AudioSystem::Of(const Component& component) {
+    return component.gameObject().scene().world().System<AudioSystem>();
 }
 
 bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {

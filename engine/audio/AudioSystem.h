@@ -41,6 +41,9 @@ public:
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 
+    /// The system of the world that `component` lives in.
+    static AudioSystem& Of(const Component& component);
+
     /// Mixes to `backend` from now on. When it cannot start, a warning is logged, the mix goes to
     /// a NullAudioBackend instead and the result is false.
     bool UseBackend(std::unique_ptr<AudioBackend> backend);
