@@ -176,19 +176,36 @@ TEST_F(AudioSystem, MixesOnTheDeviceThreadWhileTheGameChangesTheVoices) {
     EXPECT_FALSE(stats.outOfRange);
 }
 
-TEST_F(AudioSystem, FallsBackToSilenceWhenThereIsNoAudioDevice) {
-    // An audio driver that does not exist stands for a machine without sound, whatever this one
-    // has.
+/// Opens the device through the named SDL audio driver, whatever this machine has.
+bool OpenDeviceWithDriver(engine::AudioSystem& audio, const char* driver) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before != nullptr ? before : "";
-    setenv("SDL_AUDIODRIVER", "koravelle-no-such-driver", 1);
-    const bool opened = audio().OpenDevice();
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    const bool opened = audio.OpenDevice();
     if (before != nullptr) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     } else {
         unsetenv("SDL_AUDIODRIVER");
     }
+    return opened;
+}
 
+TEST_F(AudioSystem, TheDeviceThreadPullsTheMix) {
+    // SDL's dummy driver plays nothing but pulls from its own thread like a sound card.
+    ASSERT_TRUE(OpenDeviceWithDriver(audio(), "dummy"));
+    engine::AudioSource& source = Source();
+    source.clip = Clip("Beep", {0.5f, 0.5f, 0.5f});
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+    while (source.isPlaying()) {
+        std::this_thread::yield();  // the clip ends once the device has pulled three frames
+    }
+    audio().UseBackend(std::make_unique<engine::NullAudioBackend>());
+}
+
+TEST_F(AudioSystem, FallsBackToSilenceWhenThereIsNoAudioDevice) {
+    // A driver that does not exist stands for a machine without sound.
+    const bool opened = OpenDeviceWithDriver(audio(), "koravelle-no-such-driver");
     EXPECT_FALSE(opened);
     EXPECT_TRUE(log->Contains("No sound", engine::LogLevel::Warning));
     ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().backend()), nullptr);
