@@ -95,7 +95,7 @@ void World::Tick(float dt) {
         RunFrameList(kFixedList, &Component::FixedUpdate, "FixedUpdate");
         RunPhase(FramePhase::FixedStep);
         RunPhase(FramePhase::AfterFixedStep);
-        RunRoutines(true);
+        RunRoutines();
         t.inFixedStep = false;
     }
 
@@ -104,7 +104,7 @@ void World::Tick(float dt) {
     RunFrameList(kUpdateList, &Component::Update, "Update");
 
     // 4.-6.
-    RunRoutines(false);
+    RunRoutines();
     RunPhase(FramePhase::Animation);
     RunFrameList(kLateList, &Component::LateUpdate, "LateUpdate");
     RunPhase(FramePhase::AfterLateUpdate);
@@ -210,8 +210,8 @@ void World::RemoveFromFrameList(int list, Component& component) {
     frameListDirty_[list] = true;
 }
 
-void World::RunRoutines(bool fixedStepOnly) {
-    (void)fixedStepOnly;  // Behaviour::IsDue reads the clock's fixed-step flag
+void World::RunRoutines() {
+    // Which waits are due depends on the clock's fixed-step flag (Behaviour::IsDue).
     for (size_t i = 0; i < routineOwners_.size(); ++i) {
         Behaviour* owner = routineOwners_[i];
         if (owner != nullptr) {

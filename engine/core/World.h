@@ -165,7 +165,8 @@ private:
     void CompactFrameList(int list);
     void AddToFrameList(int list, Component& component);
     void RemoveFromFrameList(int list, Component& component);
-    void RunRoutines(bool fixedStepOnly);
+    /// Resumes the routines whose wait is over; inside a fixed step only those waiting for one.
+    void RunRoutines();
     void TrackRoutineOwner(Behaviour& owner);
     void RunPhase(FramePhase phase);
     void FreeGraveyard();

@@ -28,10 +28,33 @@ std::optional<std::string> ReadText(const std::filesystem::path& path, std::stri
     return std::nullopt;
 }
 
+struct BuiltIn {
+    std::type_index type;
+    std::function<std::unique_ptr<Asset>()> make;
+};
+
+// Filled during static initialisation and only read afterwards, from any thread.
+std::map<std::string, BuiltIn, std::less<>>& BuiltIns() {
+    static std::map<std::string, BuiltIn, std::less<>> builtIns;
+    return builtIns;
+}
+
+std::string TypeName(std::type_index type) {
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    return info != nullptr ? info->name : std::string(type.name());
+}
+
 std::optional<std::string> CheckDepth(const std::filesystem::path& folder, const std::string& name,
                                       std::type_index wanted, int depth) {
     if (!ValidName(name)) {
         return "'" + name + "' is not a valid asset name";
+    }
+    if (auto builtIn = BuiltIns().find(name); builtIn != BuiltIns().end()) {
+        const TypeInfo* type = TypeRegistry::Get().Find(builtIn->second.type);
+        if (type != nullptr && !type->IsA(wanted)) {
+            return "asset '" + name + "' is a " + type->name + ", not a " + TypeName(wanted);
+        }
+        return std::nullopt;
     }
     if (depth > 16) {
         return "asset '" + name + "' is part of a chain of assets naming each other";
@@ -50,9 +73,7 @@ std::optional<std::string> CheckDepth(const std::filesystem::path& folder, const
     }
     const TypeInfo* type = std::get<AssetData>(parsed).type;
     if (!type->IsA(wanted)) {
-        const TypeInfo* wantedType = TypeRegistry::Get().Find(wanted);
-        return "asset '" + name + "' is a " + type->name + ", not a " +
-               (wantedType != nullptr ? wantedType->name : std::string(wanted.name()));
+        return "asset '" + name + "' is a " + type->name + ", not a " + TypeName(wanted);
     }
     return std::nullopt;
 }
@@ -73,6 +94,12 @@ std::optional<std::string> AssetCatalogue::Check(const std::filesystem::path& fo
 
 Asset* AssetCatalogue::Load(const std::string& name, std::type_index wanted) {
     auto found = assets_.find(name);
+    if (auto builtIn = BuiltIns().find(name);
+        found == assets_.end() && builtIn != BuiltIns().end()) {
+        std::unique_ptr<Asset> asset = builtIn->second.make();
+        asset->name_ = name;
+        found = assets_.emplace(name, std::move(asset)).first;
+    }
     if (found == assets_.end()) {
         if (auto error = Check(AssetPath(name).parent_path(), name, wanted)) {
             Log::Error("Asset not loaded: " + *error);
@@ -94,6 +121,12 @@ Asset* AssetCatalogue::Load(const std::string& name, std::type_index wanted) {
         return nullptr;
     }
     return asset;
+}
+
+bool AssetCatalogue::RegisterBuiltIn(std::string name, std::type_index type,
+                                     std::function<std::unique_ptr<Asset>()> make) {
+    BuiltIns().emplace(std::move(name), BuiltIn{type, std::move(make)});
+    return true;
 }
 
 Asset& AssetCatalogue::Add(const std::string& name, std::unique_ptr<Asset> asset) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,12 @@ public:
     }
     /// Adds an asset made in code under `name`, replacing none: the first of a name stays.
     Asset& Add(const std::string& name, std::unique_ptr<Asset> asset);
+
+    /// Registers, during static initialisation, an asset that every world makes in code (the
+    /// synthesised sounds): Load makes it on first use and Check accepts its name, so scene files
+    /// and event arguments name it like a file asset. A file of the same name is never read.
+    static bool RegisterBuiltIn(std::string name, std::type_index type,
+                                std::function<std::unique_ptr<Asset>()> make);
 
     /// The file an asset of this name is read from.
     std::filesystem::path AssetPath(const std::string& name) const;

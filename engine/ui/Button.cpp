@@ -1,7 +1,10 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -19,6 +22,42 @@ bool Button::Click() {
     }
     onClick.Invoke();
     return true;
+}
+
+Button::State Button::state() const {
+    if (!interactable || !CanvasGroup::EffectOn(gameObject()).interactable) {
+        return State::Disabled;
+    }
+    return pressed_ ? State::Pressed : State::Normal;
+}
+
+void Button::OnEnable() {
+    gameObject().scene().world().System<PointerInput>().AddTarget(*this);
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    if (auto* pointers = gameObject().scene().world().FindSystem<PointerInput>()) {
+        pointers->RemoveTarget(*this);
+    }
+}
+
+void Button::OnPointerDown(const PointerEvent& /*event*/) {
+    pressed_ = interactable;
+}
+
+void Button::OnPointerUp(const PointerEvent& event) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (!wasPressed || event.cancelled) {
+        return;
+    }
+    // A press counts only when it is let go over the button.
+    const RectTransform* rect = GetComponent<RectTransform>();
+    const Vec2 screen = gameObject().scene().world().System<Screen>().Size();
+    if (rect == nullptr || rect->ScreenRect(screen).Contains(event.position)) {
+        Click();
+    }
 }
 
 }  // namespace engine

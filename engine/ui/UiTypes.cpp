@@ -3,6 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -31,6 +33,19 @@ const bool kUiTypes = [] {
     });
     RegisterType<Button, Behaviour>("Button", [](TypeBuilder<Button>& t) {
         t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable);
+    });
+    RegisterType<Image, Behaviour>("Image", [](TypeBuilder<Image>& t) {
+        t.Field("color", &Image::color)
+            .Field("sprite", &Image::sprite)
+            .Field("overrideSprite", &Image::overrideSprite)
+            .Field("filled", &Image::filled)
+            .Field("fillMethod", &Image::fillMethod)
+            .Method("SetFillAmount", &Image::SetFillAmount);
+    });
+    RegisterType<Dropdown, Behaviour>("Dropdown", [](TypeBuilder<Dropdown>& t) {
+        t.Field("options", &Dropdown::options)
+            .Field("onValueChanged", &Dropdown::onValueChanged)
+            .Method("SetValue", &Dropdown::SetValue);
     });
     RegisterType<Slider, Behaviour>("Slider", [](TypeBuilder<Slider>& t) {
         t.Field("minValue", &Slider::minValue)

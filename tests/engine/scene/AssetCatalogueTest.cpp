@@ -36,7 +36,16 @@ const bool kRegistered =
     engine::RegisterType<OtherSettings, engine::Asset>("TestOtherSettings") &&
     engine::RegisterType<UsesProbe, engine::Behaviour>(
         "TestUsesProbe",
-        [](engine::TypeBuilder<UsesProbe>& t) { t.Field("settings", &UsesProbe::settings); });
+        [](engine::TypeBuilder<UsesProbe>& t) { t.Field("settings", &UsesProbe::settings); }) &&
+    engine::AssetCatalogue::RegisterBuiltIn(
+        "BuiltInProbe", typeid(ProbeSettings),
+        [] {
+            auto made = std::make_unique<ProbeSettings>();
+            made->speed = 7.0f;
+            return std::unique_ptr<engine::Asset>(std::move(made));
+        }) &&
+    engine::AssetCatalogue::RegisterBuiltIn("BuiltInOther", typeid(OtherSettings),
+                                            [] { return std::make_unique<OtherSettings>(); });
 
 std::string SceneUsing(const std::string& asset) {
     return R"({"objects": [{"name": "A", "components": [{"type": "TestUsesProbe", "settings": ")" +
@@ -51,6 +60,7 @@ protected:
             "assets/Probe.json",
             R"({"type": "TestProbeSettings", "speed": 15, "points": [[0,0,0.1],[0,0,-0.1]]})");
         content.Write("assets/Other.json", R"({"type": "TestOtherSettings"})");
+        content.Write("assets/BuiltInProbe.json", R"({"type": "TestProbeSettings", "speed": 15})");
         content.Write("assets/Broken.json", R"({"type": "TestProbeSettings", "speed": "fast"})");
         MakeWorld(content.path());
     }
@@ -90,6 +100,21 @@ TEST_F(Assets, SceneNamingABadAssetIsRefusedWhole) {
         EXPECT_TRUE(log->Contains("/objects/0/components/0/settings", engine::LogLevel::Error));
         EXPECT_TRUE(log->Contains(c.says, engine::LogLevel::Error));
     }
+}
+
+TEST_F(Assets, BuiltInAssetsAreNamedLikeFilesAndNoFileReplacesThem) {
+    ASSERT_TRUE(LoadScene(SceneUsing("BuiltInProbe")));
+    engine::Scene& scene = *world().scenes().GetSceneByName("S");
+    ProbeSettings* a = scene.FindPath("A")->GetComponent<UsesProbe>()->settings.Get();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, scene.FindPath("B")->GetComponent<UsesProbe>()->settings.Get());
+    EXPECT_EQ(a->speed, 7.0f);
+    EXPECT_EQ(a->name(), "BuiltInProbe");
+
+    MakeWorld(content.path());
+    EXPECT_FALSE(LoadScene(SceneUsing("BuiltInOther")));
+    EXPECT_TRUE(
+        log->Contains("is a TestOtherSettings, not a TestProbeSettings", engine::LogLevel::Error));
 }
 
 TEST_F(Assets, CodeMayAddAssetsAndTheFirstOfANameStays) {

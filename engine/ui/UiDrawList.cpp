@@ -1,0 +1,178 @@
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchJoystick.h"
+
+namespace engine {
+namespace {
+
+Color Faded(Color color, float alpha) {
+    return {color.x, color.y, color.z, color.w * alpha};
+}
+
+Color ButtonLook(Button::State state) {
+    switch (state) {
+        case Button::State::Pressed:
+            return {0.70f, 0.70f, 0.70f, 1.0f};
+        case Button::State::Disabled:
+            return {0.78f, 0.78f, 0.78f, 0.5f};
+        case Button::State::Normal:
+            break;
+    }
+    return {0.96f, 0.96f, 0.96f, 1.0f};
+}
+
+class Builder {
+public:
+    Builder(Vec2 screen, const Font* regular, const Font* bold)
+        : screen_(screen), regular_(regular), bold_(bold) {}
+
+    void Object(GameObject& object, bool canvasRoot) {
+        // A canvas inside another is drawn in its own turn.
+        if (!object.activeInHierarchy() ||
+            (!canvasRoot && object.GetComponent<Canvas>() != nullptr)) {
+            return;
+        }
+        if (const auto* rectTransform = object.GetComponent<RectTransform>()) {
+            const float alpha = CanvasGroup::EffectOn(object).alpha;
+            if (alpha > 0.0f) {
+                Widgets(object, rectTransform->ScreenRect(screen_), alpha);
+            }
+        }
+        for (Transform* child : object.transform().children()) {
+            Object(child->gameObject(), false);
+        }
+    }
+
+    std::vector<UiDrawItem> items;
+
+private:
+    void Add(UiDrawItem::Shape shape, RectTransform::Rect rect, Color color, float alpha,
+             std::string sprite = {}) {
+        const Color faded = Faded(color, alpha);
+        if (faded.w > 0.0f) {
+            items.push_back(
+                {shape, rect, faded, std::move(sprite), {0, 0}, {1, 1}, nullptr, false});
+        }
+    }
+
+    void Widgets(GameObject& object, const RectTransform::Rect& rect, float alpha) {
+        const auto* image = object.GetComponent<Image>();
+        if (image != nullptr && image->enabled()) {
+            RectTransform::Rect shown = rect;
+            if (image->filled) {
+                const float f = image->fillAmount();
+                if (image->fillMethod == Image::FillMethod::Vertical) {
+                    shown.max.y = shown.min.y + (rect.max.y - rect.min.y) * f;
+                } else {
+                    shown.max.x = shown.min.x + (rect.max.x - rect.min.x) * f;
+                }
+            }
+            const auto* button = object.GetComponent<Button>();
+            const Color tint = button != nullptr && button->enabled()
+                                   ? image->color * ButtonLook(button->state())
+                                   : image->color;
+            Add(UiDrawItem::Shape::Rect, shown, tint, alpha, image->activeSprite());
+        } else if (const auto* button = object.GetComponent<Button>();
+                   button != nullptr && button->enabled()) {
+            Add(UiDrawItem::Shape::Rect, rect, ButtonLook(button->state()), alpha);
+        }
+        if (const auto* slider = object.GetComponent<Slider>();
+            slider != nullptr && slider->enabled()) {
+            Add(UiDrawItem::Shape::Rect, rect, {0.15f, 0.15f, 0.15f, 0.8f}, alpha);
+            RectTransform::Rect fill = rect;
+            fill.max.x = rect.min.x + (rect.max.x - rect.min.x) * slider->normalizedValue();
+            Add(UiDrawItem::Shape::Rect, fill, {0.30f, 0.75f, 0.35f, 1.0f}, alpha);
+        }
+        if (const auto* stick = object.GetComponent<TouchJoystick>();
+            stick != nullptr && stick->enabled()) {
+            Add(UiDrawItem::Shape::Circle, rect, {1.0f, 1.0f, 1.0f, 0.25f}, alpha);
+            const Vec2 centre = (rect.min + rect.max) * 0.5f;
+            const Vec2 half = (rect.max - rect.min) * 0.5f;
+            const Vec2 knob = centre + stick->value() * half;
+            const Vec2 knobHalf = half * 0.4f;
+            Add(UiDrawItem::Shape::Circle, {knob - knobHalf, knob + knobHalf},
+                {1.0f, 1.0f, 1.0f, stick->IsHeld() ? 0.8f : 0.55f}, alpha);
+        }
+        if (const auto* pad = object.GetComponent<TouchButton>();
+            pad != nullptr && pad->enabled()) {
+            Add(UiDrawItem::Shape::Circle, rect,
+                {1.0f, 1.0f, 1.0f, pad->IsPressed() ? 0.7f : 0.35f}, alpha);
+            Label(pad->buttonName, rect, 0.3f * (rect.max.y - rect.min.y), {0.1f, 0.1f, 0.1f, 1.0f},
+                  alpha, true, false);
+        }
+        if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
+            Label(text->text, rect, text->fontSize, text->color, alpha, false, text->richText);
+        }
+    }
+
+    // Text from the rectangle's top-left corner, wrapped to its width; centred when asked.
+    void Label(const std::string& text, const RectTransform::Rect& rect, float size, Color color,
+               float alpha, bool centred, bool rich) {
+        if (regular_ == nullptr || text.empty()) {
+            return;
+        }
+        const float width = rect.max.x - rect.min.x;
+        const TextLayout layout =
+            LayoutText(*regular_, bold_, text, size, color, centred ? 0.0f : width, rich);
+        Vec2 origin(rect.min.x, rect.max.y);
+        if (centred) {
+            origin += Vec2((width - layout.size.x) * 0.5f,
+                           -((rect.max.y - rect.min.y) - layout.size.y) * 0.5f);
+        }
+        for (const TextQuad& quad : layout.quads) {
+            UiDrawItem item;
+            item.shape = UiDrawItem::Shape::Glyph;
+            item.rect = {origin + quad.min, origin + quad.max};
+            item.color = Faded(quad.color, alpha);
+            item.uvMin = quad.uvMin;
+            item.uvMax = quad.uvMax;
+            item.font = quad.bold && bold_ != nullptr ? bold_ : regular_;
+            item.italic = quad.italic;
+            if (item.color.w > 0.0f) {
+                items.push_back(item);
+            }
+        }
+    }
+
+    Vec2 screen_;
+    const Font* regular_;
+    const Font* bold_;
+};
+
+}  // namespace
+
+std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Font* regular,
+                                        const Font* bold) {
+    // Canvases on active objects, lowest sorting order first; equal orders keep hierarchy order.
+    std::vector<Canvas*> canvases;
+    std::vector<Scene*> scenes = world.scenes().LoadedScenes();
+    for (Scene* scene : scenes) {
+        for (const auto& object : scene->objects()) {
+            if (auto* canvas = object->GetComponent<Canvas>();
+                canvas != nullptr && canvas->IsActiveAndEnabled()) {
+                canvases.push_back(canvas);
+            }
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    Builder builder(screenSize, regular, bold);
+    for (Canvas* canvas : canvases) {
+        builder.Object(canvas->gameObject(), true);
+    }
+    return std::move(builder.items);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+/// One thing to draw on the HUD, in screen pixels from the bottom-left corner, back to front.
+struct UiDrawItem {
+    enum class Shape {
+        Rect,    ///< a rectangle, with `sprite` when it shows a picture
+        Circle,  ///< the disc inscribed in the rectangle (sticks and round buttons)
+        Glyph,   ///< a character from `font`'s atlas
+    };
+    Shape shape = Shape::Rect;
+    RectTransform::Rect rect;
+    Color color{1.0f};   ///< canvas-group opacity already applied
+    std::string sprite;  ///< Rect only; empty: plain colour
+    Vec2 uvMin{0.0f};    ///< Glyph only
+    Vec2 uvMax{1.0f};
+    const Font* font = nullptr;  ///< Glyph only
+    bool italic = false;         ///< Glyph only: drawn sheared
+};
+
+/// Everything the HUD shows this frame: every canvas's widgets (images, buttons with their
+/// looks, sliders, text, and the on-screen stick and buttons, drawn procedurally), in canvas
+/// order (sortingOrder, then hierarchy) and hierarchy order within a canvas. Canvas groups'
+/// opacities multiply into the colours; fully transparent widgets are left out.
+std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Font* regular,
+                                        const Font* bold);
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "tests/engine/audio/AudioFixture.h"
+#include "tests/support/VectorAssertions.h"
+
+namespace {
+
+using testing::Each;
+using testing::FloatNear;
+using testing::Pointwise;
+using testing_support::AudioTest;
+
+using AudioSystem = AudioTest;
+
+constexpr float kTolerance = 1e-5f;
+
+/// Pulls the mix on its own thread as fast as it can, as a device does.
+class ThreadedBackend final : public engine::AudioBackend {
+public:
+    struct Stats {
+        std::atomic<int> pulls{0};
+        std::atomic<bool> outOfRange{false};
+        std::atomic<bool> stopped{false};
+    };
+    explicit ThreadedBackend(Stats& stats) : stats_(stats) {}
+    ~ThreadedBackend() override { Stop(); }
+    bool Start(Pull pull) override {
+        running_ = true;
+        thread_ = std::thread([this, pull = std::move(pull)] {
+            std::vector<float> block(2 * 64);
+            while (running_) {
+                pull(block.data(), 64);
+                for (float s : block) {
+                    if (!(s >= -1.0f && s <= 1.0f)) {
+                        stats_.outOfRange = true;
+                    }
+                }
+                ++stats_.pulls;
+                std::this_thread::yield();  // a device waits between blocks; the game gets the lock
+            }
+        });
+        return true;
+    }
+    void Stop() override {
+        running_ = false;
+        if (thread_.joinable()) {
+            thread_.join();
+            stats_.stopped = true;
+        }
+    }
+
+private:
+    Stats& stats_;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+TEST_F(AudioSystem, SpatialBlendPlacesTheSoundAroundTheListener) {
+    struct Case {
+        std::string what;
+        float blend;
+        engine::Vec3 offset;  // from the listener, in its frame: +x is its right
+        float left;
+        float right;
+    };
+    // minDistance 1, maxDistance 10; the listener's right is world -x, so a mistake of reading
+    // the world's axes instead shows as swapped ears.
+    const std::vector<Case> cases = {
+        {"flat, far to the right", 0.0f, {5, 0, 0}, 1.0f, 1.0f},
+        {"positioned, right", 1.0f, {2, 0, 0}, 0.0f, 0.5f},
+        {"positioned, farther right", 1.0f, {4, 0, 0}, 0.0f, 0.25f},
+        {"positioned, left", 1.0f, {-2, 0, 0}, 0.5f, 0.0f},
+        {"positioned, ahead within minDistance", 1.0f, {0, 0, 0.5f}, 1.0f, 1.0f},
+        {"positioned, behind beyond maxDistance", 1.0f, {0, 0, -40}, 0.1f, 0.1f},
+        {"positioned, at the listener", 1.0f, {0, 0, 0}, 1.0f, 1.0f},
+        {"half blend, right", 0.5f, {2, 0, 0}, 0.5f, 0.75f},
+    };
+    const engine::Vec3 listenerAt(10, 2, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeWorld();
+        engine::GameObject& ears = world().CreateObject("Camera");
+        ears.transform().SetPosition(listenerAt);
+        ears.transform().SetEulerAngles({0, 180, 0});
+        ears.AddComponent<engine::AudioListener>();
+        const engine::Vec3 at = listenerAt + ears.transform().TransformDirection(c.offset);
+        engine::AudioSource& source = Source(at, c.blend);
+        source.maxDistance = 10.0f;
+        source.clip = Clip("Tone", std::vector<float>(8, 0.8f));
+        source.volume = 0.5f;
+        source.Play();
+
+        const std::vector<float> mix = Render(4);
+        EXPECT_THAT(Left(mix), Each(FloatNear(0.4f * c.left, kTolerance)));
+        EXPECT_THAT(Right(mix), Each(FloatNear(0.4f * c.right, kTolerance)));
+    }
+}
+
+TEST_F(AudioSystem, MovesAreHeardFromTheNextFrame) {
+    engine::GameObject& ears = world().CreateObject("Camera");
+    ears.AddComponent<engine::AudioListener>();
+    engine::AudioSource& source = Source({2, 0, 0}, 1.0f);
+    source.clip = Clip("Hum", std::vector<float>(1000, 1.0f));
+    source.Play();
+    EXPECT_THAT(Right(Render(2)), Each(FloatNear(0.5f, kTolerance)));
+
+    source.transform().SetPosition({4, 0, 0});
+    source.volume = 0.5f;
+    EXPECT_THAT(Right(Render(2)), Each(FloatNear(0.5f, kTolerance))) << "mid-frame: unchanged";
+    Step();
+    EXPECT_THAT(Right(Render(2)), Each(FloatNear(0.125f, kTolerance)));
+
+    ears.transform().SetPosition({4, 0, -0.5f});
+    Step();
+    EXPECT_THAT(Right(Render(2)), Each(FloatNear(0.5f, kTolerance))) << "the listener moved";
+}
+
+TEST_F(AudioSystem, ListenerVolumeScalesEverythingAndTheMixIsClamped) {
+    engine::AudioSource& source = Source();
+    source.clip = Clip("Loud", {0.3f, 0.6f, 0.9f, -0.9f});
+    source.Play();
+    source.PlayOneShot(source.clip);
+
+    struct Case {
+        float volume;
+        std::vector<float> left;
+    };
+    const std::vector<Case> cases = {
+        {0.0f, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {0.5f, {0.3f, 0.6f, 0.9f, -0.9f}},
+        {1.0f, {0.6f, 1.0f, 1.0f, -1.0f}},
+        {7.0f, {0.6f, 1.0f, 1.0f, -1.0f}},  // clamped to 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("volume " + std::to_string(c.volume));
+        engine::AudioListener::SetVolume(c.volume);
+        source.Play();
+        source.PlayOneShot(source.clip);
+        EXPECT_THAT(Left(Render(4)), Pointwise(FloatNear(kTolerance), c.left));
+    }
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+TEST_F(AudioSystem, MixesOnTheDeviceThreadWhileTheGameChangesTheVoices) {
+    ThreadedBackend::Stats stats;
+    ASSERT_TRUE(audio().UseBackend(std::make_unique<ThreadedBackend>(stats)));
+    engine::AudioClip& clip = Clip("Noise", {0.9f, -0.9f, 0.9f, -0.9f, 0.9f});
+    for (int frame = 0; frame < 200; ++frame) {
+        engine::AudioSource& source = Source({static_cast<float>(frame % 7), 0, 1}, 0.5f);
+        source.clip = clip;
+        source.loop = frame % 2 == 0;
+        source.Play();
+        source.PlayOneShot(clip);
+        if (frame % 3 == 0) {
+            world().Destroy(source.gameObject());
+        }
+        Step();
+    }
+    while (stats.pulls < 10) {
+        std::this_thread::yield();
+    }
+    audio().UseBackend(std::make_unique<engine::NullAudioBackend>());
+    EXPECT_TRUE(stats.stopped) << "the old backend is stopped before the new one starts";
+    EXPECT_FALSE(stats.outOfRange);
+}
+
+/// Opens the device through the named SDL audio driver, whatever this machine has.
+bool OpenDeviceWithDriver(engine::AudioSystem& audio, const char* driver) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    const bool opened = audio.OpenDevice();
+    if (before != nullptr) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    return opened;
+}
+
+TEST_F(AudioSystem, TheDeviceThreadPullsTheMix) {
+    // SDL's dummy driver plays nothing but pulls from its own thread like a sound card.
+    ASSERT_TRUE(OpenDeviceWithDriver(audio(), "dummy"));
+    engine::AudioSource& source = Source();
+    source.clip = Clip("Beep", {0.5f, 0.5f, 0.5f});
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+    while (source.isPlaying()) {
+        std::this_thread::yield();  // the clip ends once the device has pulled three frames
+    }
+    audio().UseBackend(std::make_unique<engine::NullAudioBackend>());
+}
+
+TEST_F(AudioSystem, FallsBackToSilenceWhenThereIsNoAudioDevice) {
+    // A driver that does not exist stands for a machine without sound.
+    const bool opened = OpenDeviceWithDriver(audio(), "koravelle-no-such-driver");
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(log->Contains("No sound", engine::LogLevel::Warning));
+    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().backend()), nullptr);
+    engine::AudioSource& source = Source();
+    source.clip = Clip("Beep", {0.5f});
+    source.Play();
+    EXPECT_THAT(Left(Render(2)), Pointwise(FloatNear(kTolerance), {0.5f, 0.0f}))
+        << "the world still mixes";
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/tools/Inspector.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using testing_support::WorldTest;
+
+class Tunable final : public engine::Behaviour {
+public:
+    bool flag = false;
+    int count = 3;
+    float speed = 1.5f;
+    std::string label = "hi";
+    engine::Vec3 offset{1, 2, 3};
+};
+const bool kRegistered = engine::RegisterType<Tunable, engine::Behaviour>(
+    "InspectorTunable", [](engine::TypeBuilder<Tunable>& t) {
+        t.Field("flag", &Tunable::flag)
+            .Field("count", &Tunable::count)
+            .Field("speed", &Tunable::speed)
+            .Field("label", &Tunable::label)
+            .Field("offset", &Tunable::offset);
+    });
+
+class InspectorTest : public WorldTest {
+protected:
+    engine::Inspector& inspector() { return world().System<engine::Inspector>(); }
+};
+
+TEST_F(InspectorTest, HierarchyListsObjectsDepthFirstWithTheirState) {
+    engine::GameObject& root = world().CreateObject("Root");
+    engine::GameObject& child = world().CreateObject("Child");
+    child.transform().SetParent(&root.transform());
+    world().CreateObject("Other").SetActive(false);
+    const auto nodes = inspector().Hierarchy();
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].name, "Root");
+    EXPECT_EQ(nodes[1].name, "Child");
+    EXPECT_EQ(nodes[1].depth, 1);
+    EXPECT_FALSE(nodes[2].active);
+}
+
+TEST_F(InspectorTest, FieldsReadAndEditThroughTheRegistry) {
+    engine::GameObject& object = world().CreateObject("Thing");
+    auto& tunable = object.AddComponent<Tunable>();
+    const auto rows = inspector().Fields(object);
+    auto row = [&rows](const std::string& field) {
+        return *std::find_if(rows.begin(), rows.end(),
+                             [&field](const auto& r) { return r.field == field; });
+    };
+    EXPECT_EQ(row("count").value, "3");
+    EXPECT_EQ(row("speed").value, "1.5");
+    EXPECT_EQ(row("offset").value, "(1, 2, 3)");
+    EXPECT_FALSE(row("offset").editable);
+    const int index = row("count").component;
+
+    struct Edit {
+        const char* field;
+        const char* text;
+        bool accepted;
+    };
+    for (const Edit& e :
+         {Edit{"flag", "true", true}, Edit{"count", "12", true}, Edit{"speed", "0.25", true},
+          Edit{"label", "bye", true}, Edit{"count", "12x", false}, Edit{"flag", "yes", false},
+          Edit{"offset", "(0,0,0)", false}, Edit{"missing", "1", false},
+          Edit{"enabled", "false", true}}) {
+        std::string error;
+        EXPECT_EQ(inspector().SetField(object, index, e.field, e.text, &error), e.accepted)
+            << e.field << " = " << e.text;
+        EXPECT_EQ(error.empty(), e.accepted) << e.field;
+    }
+    EXPECT_TRUE(tunable.flag);
+    EXPECT_EQ(tunable.count, 12);
+    EXPECT_EQ(tunable.speed, 0.25f);
+    EXPECT_EQ(tunable.label, "bye");
+    EXPECT_FALSE(tunable.enabled());
+}
+
+TEST_F(InspectorTest, KeepsTheRecentLogAndFrameTimes) {
+    inspector();
+    engine::Log::Warning("careful");
+    Step(3, 0.02f);
+    const auto lines = inspector().LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "[warning] careful");
+    ASSERT_EQ(inspector().FrameTimes().size(), 3u);
+    EXPECT_FLOAT_EQ(inspector().FrameTimes().back(), 0.02f);
+    for (int i = 0; i < 300; ++i) {
+        world().Tick(0.01f);
+    }
+    EXPECT_EQ(inspector().FrameTimes().size(), engine::Inspector::kFrames);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DragTarget.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Vec2;
+using testing_support::WorldTest;
+
+// Records the drag it receives, with positions.
+class DragRecorder final : public engine::DragTarget {
+public:
+    void OnBeginDrag(const engine::PointerEvent& e) override { Note("begin", e.position); }
+    void OnDragMove(const engine::PointerEvent& e) override { Note("drag", e.position); }
+    void OnEndDrag(const engine::PointerEvent& e) override { Note("end", e.position); }
+    std::vector<std::string> journal;
+
+private:
+    void Note(const char* what, Vec2 p) {
+        journal.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                          std::to_string(static_cast<int>(p.y)));
+    }
+};
+
+class Widgets : public WorldTest {
+protected:
+    /// A widget of 200 x 100 pixels centred at (640, 360), in a canvas.
+    engine::GameObject& Widget(const std::string& name, engine::GameObject* parent = nullptr) {
+        engine::GameObject& object = world().CreateObject(name);
+        if (parent != nullptr) {
+            object.transform().SetParent(&parent->transform(), false);
+        }
+        auto& rect = object.AddComponent<engine::RectTransform>();
+        rect.sizeDelta = {200, 100};
+        return object;
+    }
+    void Tap(Vec2 at) {
+        auto& pointers = world().System<engine::PointerInput>();
+        pointers.PointerDown(1, at);
+        pointers.PointerUp(1, at);
+    }
+};
+
+TEST_F(Widgets, ClickPassesThroughAGroupThatBlocksNoTouches) {
+    engine::GameObject& canvas = world().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    int below = 0;
+    int above = 0;
+    Widget("Below", &canvas).AddComponent<engine::Button>().onClick.AddListener([&] { ++below; });
+    engine::GameObject& overlay = Widget("Overlay", &canvas);
+    auto& group = overlay.AddComponent<engine::CanvasGroup>();
+    overlay.AddComponent<engine::Button>().onClick.AddListener([&] { ++above; });
+
+    Tap({640, 360});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0) << "the topmost button takes the tap";
+    group.blocksRaycasts = false;
+    Tap({640, 360});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(Widgets, DisabledButtonIgnoresClicksAndLooksDisabled) {
+    int clicks = 0;
+    auto& button = Widget("Button").AddComponent<engine::Button>();
+    button.onClick.AddListener([&] { ++clicks; });
+    button.interactable = false;
+    Tap({640, 360});
+    EXPECT_FALSE(button.Click());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button.state(), engine::Button::State::Disabled);
+    button.interactable = true;
+    world().System<engine::PointerInput>().PointerDown(1, {640, 360});
+    EXPECT_EQ(button.state(), engine::Button::State::Pressed);
+    world().System<engine::PointerInput>().PointerUp(1, {100, 100});
+    EXPECT_EQ(clicks, 0) << "let go outside the button, a press is no click";
+    EXPECT_EQ(button.state(), engine::Button::State::Normal);
+}
+
+TEST_F(Widgets, DragDeliversStartMovesAndEndWithPositions) {
+    auto& drag = Widget("Picture").AddComponent<DragRecorder>();
+    auto& pointers = world().System<engine::PointerInput>();
+    pointers.PointerDown(3, {640, 360});
+    pointers.PointerDrag(3, {650, 370});
+    pointers.PointerDrag(3, {900, 500});
+    pointers.PointerUp(3, {910, 505});
+    const std::vector<std::string> expected = {"begin 650,370", "drag 650,370", "drag 900,500",
+                                               "end 910,505"};
+    EXPECT_EQ(drag.journal, expected);
+}
+
+TEST_F(Widgets, ImageFillAndOverridePicture) {
+    auto& image = Widget("Icon").AddComponent<engine::Image>();
+    image.sprite = "Hand";
+    EXPECT_EQ(image.activeSprite(), "Hand");
+    image.overrideSprite = "Car";
+    EXPECT_EQ(image.activeSprite(), "Car");
+    for (auto [set, got] :
+         {std::pair{0.25f, 0.25f}, std::pair{-1.0f, 0.0f}, std::pair{3.0f, 1.0f}}) {
+        image.SetFillAmount(set);
+        EXPECT_EQ(image.fillAmount(), got) << set;
+    }
+}
+
+TEST_F(Widgets, DropdownRaisesItsEventOnlyWhenTheChoiceChanges) {
+    auto& list = Widget("List").AddComponent<engine::Dropdown>();
+    list.options = {"Banner", "Interstitial", "Rewarded"};
+    std::vector<int> seen;
+    list.AddValueListener([&](int v) { seen.push_back(v); });
+    list.SetValue(2);
+    list.SetValue(2);
+    list.SetValue(9);
+    list.SetValue(0);
+    EXPECT_EQ(seen, (std::vector<int>{2, 0}));
+    EXPECT_EQ(list.captionText(), "Banner");
+}
+
+TEST(RichText, SplitsStyledRunsAndLeavesBrokenTagsAsText) {
+    const engine::Color white{1.0f};
+    const auto runs =
+        engine::ParseRichText("Go <b>now</b>, <color=#ff0000>red <i>x</i></color>!", white);
+    ASSERT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[1].text, "now");
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_EQ(runs[3].color, engine::Color(1, 0, 0, 1));
+    EXPECT_TRUE(runs[4].italic);
+    EXPECT_EQ(runs[4].color, engine::Color(1, 0, 0, 1)) << "styles nest";
+    EXPECT_EQ(runs[5].color, white);
+    EXPECT_EQ(engine::StripRichText("<size=30>Big</size> <u>plain</u> <color=#zz>"),
+              "Big <u>plain</u> <color=#zz>");
+}
+
+}  // namespace
