@@ -20,6 +20,8 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "engine/tools/Inspector.h"
+#include "engine/tools/InspectorOverlay.h"
 #include "engine/ui/Screen.h"
 #include "game/core/PlayerPrefsManager.h"
 
@@ -35,6 +37,7 @@ struct Options {
     std::uint64_t seed = 0;
     bool headless = false;
     bool fullscreen = false;
+    bool inspector = false;
     std::string screenshot;
     int atFrame = 1;
     int width = 1280;
@@ -101,6 +104,14 @@ int RunScreenshot(engine::World& world, const Options& options, engine::Window& 
 int RunWindowed(engine::World& world, const Options& options, engine::Window& window,
                 engine::GlRenderer& renderer) {
     auto& scene = world.System<engine::RenderScene>();
+    auto& inspector = world.System<engine::Inspector>();
+    engine::InspectorOverlay overlay(window.nativeWindow(), window.glContext());
+    if (options.inspector && !inspector.visible()) {
+        inspector.Toggle();
+    }
+    window.SetEventFilter([&overlay, &inspector](const SDL_Event& event) {
+        return overlay.ProcessEvent(event, inspector);
+    });
     engine::FrameLoop loop(world);
     int frame = 0;
     while (!options.frames || frame < *options.frames) {
@@ -112,8 +123,10 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
         renderer.Render(scene.Collect());
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
+        overlay.Draw(inspector);  // F1 shows the developer overlay over the game
         window.SwapBuffers();
     }
+    window.SetEventFilter({});
     PrintProgress(frame);
     return 0;
 }
@@ -141,6 +154,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless,!--windowed", options.headless,
                  "Run without a window (the default when there is no DISPLAY)");
     app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    app.add_flag("--inspector", options.inspector,
+                 "Open the developer overlay at start (F1 shows and hides it)");
     app.add_option("--size", size, "Window and screenshot size, WIDTHxHEIGHT")
         ->capture_default_str();
     app.add_option("--screenshot", options.screenshot,

@@ -54,6 +54,7 @@ struct Window::State {
     std::array<int, static_cast<size_t>(Key::Count)> held{};
     World* world = nullptr;
     Input::SourceId keyboard = 0;
+    std::function<bool(const SDL_Event&)> filter;
 
     ~State() {
         if (context != nullptr) {
@@ -154,6 +155,18 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(state_->window);
 }
 
+void Window::SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
+    state_->filter = std::move(filter);
+}
+
+SDL_Window* Window::nativeWindow() const {
+    return state_->window;
+}
+
+void* Window::glContext() const {
+    return state_->context;
+}
+
 PumpResult Window::PumpEvents(World& world) {
     State& s = *state_;
     if (s.world != &world) {
@@ -165,6 +178,9 @@ PumpResult Window::PumpEvents(World& world) {
     PumpResult result;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (s.filter && event.type != SDL_QUIT && s.filter(event)) {
+            continue;
+        }
         switch (event.type) {
             case SDL_QUIT:
                 result.quit = true;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -49,6 +53,14 @@ public:
     /// the arrows to "Horizontal"/"Vertical", Space to "Jump", Shift to "Run") under a source
     /// of the keyboard's own.
     PumpResult PumpEvents(World& world);
+
+    /// Sees every event first; an event it returns true for goes no further (an overlay that
+    /// has the mouse or the keyboard, say).
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter);
+
+    /// The platform window and its GL context, for tools that draw into it.
+    SDL_Window* nativeWindow() const;
+    void* glContext() const;
 
 private:
     struct State;
