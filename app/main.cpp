@@ -22,7 +22,9 @@
 #include "engine/settings/Settings.h"
 #include "engine/tools/Inspector.h"
 #include "engine/tools/InspectorOverlay.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/core/PlayerPrefsManager.h"
 
 namespace {
@@ -63,6 +65,31 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     }
 }
 
+/// The HUD's typefaces, loaded once; without the regular one the HUD is drawn without text.
+struct HudFonts {
+    std::shared_ptr<engine::Font> regular;
+    std::shared_ptr<engine::Font> bold;
+
+    static HudFonts Load() {
+        HudFonts fonts;
+        fonts.regular = engine::Font::Load(engine::Font::DefaultPath(false), 32.0f);
+        if (fonts.regular == nullptr) {
+            engine::Log::Warning("The HUD is drawn without text, as its font did not load.");
+            return fonts;
+        }
+        fonts.bold = engine::Font::Load(engine::Font::DefaultPath(true), 32.0f);
+        return fonts;
+    }
+};
+
+/// The 3D scene, then the HUD over it, into the renderer's offscreen target.
+void RenderGame(engine::World& world, engine::GlRenderer& renderer, const HudFonts& fonts) {
+    renderer.Render(world.System<engine::RenderScene>().Collect());
+    const engine::Vec2 screen = world.System<engine::Screen>().Size();
+    renderer.RenderUi(engine::BuildUiDrawList(world, screen, fonts.regular.get(), fonts.bold.get()),
+                      screen);
+}
+
 void PrintProgress(int frames) {
     std::printf("After %.1f s of game time: current level %d, unlocked up to level %d.\n",
                 frames / 60.0, game::PlayerPrefsManager::CurrentLevel(),
@@ -80,14 +107,13 @@ int RunHeadless(engine::World& world, int frames) {
 
 /// Fixed-length frames, rendered offscreen; frame `atFrame` is written to the screenshot file.
 int RunScreenshot(engine::World& world, const Options& options, engine::Window& window,
-                  engine::GlRenderer& renderer) {
+                  engine::GlRenderer& renderer, const HudFonts& fonts) {
     const int frames = options.frames.value_or(options.atFrame);
-    auto& scene = world.System<engine::RenderScene>();
     for (int i = 1; i <= frames; ++i) {
         window.PumpEvents(world);
         world.Tick(kFixedFrame);
         if (i == options.atFrame) {
-            renderer.Render(scene.Collect());
+            RenderGame(world, renderer, fonts);
             std::string error;
             if (!renderer.ReadPixels().WritePng(options.screenshot, &error)) {
                 engine::Log::Error(error);
@@ -102,8 +128,7 @@ int RunScreenshot(engine::World& world, const Options& options, engine::Window& 
 
 /// Real time in the window until it is closed (or the frames given have run).
 int RunWindowed(engine::World& world, const Options& options, engine::Window& window,
-                engine::GlRenderer& renderer) {
-    auto& scene = world.System<engine::RenderScene>();
+                engine::GlRenderer& renderer, const HudFonts& fonts) {
     auto& inspector = world.System<engine::Inspector>();
     engine::InspectorOverlay overlay(window.nativeWindow(), window.glContext());
     if (options.inspector && !inspector.visible()) {
@@ -120,7 +145,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
         }
         loop.RunFrame();
         ++frame;
-        renderer.Render(scene.Collect());
+        RenderGame(world, renderer, fonts);
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
         overlay.Draw(inspector);  // F1 shows the developer overlay over the game
@@ -217,9 +242,10 @@ int main(int argc, char** argv) {
         engine::Log::Error(error);
         return 1;
     }
+    const HudFonts fonts = HudFonts::Load();
     if (!options.screenshot.empty()) {
-        return RunScreenshot(world, options, *window, *renderer);
+        return RunScreenshot(world, options, *window, *renderer, fonts);
     }
     world.System<engine::Screen>().SetSize(window->DrawableSize());
-    return RunWindowed(world, options, *window, *renderer);
+    return RunWindowed(world, options, *window, *renderer, fonts);
 }

@@ -146,6 +146,45 @@ void main() {
 }
 )";
 
+// The HUD: `aShape` picks a plain fill (0), a disc inscribed in the quad (1, `aLocal` running
+// from -1 to 1 across it) or a glyph's coverage from the atlas (2).
+constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShape;
+uniform mat4 uProjection;
+out vec2 vLocal;
+out vec4 vColor;
+flat out int vShape;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = int(aShape + 0.5);
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+flat in int vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = 1.0;
+    if (vShape == 1) {
+        // About one pixel of soft edge, whatever the disc's size.
+        float d = length(vLocal);
+        float edge = max(fwidth(d), 1e-4);
+        coverage = clamp((1.0 - d) / edge + 0.5, 0.0, 1.0);
+    } else if (vShape == 2) {
+        coverage = texture(uAtlas, vLocal).r;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -215,6 +254,37 @@ struct LineVertex {
     Color color;
 };
 
+struct UiVertex {
+    Vec2 position;
+    Vec2 local;  ///< disc coordinates or atlas coordinates
+    Color color;
+    float shape;
+};
+
+/// The two triangles of one HUD item. Glyph atlases count rows from the top, so the quad's top
+/// edge takes uvMin.y; italics lean the top edge right.
+void AppendUiQuad(const UiDrawItem& item, std::vector<UiVertex>& out) {
+    const Vec2 min = item.rect.min;
+    const Vec2 max = item.rect.max;
+    Vec2 localMin(-1.0f);
+    Vec2 localMax(1.0f);
+    float shape = 0.0f;
+    float lean = 0.0f;
+    if (item.shape == UiDrawItem::Shape::Circle) {
+        shape = 1.0f;
+    } else if (item.shape == UiDrawItem::Shape::Glyph) {
+        shape = 2.0f;
+        localMin = {item.uvMin.x, item.uvMax.y};
+        localMax = {item.uvMax.x, item.uvMin.y};
+        lean = item.italic ? 0.2f * (max.y - min.y) : 0.0f;
+    }
+    const UiVertex bottomLeft{min, localMin, item.color, shape};
+    const UiVertex bottomRight{{max.x, min.y}, {localMax.x, localMin.y}, item.color, shape};
+    const UiVertex topRight{{max.x + lean, max.y}, localMax, item.color, shape};
+    const UiVertex topLeft{{min.x + lean, max.y}, {localMin.x, localMax.y}, item.color, shape};
+    out.insert(out.end(), {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
+}
+
 /// The light's view of the part of the world around what the camera looks at: an orthographic
 /// box that follows the camera, so nearby shadows stay sharp wherever the player goes.
 Mat4 LightViewProjection(const RenderFrame& frame) {
@@ -236,7 +306,10 @@ struct GlRenderer::State {
     GLuint depth = 0;
     GLuint sky = 0;
     GLuint line = 0;
+    GLuint ui = 0;
     GLuint emptyVao = 0;
+    GLuint uiVao = 0;
+    GLuint uiBuffer = 0;
     GLuint lineVao = 0;
     GLuint lineBuffer = 0;
     GLuint shadowFbo = 0;
@@ -247,8 +320,15 @@ struct GlRenderer::State {
     int width = 0;
     int height = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Font*, GLuint> atlases;
 
     ~State() {
+        for (auto& [font, texture] : atlases) {
+            glDeleteTextures(1, &texture);
+        }
+        glDeleteProgram(ui);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteBuffers(1, &uiBuffer);
         for (auto& [mesh, gpu] : meshes) {
             glDeleteVertexArrays(1, &gpu.vao);
             glDeleteBuffers(1, &gpu.vertices);
@@ -298,6 +378,26 @@ struct GlRenderer::State {
                               ByteOffset(offsetof(Vertex, normal)));
         glBindVertexArray(0);
         return meshes.emplace(&mesh, gpu).first->second;
+    }
+
+    /// The font's coverage atlas as a one-channel texture, uploaded the first time.
+    GLuint Atlas(const Font& font) {
+        auto it = atlases.find(&font);
+        if (it != atlases.end()) {
+            return it->second;
+        }
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font.atlas().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return atlases.emplace(&font, texture).first->second;
     }
 
     void ResizeTarget(int w, int h) {
@@ -436,10 +536,28 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     state->depth = state->lit != 0 ? Link(kDepthVertex, kDepthFragment, why) : 0;
     state->sky = state->depth != 0 ? Link(kSkyVertex, kSkyFragment, why) : 0;
     state->line = state->sky != 0 ? Link(kLineVertex, kLineFragment, why) : 0;
-    if (state->line == 0) {
+    state->ui = state->line != 0 ? Link(kUiVertex, kUiFragment, why) : 0;
+    if (state->ui == 0) {
         return fail(why);
     }
     glGenVertexArrays(1, &state->emptyVao);
+
+    glGenVertexArrays(1, &state->uiVao);
+    glBindVertexArray(state->uiVao);
+    glGenBuffers(1, &state->uiBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, state->uiBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          ByteOffset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          ByteOffset(offsetof(UiVertex, local)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          ByteOffset(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          ByteOffset(offsetof(UiVertex, shape)));
 
     glGenVertexArrays(1, &state->lineVao);
     glBindVertexArray(state->lineVao);
@@ -524,6 +642,59 @@ void GlRenderer::Render(const RenderFrame& frame) {
         glDisable(GL_CULL_FACE);
         s.DrawLines(frame, viewProjection);
     }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize) {
+    State& s = *state_;
+    if (items.empty()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.targetFbo);
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.ui);
+    SetMat4(s.ui, "uProjection",
+            glm::ortho(0.0f, std::max(screenSize.x, 1.0f), 0.0f, std::max(screenSize.y, 1.0f)));
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(s.ui, "uAtlas"), 0);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffer);
+
+    // Items keep their order; consecutive ones share a draw until a glyph needs another atlas.
+    std::vector<UiVertex> batch;
+    const Font* boundFont = nullptr;
+    auto flush = [&] {
+        if (batch.empty()) {
+            return;
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)),
+                     batch.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+        batch.clear();
+    };
+    for (const UiDrawItem& item : items) {
+        if (item.shape == UiDrawItem::Shape::Glyph) {
+            if (item.font == nullptr) {
+                continue;
+            }
+            if (item.font != boundFont) {
+                // Uploading a new atlas binds it, so the batch so far is drawn first.
+                flush();
+                glBindTexture(GL_TEXTURE_2D, s.Atlas(*item.font));
+                boundFont = item.font;
+            }
+        }
+        AppendUiQuad(item, batch);
+    }
+    flush();
+
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -2,14 +2,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderScene.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 /// Draws RenderFrames with OpenGL 3.3 core: a sky gradient, lit meshes with one directional
-/// light, a hemispheric sky ambient term and a shadow map, then the debug lines. Frames are
+/// light, a hemispheric sky ambient term and a shadow map, then the debug lines; RenderUi then
+/// draws the HUD over them. Frames are
 /// drawn into an offscreen target of the frame's size, which Present copies to the window and
 /// ReadPixels reads back, so screenshots work with hidden windows too.
 ///
@@ -25,6 +28,11 @@ public:
 
     /// Draws the frame into the offscreen target (resized to frame.size when that changed).
     void Render(const RenderFrame& frame);
+    /// Draws the HUD over the frame Render drew, in order, blended and without depth: `screenSize`
+    /// pixels from the bottom-left map onto the whole target. Named sprites show as their plain
+    /// colour. Each Font's atlas is uploaded on first use and kept, so fonts must outlive the
+    /// renderer. Call after Render and before Present or ReadPixels.
+    void RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize);
     /// Copies the last rendered frame to the default framebuffer of the window, scaled to
     /// `width` x `height` pixels. The caller swaps buffers afterwards.
     void Present(int width, int height);

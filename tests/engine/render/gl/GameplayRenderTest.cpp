@@ -11,6 +11,12 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiDrawList.h"
+#include "game/core/UIManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -31,6 +37,23 @@ int CountNear(const engine::Bitmap& image, int x, int y, int radius, const Color
     for (int py = std::max(0, y - radius); py <= std::min(image.height - 1, y + radius); ++py) {
         for (int px = std::max(0, x - radius); px <= std::min(image.width - 1, x + radius); ++px) {
             if (engine::Distance(Chroma(image.At(px, py)), want) < 0.06f) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+/// Pixels inside `rect` (screen pixels from the bottom-left) where the two pictures differ by
+/// more than a few levels in some channel.
+int CountChanged(const engine::Bitmap& a, const engine::Bitmap& b,
+                 const engine::RectTransform::Rect& rect) {
+    int count = 0;
+    for (int sy = static_cast<int>(rect.min.y); sy < static_cast<int>(rect.max.y); ++sy) {
+        for (int sx = static_cast<int>(rect.min.x); sx < static_cast<int>(rect.max.x); ++sx) {
+            const int y = a.height - 1 - sy;
+            const engine::Vec3 d = glm::abs(engine::Vec3(a.At(sx, y)) - engine::Vec3(b.At(sx, y)));
+            if (std::max({d.x, d.y, d.z}) > 4.0f / 255.0f) {
                 ++count;
             }
         }
@@ -97,6 +120,61 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
     // The corners (ground or sky) are not of that colour, so the check above can tell.
     EXPECT_EQ(CountNear(image, 12, 12, 12, playerColor), 0);
     EXPECT_EQ(CountNear(image, image.width - 13, image.height - 13, 12, playerColor), 0);
+}
+
+class GameplayHudRender : public GameplayRender {
+protected:
+    /// The frame as it is now, without the HUD and with it.
+    std::pair<engine::Bitmap, engine::Bitmap> Pictures() {
+        renderer->Render(world().System<engine::RenderScene>().Collect());
+        engine::Bitmap scene = renderer->ReadPixels();
+        const engine::Vec2 screen = world().System<engine::Screen>().Size();
+        renderer->RenderUi(engine::BuildUiDrawList(world(), screen, regular.get(), bold.get()),
+                           screen);
+        return {std::move(scene), renderer->ReadPixels()};
+    }
+
+    engine::RectTransform::Rect JoystickRect() {
+        engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
+        return scene.FindPath("HUD/Controls/Joystick")
+            ->GetComponent<engine::RectTransform>()
+            ->ScreenRect(world().System<engine::Screen>().Size());
+    }
+
+    std::shared_ptr<engine::Font> regular = engine::Font::Load(engine::Font::DefaultPath(false));
+    std::shared_ptr<engine::Font> bold = engine::Font::Load(engine::Font::DefaultPath(true));
+};
+
+TEST_F(GameplayHudRender, DrawsTheJoystickOnceTheControlsHaveFadedIn) {
+    world().scenes().LoadScene("Game Play");
+    Step(70);
+    const engine::RectTransform::Rect stick = JoystickRect();
+    const float area = (stick.max.x - stick.min.x) * (stick.max.y - stick.min.y);
+    ASSERT_GT(area, 100.0f);
+    const auto [scene, hud] = Pictures();
+    // The disc covers pi/4 of its square; most of that must change.
+    EXPECT_GT(CountChanged(scene, hud, stick), static_cast<int>(area * 0.6f));
+    // Outside the square, to its right along the bottom, the joystick leaves the scene alone.
+    const engine::Vec2 size = stick.max - stick.min;
+    const engine::RectTransform::Rect right{{stick.max.x + 4.0f, stick.min.y},
+                                            {stick.max.x + 4.0f + size.x * 0.25f, stick.max.y}};
+    EXPECT_EQ(CountChanged(scene, hud, right), 0);
+}
+
+TEST_F(GameplayHudRender, FocusFadesTheControlsOutOfThePicture) {
+    world().scenes().LoadScene("Game Play");
+    Step(70);
+    game::UIManager::Instance()->Focus(true);
+    Step(12);
+    const engine::RectTransform::Rect stick = JoystickRect();
+    {
+        const auto [scene, hud] = Pictures();
+        EXPECT_GT(CountChanged(scene, hud, stick), 0) << "the controls are gone too early";
+    }
+    Step(60);
+    const auto [scene, hud] = Pictures();
+    EXPECT_EQ(CountChanged(scene, hud, stick), 0);
+    EXPECT_EQ(game::UIManager::Instance()->ControlsGroup->alpha, 0.0f);
 }
 
 }  // namespace
