@@ -124,22 +124,23 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
 
 class GameplayHudRender : public GameplayRender {
 protected:
-    /// The frame as it is now, without the HUD and with it.
-    std::pair<engine::Bitmap, engine::Bitmap> Pictures() {
+    /// The frame as it is now, without the HUD and with it (drawn with `fonts` or without text).
+    std::pair<engine::Bitmap, engine::Bitmap> Pictures(bool fonts = true) {
         renderer->Render(world().System<engine::RenderScene>().Collect());
         engine::Bitmap scene = renderer->ReadPixels();
         const engine::Vec2 screen = world().System<engine::Screen>().Size();
-        renderer->RenderUi(engine::BuildUiDrawList(world(), screen, regular.get(), bold.get()),
+        renderer->RenderUi(engine::BuildUiDrawList(world(), screen, fonts ? regular.get() : nullptr,
+                                                   fonts ? bold.get() : nullptr),
                            screen);
         return {std::move(scene), renderer->ReadPixels()};
     }
 
-    engine::RectTransform::Rect JoystickRect() {
+    engine::RectTransform::Rect ScreenRect(const std::string& path) {
         engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
-        return scene.FindPath("HUD/Controls/Joystick")
-            ->GetComponent<engine::RectTransform>()
-            ->ScreenRect(world().System<engine::Screen>().Size());
+        return scene.FindPath(path)->GetComponent<engine::RectTransform>()->ScreenRect(
+            world().System<engine::Screen>().Size());
     }
+    engine::RectTransform::Rect JoystickRect() { return ScreenRect("HUD/Controls/Joystick"); }
 
     std::shared_ptr<engine::Font> regular = engine::Font::Load(engine::Font::DefaultPath(false));
     std::shared_ptr<engine::Font> bold = engine::Font::Load(engine::Font::DefaultPath(true));
@@ -159,6 +160,33 @@ TEST_F(GameplayHudRender, DrawsTheJoystickOnceTheControlsHaveFadedIn) {
     const engine::RectTransform::Rect right{{stick.max.x + 4.0f, stick.min.y},
                                             {stick.max.x + 4.0f + size.x * 0.25f, stick.max.y}};
     EXPECT_EQ(CountChanged(scene, hud, right), 0);
+    // It is round: the square's corner is left alone too.
+    const engine::RectTransform::Rect corner{stick.min, stick.min + size * 0.1f};
+    EXPECT_EQ(CountChanged(scene, hud, corner), 0);
+}
+
+TEST_F(GameplayHudRender, WritesTheButtonsLabelsFromTheFontAtlas) {
+    ASSERT_NE(regular, nullptr);
+    world().scenes().LoadScene("Game Play");
+    Step(70);
+    const engine::RectTransform::Rect jump = ScreenRect("HUD/Controls/Jump Button");
+    const engine::Bitmap withText = Pictures(true).second;
+    const engine::Bitmap withoutText = Pictures(false).second;
+    // The label's strokes fill a share of its glyphs' quads: not none, and not solid blocks.
+    float glyphArea = 0.0f;
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList(
+             world(), world().System<engine::Screen>().Size(), regular.get(), bold.get())) {
+        const engine::Vec2 centre = (item.rect.min + item.rect.max) * 0.5f;
+        if (item.shape == engine::UiDrawItem::Shape::Glyph &&
+            glm::all(glm::greaterThan(centre, jump.min)) &&
+            glm::all(glm::lessThan(centre, jump.max))) {
+            glyphArea += (item.rect.max.x - item.rect.min.x) * (item.rect.max.y - item.rect.min.y);
+        }
+    }
+    ASSERT_GT(glyphArea, 100.0f) << "the Jump button has no label";
+    const int changed = CountChanged(withText, withoutText, jump);
+    EXPECT_GT(changed, static_cast<int>(glyphArea * 0.15f));
+    EXPECT_LT(changed, static_cast<int>(glyphArea * 0.85f));
 }
 
 TEST_F(GameplayHudRender, FocusFadesTheControlsOutOfThePicture) {
