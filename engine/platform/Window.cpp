@@ -7,6 +7,7 @@
 
 #include "engine/platform/StartupAllocations.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -55,6 +56,8 @@ struct Window::State {
     World* world = nullptr;
     Input::SourceId keyboard = 0;
     std::function<bool(const SDL_Event&)> filter;
+    Input::SourceId mouseLook = 0;
+    bool looking = false;  // the right button is held: mouse moves turn the camera
 
     ~State() {
         if (context != nullptr) {
@@ -155,6 +158,63 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(state_->window);
 }
 
+Vec2 Window::ToScreen(int x, int y) const {
+    // Window points from the top-left to drawable pixels from the bottom-left.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(state_->window, &width, &height);
+    const Vec2 drawable = DrawableSize();
+    const float sx = width > 0 ? drawable.x / static_cast<float>(width) : 1.0f;
+    const float sy = height > 0 ? drawable.y / static_cast<float>(height) : 1.0f;
+    return {static_cast<float>(x) * sx, drawable.y - static_cast<float>(y) * sy};
+}
+
+void Window::OnMouse(World& world, const SDL_Event& event) {
+    State& s = *state_;
+    // Touches also arrive as mouse events on some systems; the finger events serve them.
+    if ((event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which) ==
+        SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    auto& pointers = world.System<PointerInput>();
+    constexpr PointerId kMouse = 0;
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            const Vec2 at = ToScreen(event.button.x, event.button.y);
+            down ? pointers.PointerDown(kMouse, at) : pointers.PointerUp(kMouse, at);
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            s.looking = down;
+        }
+        return;
+    }
+    if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
+        pointers.PointerDrag(kMouse, ToScreen(event.motion.x, event.motion.y));
+    }
+    if (s.looking) {
+        // As the on-screen look pad does: a tenth of the axis per pixel, for this frame.
+        constexpr float kPerPixel = 0.1f;
+        auto& input = world.System<Input>();
+        input.AddDelta("Mouse X", static_cast<float>(event.motion.xrel) * kPerPixel, s.mouseLook);
+        input.AddDelta("Mouse Y", -static_cast<float>(event.motion.yrel) * kPerPixel, s.mouseLook);
+    }
+}
+
+void Window::OnFinger(World& world, const SDL_Event& event) {
+    const Vec2 drawable = DrawableSize();
+    const Vec2 at(event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y);
+    // Finger ids are large numbers; pointer ids 1 and up stand for them, 0 for the mouse.
+    const PointerId id = 1 + static_cast<PointerId>(event.tfinger.fingerId & 0x3FFFFFFF);
+    auto& pointers = world.System<PointerInput>();
+    if (event.type == SDL_FINGERDOWN) {
+        pointers.PointerDown(id, at);
+    } else if (event.type == SDL_FINGERUP) {
+        pointers.PointerUp(id, at);
+    } else {
+        pointers.PointerDrag(id, at);
+    }
+}
+
 void Window::SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
     state_->filter = std::move(filter);
 }
@@ -173,6 +233,8 @@ PumpResult Window::PumpEvents(World& world) {
         // Keys held while another world was fed do not carry over.
         s.world = &world;
         s.keyboard = world.System<Input>().NewSource();
+        s.mouseLook = world.System<Input>().NewSource();
+        s.looking = false;
         s.held.fill(0);
     }
     PumpResult result;
@@ -204,6 +266,16 @@ PumpResult Window::PumpEvents(World& world) {
                 }
                 break;
             }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+                OnMouse(world, event);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                OnFinger(world, event);
+                break;
             default:
                 break;
         }

@@ -51,7 +51,9 @@ public:
     /// Handles the events that arrived since the last call, on the main thread before the
     /// world's next Tick: size changes go to the world's Screen, keys to its Input (WASD and
     /// the arrows to "Horizontal"/"Vertical", Space to "Jump", Shift to "Run") under a source
-    /// of the keyboard's own.
+    /// of the keyboard's own; the left mouse button and fingers press, drag and release the
+    /// on-screen widgets through PointerInput; moving the mouse with the right button held
+    /// turns the camera through "Mouse X" and "Mouse Y".
     PumpResult PumpEvents(World& world);
 
     /// Sees every event first; an event it returns true for goes no further (an overlay that
@@ -64,6 +66,9 @@ public:
 
 private:
     struct State;
+    Vec2 ToScreen(int x, int y) const;
+    void OnMouse(World& world, const SDL_Event& event);
+    void OnFinger(World& world, const SDL_Event& event);
     explicit Window(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
