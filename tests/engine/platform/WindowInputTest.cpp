@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// Mouse events pushed into the window's queue reach the widgets and the look axes.
+class WindowInput : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "needs a display";
+        }
+        engine::WindowOptions options;
+        options.width = 1280;
+        options.height = 720;
+        options.hidden = true;
+        window = engine::Window::Create(options);
+        ASSERT_NE(window, nullptr);
+    }
+    void Push(SDL_Event event) {
+        event.button.windowID = SDL_GetWindowID(window->nativeWindow());
+        SDL_PushEvent(&event);
+    }
+    void Button(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        Push(event);
+    }
+    void Motion(int x, int y, int dx, int dy, Uint32 state) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.xrel = dx;
+        event.motion.yrel = dy;
+        event.motion.state = state;
+        SDL_PushEvent(&event);
+    }
+    std::unique_ptr<engine::Window> window;
+};
+
+TEST_F(WindowInput, LeftClickPressesTheWidgetUnderItAndRightDragTurnsTheCamera) {
+    engine::GameObject& object = world().CreateObject("Button");
+    object.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};  // screen centre
+    int clicks = 0;
+    object.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; });
+
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 650, 350);
+    window->PumpEvents(world());
+    EXPECT_EQ(clicks, 1);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);  // outside: no click
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 20);
+    window->PumpEvents(world());
+    EXPECT_EQ(clicks, 1);
+
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100);
+    Motion(130, 90, 30, -10, SDL_BUTTON_RMASK);
+    window->PumpEvents(world());
+    Step();
+    EXPECT_GT(engine::Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_GT(engine::Input::GetAxis("Mouse Y"), 0.0f) << "moving up looks up";
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 130, 90);
+    Motion(200, 90, 70, 0, 0);
+    window->PumpEvents(world());
+    Step();
+    EXPECT_EQ(engine::Input::GetAxis("Mouse X"), 0.0f)
+        << "without the button the mouse only points";
+}
+
+}  // namespace
