@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "engine/platform/StartupAllocations.h"
 #include "engine/ui/Input.h"
@@ -57,9 +59,15 @@ struct Window::State {
     Input::SourceId keyboard = 0;
     std::function<bool(const SDL_Event&)> filter;
     Input::SourceId mouseLook = 0;
+    Input::SourceId gamepad = 0;
+    std::vector<SDL_GameController*> controllers;
     bool looking = false;  // the right button is held: mouse moves turn the camera
 
     ~State() {
+        for (SDL_GameController* controller : controllers) {
+            SDL_GameControllerClose(controller);
+        }
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context != nullptr) {
             SDL_GL_DeleteContext(context);
         }
@@ -115,6 +123,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     const StartupAllocations startup;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(SDL_GetError());
+    }
+    // A gamepad is optional: without the subsystem the game plays with keys and the mouse.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        SDL_GameControllerEventState(SDL_ENABLE);
     }
     auto state = std::make_unique<State>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -215,6 +227,66 @@ void Window::OnFinger(World& world, const SDL_Event& event) {
     }
 }
 
+void Window::OnGamepad(World& world, const SDL_Event& event) {
+    State& s = *state_;
+    Input& input = world.System<Input>();
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+                s.controllers.push_back(controller);
+            }
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(s.controllers, [&event](SDL_GameController* controller) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) !=
+                    event.cdevice.which) {
+                    return false;
+                }
+                SDL_GameControllerClose(controller);
+                return true;
+            });
+            input.ClearSource(s.gamepad);  // nothing stays held by a pad that is gone
+            return;
+        case SDL_CONTROLLERAXISMOTION: {
+            // Sticks report -32768 to 32767, down and right positive; a small dead zone keeps a
+            // resting stick from creeping.
+            float value = static_cast<float>(event.caxis.value) / 32767.0f;
+            value = std::abs(value) < 0.15f ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+            switch (event.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    input.SetRaw("Horizontal", value, s.gamepad);
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    input.SetRaw("Vertical", -value, s.gamepad);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    input.SetRaw("Mouse X", value, s.gamepad);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    input.SetRaw("Mouse Y", -value, s.gamepad);
+                    break;
+                default:
+                    break;
+            }
+            return;
+        }
+        default: {
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            const char* name = nullptr;
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                name = "Jump";
+            } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_X ||
+                       event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+                name = "Run";
+            }
+            if (name != nullptr) {
+                down ? input.Press(name, s.gamepad) : input.Release(name, s.gamepad);
+            }
+            return;
+        }
+    }
+}
+
 void Window::SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
     state_->filter = std::move(filter);
 }
@@ -234,6 +306,7 @@ PumpResult Window::PumpEvents(World& world) {
         s.world = &world;
         s.keyboard = world.System<Input>().NewSource();
         s.mouseLook = world.System<Input>().NewSource();
+        s.gamepad = world.System<Input>().NewSource();
         s.looking = false;
         s.held.fill(0);
     }
@@ -275,6 +348,13 @@ PumpResult Window::PumpEvents(World& world) {
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
                 OnFinger(world, event);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERAXISMOTION:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                OnGamepad(world, event);
                 break;
             default:
                 break;

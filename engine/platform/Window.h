@@ -53,7 +53,8 @@ public:
     /// the arrows to "Horizontal"/"Vertical", Space to "Jump", Shift to "Run") under a source
     /// of the keyboard's own; the left mouse button and fingers press, drag and release the
     /// on-screen widgets through PointerInput; moving the mouse with the right button held
-    /// turns the camera through "Mouse X" and "Mouse Y".
+    /// turns the camera through "Mouse X" and "Mouse Y"; a gamepad's left stick moves, its
+    /// right stick looks, A jumps and B or X toggles running.
     PumpResult PumpEvents(World& world);
 
     /// Sees every event first; an event it returns true for goes no further (an overlay that
@@ -69,6 +70,7 @@ private:
     Vec2 ToScreen(int x, int y) const;
     void OnMouse(World& world, const SDL_Event& event);
     void OnFinger(World& world, const SDL_Event& event);
+    void OnGamepad(World& world, const SDL_Event& event);
     explicit Window(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

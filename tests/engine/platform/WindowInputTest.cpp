@@ -81,4 +81,39 @@ TEST_F(WindowInput, LeftClickPressesTheWidgetUnderItAndRightDragTurnsTheCamera) 
         << "without the button the mouse only points";
 }
 
+TEST_F(WindowInput, GamepadSticksMoveAndLookAndItsButtonsJump) {
+    // The hidden test window never has the focus; pads are heard without it here.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        GTEST_SKIP() << "no virtual gamepad here: " << SDL_GetError();
+    }
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    window->PumpEvents(world());  // the pad arrives
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed forward
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 16000);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    window->PumpEvents(world());
+    Step();
+    EXPECT_FLOAT_EQ(engine::Input::GetAxisRaw("Vertical"), 1.0f);
+    EXPECT_GT(engine::Input::GetAxis("Mouse X"), 0.4f);
+    EXPECT_TRUE(engine::Input::GetButtonDown("Jump"));
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 2000);  // inside the dead zone
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    window->PumpEvents(world());
+    Step();
+    EXPECT_EQ(engine::Input::GetAxisRaw("Vertical"), 0.0f);
+    EXPECT_FALSE(engine::Input::GetButton("Jump"));
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+}
+
 }  // namespace
