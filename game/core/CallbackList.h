@@ -22,11 +22,8 @@ public:
     void Add(T* target) {
         Append({static_cast<void*>(target), &Invoke<T, Fn>});
     }
-    /// Removes the last-appended entry for `target->*Fn`; does nothing when there is none.
-    template <auto Fn, class T>
-    void Remove(T* target) {
-        Erase({static_cast<void*>(target), &Invoke<T, Fn>});
-    }
+    /// Appends an entry made by hand (a thunk of the member's own); Erase removes the
+    /// last-appended entry equal to it and does nothing when there is none.
     void Append(Entry entry);
     void Erase(Entry entry);
 
