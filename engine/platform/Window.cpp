@@ -48,6 +48,19 @@ bool KeyOf(SDL_Scancode code, Key& key) {
     }
 }
 
+/// The button shortcut a key stands for (see PointerInput::PressShortcut), or nullptr.
+const char* ShortcutOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_ESCAPE:
+            return "Cancel";
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return "Submit";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 struct Window::State {
@@ -336,6 +349,11 @@ PumpResult Window::PumpEvents(World& world) {
                 Key key{};
                 if (event.key.repeat == 0 && KeyOf(event.key.keysym.scancode, key)) {
                     s.OnKey(world, key, event.type == SDL_KEYDOWN);
+                }
+                if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+                    if (const char* shortcut = ShortcutOf(event.key.keysym.scancode)) {
+                        world.System<PointerInput>().PressShortcut(shortcut);
+                    }
                 }
                 break;
             }

@@ -25,7 +25,10 @@ const bool kRegistered = [] {
             .Field("textureMode", &LineRenderer::textureMode)
             .Field("colorGradient", &LineRenderer::colorGradient)
             .Field("castShadows", &LineRenderer::castShadows)
-            .Field("receiveShadows", &LineRenderer::receiveShadows);
+            .Field("receiveShadows", &LineRenderer::receiveShadows)
+            .Field("color", &LineRenderer::material, &Material::color)
+            .Field("texture", &LineRenderer::material, &Material::texture)
+            .Field("additive", &LineRenderer::material, &Material::additive);
     });
     return true;
 }();

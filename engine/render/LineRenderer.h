@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Gradient.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -31,6 +32,9 @@ public:
     Gradient colorGradient;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Tints the gradient; its texture runs along the ribbon as textureMode says, and "_Alpha"
+    /// fades the whole line.
+    Material material;
 
     struct Vertex {
         Vec3 position{0.0f};

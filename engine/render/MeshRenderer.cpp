@@ -30,7 +30,9 @@ const bool kRegistered =
             .Field("castShadows", &MeshRenderer::castShadows)
             .Field("color", &MeshRenderer::material, &Material::color)
             .Field("texture", &MeshRenderer::material, &Material::texture)
-            .Field("transparent", &MeshRenderer::material, &Material::transparent);
+            .Field("textureSize", &MeshRenderer::material, &Material::textureSize)
+            .Field("transparent", &MeshRenderer::material, &Material::transparent)
+            .Field("additive", &MeshRenderer::material, &Material::additive);
     });
 }  // namespace
 

@@ -27,7 +27,11 @@ const bool kRegistered = [] {
             .Field("maxParticles", &P::maxParticles)
             .Field("emissionEnabled", &P::emissionEnabled)
             .Field("rateOverTime", &P::rateOverTime)
-            .Field("simulationSpace", &P::simulationSpace);
+            .Field("simulationSpace", &P::simulationSpace)
+            .Field("renderMode", &P::renderMode)
+            .Field("color", &P::material, &Material::color)
+            .Field("texture", &P::material, &Material::texture)
+            .Field("additive", &P::material, &Material::additive);
         t.Method("Play", &P::Play).Method("Emit", static_cast<void (P::*)(int)>(&P::Emit));
     });
     return true;
@@ -120,17 +124,32 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+Material ParticleSystem::DefaultMaterial() {
+    Material material;
+    material.texture = "Soft Dot";
+    material.transparent = true;
+    return material;
+}
+
 std::vector<ParticleSystem::Vertex> ParticleSystem::BuildBillboards(Vec3 viewPosition,
                                                                     Vec3 viewUp) const {
     std::vector<Vertex> vertices;
     vertices.reserve(particles_.size() * 4);
     for (const Particle& p : particles_) {
-        const Vec3 toView = Normalize(viewPosition - p.position);
-        Vec3 right = Normalize(Cross(viewUp, toView));
-        if (engine::Length(right) == 0.0f) {
-            right = kRight;
+        Vec3 right;
+        Vec3 up;
+        if (renderMode == RenderMode::Oriented) {
+            const Quat turn = Euler(p.rotation3D);
+            right = turn * kRight;
+            up = turn * kForward;
+        } else {
+            const Vec3 toView = Normalize(viewPosition - p.position);
+            right = Normalize(Cross(viewUp, toView));
+            if (engine::Length(right) == 0.0f) {
+                right = kRight;
+            }
+            up = Cross(toView, right);
         }
-        const Vec3 up = Cross(toView, right);
         const float half = p.size * 0.5f;
         Color color = p.color;
         const float left = 1.0f - p.age / p.lifetime;

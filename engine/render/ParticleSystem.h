@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ public:
         float max = 0.0f;
     };
     enum class SimulationSpace { Local, World };
+    /// How a particle's quad turns.
+    enum class RenderMode {
+        Billboard,  ///< towards the camera
+        Oriented,  ///< flat in its own XZ plane turned by its rotation3D (footprints on the ground)
+    };
 
     struct Particle {
         Vec3 position{0.0f};  ///< world space
@@ -49,6 +55,9 @@ public:
     /// Particles per second while playing, drawn between the two constants each second.
     Range rateOverTime{10.0f, 10.0f};
     SimulationSpace simulationSpace = SimulationSpace::World;
+    RenderMode renderMode = RenderMode::Billboard;
+    /// Tints the particles' colours; its texture is the particle's picture.
+    Material material = DefaultMaterial();
 
     void Awake() override;
     void Update() override;
@@ -70,12 +79,13 @@ public:
         Vec2 uv{0.0f};
         Color color{1.0f};
     };
-    /// Each particle as a quad of four vertices facing a camera at `viewPosition` with `viewUp`
-    /// (triangles 0-1-2 and 0-2-3 of every four); the colour fades out over the last quarter of
-    /// a particle's life.
+    /// Each particle as a quad of four vertices facing a camera at `viewPosition` with `viewUp`,
+    /// or lying as its rotation3D says in the Oriented mode (triangles 0-1-2 and 0-2-3 of every
+    /// four); the colour fades out over the last quarter of a particle's life.
     std::vector<Vertex> BuildBillboards(Vec3 viewPosition, Vec3 viewUp) const;
 
 private:
+    static Material DefaultMaterial();
     void Spawn(const EmitParams& params);
     void Simulate(float dt);
 

@@ -8,7 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Textures.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Screen.h"
 
@@ -82,11 +85,12 @@ const RenderFrame& RenderScene::Collect() {
     std::erase_if(lights_, [](const Ref<DirectionalLight>& l) { return !l; });
     frame_.size = world_.System<Screen>().Size();
     frame_.items.clear();
+    frame_.effects.clear();
     frame_.lines.clear();
     CollectCamera();
     CollectLight();
     CollectRenderers();
-    CollectHumanoids();
+    CollectSceneObjects();
     // Transparent surfaces go last so that they blend over everything opaque behind them, the
     // farthest first so that nearer ones blend over farther ones.
     const auto firstTransparent =
@@ -97,6 +101,9 @@ const RenderFrame& RenderScene::Collect() {
                      [eye](const DrawItem& a, const DrawItem& b) {
                          return Distance(Vec3(a.model[3]), eye) > Distance(Vec3(b.model[3]), eye);
                      });
+    std::stable_sort(
+        frame_.effects.begin(), frame_.effects.end(),
+        [](const DrawEffect& a, const DrawEffect& b) { return a.distance > b.distance; });
     for (const DebugDraw::Line& line : world_.System<DebugDraw>().Lines()) {
         frame_.lines.push_back({line.from, line.to, line.color});
     }
@@ -151,61 +158,137 @@ void RenderScene::CollectRenderers() {
             }
             continue;
         }
-        const bool transparent = renderer.material.transparent;
-        frame_.items.push_back({mesh, renderer.MeshToWorld(), renderer.material.DrawColor(),
-                                renderer.castShadows && !transparent, transparent});
+        const Material& material = renderer.material;
+        const bool transparent = material.transparent || material.additive;
+        frame_.items.push_back({mesh, renderer.MeshToWorld(), material.DrawColor(),
+                                Texture(material.texture, renderer.gameObject()),
+                                material.textureSize, renderer.castShadows && !transparent,
+                                transparent});
     }
 }
 
-void RenderScene::CollectHumanoids() {
-    const Mesh* rod = Mesh::Builtin("Cylinder");
-    const Mesh* ball = Mesh::Builtin("Sphere");
+const Bitmap* RenderScene::Texture(const std::string& name, const GameObject& user) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    const Bitmap* texture = BuiltinTexture(name);
+    if (texture == nullptr && reportedTextures_.insert(name).second) {
+        Log::Error("'" + user.name() + "' asks for a texture named '" + name +
+                   "', which does not exist; it is drawn in its plain colour.");
+    }
+    return texture;
+}
+
+void RenderScene::CollectSceneObjects() {
     for (Scene* scene : world_.scenes().LoadedScenes()) {
         for (const auto& object : scene->objects()) {
-            const auto* humanoid = object->GetComponent<ProceduralHumanoid>();
-            if (humanoid == nullptr || !humanoid->IsActiveAndEnabled()) {
+            if (!object->activeInHierarchy()) {
                 continue;
             }
-            Color color = kDefaultCharacterColor;
-            bool castShadows = true;
-            if (const auto* look = object->GetComponent<MeshRenderer>()) {
-                if (!look->IsActiveAndEnabled()) {
-                    continue;
-                }
-                color = look->material.DrawColor();
-                castShadows = look->castShadows;
-            }
-            const float height = humanoid->height * object->transform().lossyScale().y;
-            const Avatar& avatar = Avatar::Humanoid();
-            auto at = [&](Bone bone, Vec3& out) {
-                const Transform* t = avatar.FindBone(object->transform(), bone);
-                if (t == nullptr) {
-                    return false;
-                }
-                out = t->position();
-                return true;
-            };
-            for (const Limb& limb : kLimbs) {
-                Vec3 a, b;
-                if (!at(limb.from, a) || !at(limb.to, b)) {
-                    continue;
-                }
-                const float radius = limb.radius * height;
-                frame_.items.push_back(
-                    {rod, RodBetween(a, b, radius), color, castShadows, color.w < 1.0f});
-                // A ball at the far joint rounds the rod off like a capsule.
-                frame_.items.push_back({ball, TRS(b, kQuatIdentity, Vec3(2.0f * radius)), color,
-                                        castShadows, color.w < 1.0f});
-            }
-            if (const Transform* head = avatar.FindBone(object->transform(), Bone::Head)) {
-                const float size = 0.13f * height;
-                frame_.items.push_back(
-                    {ball,
-                     TRS(head->position() + head->up() * (size * 0.45f), head->rotation(),
-                         Vec3(size * 0.85f, size, size * 0.95f)),
-                     color, castShadows, color.w < 1.0f});
-            }
+            CollectHumanoid(*object);
+            CollectEffects(*object);
         }
+    }
+}
+
+namespace {
+
+/// Blended triangles from ribbon or billboard vertices, coloured and textured by `material`.
+template <class V>
+DrawEffect MakeEffect(const std::vector<V>& vertices, std::vector<std::uint32_t> indices,
+                      const Material& material, const Bitmap* texture, Vec3 eye) {
+    DrawEffect effect;
+    effect.vertices.reserve(vertices.size());
+    Vec3 sum(0.0f);
+    for (const V& v : vertices) {
+        effect.vertices.push_back({v.position, v.uv, v.color});
+        sum += v.position;
+    }
+    effect.indices = std::move(indices);
+    effect.tint = material.DrawColor();
+    effect.texture = texture;
+    effect.additive = material.additive;
+    effect.distance = Distance(sum / static_cast<float>(vertices.size()), eye);
+    return effect;
+}
+
+}  // namespace
+
+void RenderScene::CollectEffects(const GameObject& object) {
+    if (!frame_.hasCamera) {
+        return;
+    }
+    const Vec3 eye = frame_.cameraPosition;
+    if (const auto* line = object.GetComponent<LineRenderer>();
+        line != nullptr && line->enabled()) {
+        const std::vector<LineRenderer::Vertex> ribbon = line->BuildRibbon(eye);
+        if (!ribbon.empty()) {
+            // Two triangles between each pair of points.
+            std::vector<std::uint32_t> indices;
+            for (std::uint32_t i = 0; i + 3 < ribbon.size(); i += 2) {
+                indices.insert(indices.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
+            }
+            frame_.effects.push_back(MakeEffect(ribbon, std::move(indices), line->material,
+                                                Texture(line->material.texture, object), eye));
+        }
+    }
+    if (const auto* particles = object.GetComponent<ParticleSystem>();
+        particles != nullptr && particles->enabled() && particles->particleCount() > 0) {
+        const std::vector<ParticleSystem::Vertex> quads =
+            particles->BuildBillboards(eye, Normalize(Vec3(Inverse(frame_.view)[1])));
+        std::vector<std::uint32_t> indices;
+        for (std::uint32_t i = 0; i + 3 < quads.size(); i += 4) {
+            indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        }
+        frame_.effects.push_back(MakeEffect(quads, std::move(indices), particles->material,
+                                            Texture(particles->material.texture, object), eye));
+    }
+}
+
+void RenderScene::CollectHumanoid(const GameObject& object) {
+    const auto* humanoid = object.GetComponent<ProceduralHumanoid>();
+    if (humanoid == nullptr || !humanoid->IsActiveAndEnabled()) {
+        return;
+    }
+    Color color = kDefaultCharacterColor;
+    bool castShadows = true;
+    if (const auto* look = object.GetComponent<MeshRenderer>()) {
+        if (!look->IsActiveAndEnabled()) {
+            return;
+        }
+        color = look->material.DrawColor();
+        castShadows = look->castShadows;
+    }
+    const bool transparent = color.w < 1.0f;
+    const Mesh* rod = Mesh::Builtin("Cylinder");
+    const Mesh* ball = Mesh::Builtin("Sphere");
+    auto add = [&](const Mesh* mesh, const Mat4& model) {
+        frame_.items.push_back({mesh, model, color, nullptr, 0.0f, castShadows, transparent});
+    };
+    const float height = humanoid->height * object.transform().lossyScale().y;
+    const Avatar& avatar = Avatar::Humanoid();
+    auto at = [&](Bone bone, Vec3& out) {
+        const Transform* t = avatar.FindBone(object.transform(), bone);
+        if (t == nullptr) {
+            return false;
+        }
+        out = t->position();
+        return true;
+    };
+    for (const Limb& limb : kLimbs) {
+        Vec3 a, b;
+        if (!at(limb.from, a) || !at(limb.to, b)) {
+            continue;
+        }
+        const float radius = limb.radius * height;
+        add(rod, RodBetween(a, b, radius));
+        // A ball at the far joint rounds the rod off like a capsule.
+        add(ball, TRS(b, kQuatIdentity, Vec3(2.0f * radius)));
+    }
+    if (const Transform* head = avatar.FindBone(object.transform(), Bone::Head)) {
+        const float size = 0.13f * height;
+        add(ball, TRS(head->position() + head->up() * (size * 0.45f), head->rotation(),
+                      Vec3(size * 0.85f, size, size * 0.95f)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -19,8 +20,32 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     Mat4 model{1.0f};
     Color color{1.0f};
+    /// Tinted by `color`; nullptr for none.
+    const Bitmap* texture = nullptr;
+    /// See Material::textureSize.
+    float textureSize = 0.0f;
     bool castShadows = true;
     bool transparent = false;
+};
+
+/// Blended triangles in world space with their own vertex colours and texture coordinates:
+/// line ribbons and particle billboards. Lit only by the ambient sky and the sun, unshadowed,
+/// drawn after every mesh and leaving the depth buffer alone.
+struct DrawEffect {
+    struct Vertex {
+        Vec3 position{0.0f};
+        Vec2 uv{0.0f};
+        Color color{1.0f};
+    };
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    /// Multiplies the vertex colours.
+    Color tint{1.0f};
+    const Bitmap* texture = nullptr;
+    /// Added light rather than blended over (sparkles, glow).
+    bool additive = false;
+    /// Distance from the camera, for drawing the farthest first.
+    float distance = 0.0f;
 };
 
 /// A debug line in world space.
@@ -51,12 +76,15 @@ struct RenderFrame {
     /// Opaque items first, in registration order; then the transparent ones, farthest from the
     /// camera first.
     std::vector<DrawItem> items;
+    /// Farthest first.
+    std::vector<DrawEffect> effects;
     std::vector<DrawLine> lines;
 };
 
 /// What a world shows: the enabled mesh renderers and directional lights (they register here
-/// when enabled), the bones of the procedural humanoids in the loaded scenes (not those of
-/// objects kept across loads), the debug lines and the main camera.
+/// when enabled); the bones of the procedural humanoids, the line renderers and the particle
+/// systems in the loaded scenes (not those of objects kept across loads); the debug lines and
+/// the main camera.
 /// Collect() turns them into a RenderFrame; the desktop program calls it once per frame after
 /// World::Tick, so the frame shows the state at the end of that tick.
 class RenderScene final : public WorldSystem {
@@ -82,12 +110,17 @@ private:
     void CollectCamera();
     void CollectLight();
     void CollectRenderers();
-    void CollectHumanoids();
+    void CollectSceneObjects();
+    void CollectHumanoid(const GameObject& object);
+    void CollectEffects(const GameObject& object);
+    /// The built-in texture of that name; an unknown one is logged once and draws untextured.
+    const Bitmap* Texture(const std::string& name, const GameObject& user);
 
     World& world_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<DirectionalLight>> lights_;
     std::unordered_set<std::string> reportedMeshes_;
+    std::unordered_set<std::string> reportedTextures_;
     RenderFrame frame_;
 };
 

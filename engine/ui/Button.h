@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/EventList.h"
 #include "engine/ui/PointerInput.h"
@@ -16,6 +18,9 @@ public:
 
     EventList onClick;
     bool interactable = true;
+    /// A key that clicks the button while it is reachable, by what the key stands for:
+    /// "Cancel" (Escape) or "Submit" (Enter); empty for none. See PointerInput::PressShortcut.
+    std::string shortcut;
 
     /// True when a press would be taken now: the button is active and enabled, it and every
     /// canvas group above it are interactable, and the groups let touches reach it.

@@ -17,6 +17,8 @@ public:
     std::string sprite;
     /// Shown instead of `sprite` while set (a button's picture swapped by a mission).
     std::string overrideSprite;
+    /// Rounds the corners of a plain rectangle (no sprite) by this many pixels.
+    float cornerRadius = 0.0f;
     /// Draws only this share of the picture, 0 to 1, when filled.
     bool filled = false;
     FillMethod fillMethod = FillMethod::Horizontal;

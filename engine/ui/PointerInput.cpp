@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Input.h"
@@ -78,6 +79,28 @@ void PointerInput::RemoveTarget(Component& target) {
     const Ref<Component> ref(target);
     std::erase(targets_, ref);
     std::erase_if(captures_, [&ref](const Capture& c) { return c.holder == ref; });
+}
+
+bool PointerInput::PressShortcut(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    Button* best = nullptr;
+    for (const Ref<Component>& ref : targets_) {
+        auto* button = dynamic_cast<Button*>(ref.Get());
+        if (button == nullptr || button->shortcut != name || !button->IsReachable()) {
+            continue;
+        }
+        if (best == nullptr || DrawsAbove(button->gameObject(), best->gameObject(), true)) {
+            best = button;
+        }
+    }
+    if (best == nullptr) {
+        return false;
+    }
+    bool taken = false;
+    World::Guarded(best, "onClick", [&] { taken = best->Click(); });
+    return taken;
 }
 
 Component* PointerInput::HitTest(Vec2 position) const {

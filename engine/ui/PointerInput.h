@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -64,6 +65,11 @@ public:
     void PointerDown(PointerId id, Vec2 position);
     void PointerDrag(PointerId id, Vec2 position);
     void PointerUp(PointerId id, Vec2 position);
+
+    /// A key standing for a button was pressed ("Cancel" for Escape, "Submit" for Enter): the
+    /// topmost reachable Button whose shortcut is `name` is clicked, and no other, so a panel's
+    /// button wins over the one it covers. Returns whether a button took it.
+    bool PressShortcut(std::string_view name);
 
     /// The target a pointer going down at `position` would reach, or nullptr.
     Component* HitTest(Vec2 position) const;

@@ -10,10 +10,25 @@ namespace engine {
 /// A text label. With `richText`, <b>, <i>, <color=#rrggbb> and <size=n> tags style the text.
 class Text final : public Behaviour {
 public:
+    /// Where the text sits in its rectangle. Text wider than the rectangle wraps at its width;
+    /// a wrapped block is placed as a whole.
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
+    };
+
     std::string text;
     float fontSize = 24.0f;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool richText = false;
+    Alignment alignment = Alignment::UpperLeft;
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@
 namespace engine {
 namespace {
 
+/// Corner radius of a button drawn without a picture, in pixels.
+constexpr float kButtonCorner = 14.0f;
+
 Color Faded(Color color, float alpha) {
     return {color.x, color.y, color.z, color.w * alpha};
 }
@@ -57,42 +60,62 @@ public:
     std::vector<UiDrawItem> items;
 
 private:
-    void Add(UiDrawItem::Shape shape, RectTransform::Rect rect, Color color, float alpha,
-             std::string sprite = {}) {
+    UiDrawItem* Add(UiDrawItem::Shape shape, RectTransform::Rect rect, Color color, float alpha,
+                    std::string sprite = {}) {
         const Color faded = Faded(color, alpha);
-        if (faded.w > 0.0f) {
-            items.push_back(
-                {shape, rect, faded, std::move(sprite), {0, 0}, {1, 1}, nullptr, false});
+        if (faded.w <= 0.0f) {
+            return nullptr;
+        }
+        return &items.emplace_back(
+            UiDrawItem{shape, rect, faded, std::move(sprite), {0, 0}, {1, 1}, nullptr, false});
+    }
+
+    void AddRounded(RectTransform::Rect rect, Color color, float alpha, float radius) {
+        if (UiDrawItem* item = Add(UiDrawItem::Shape::Rect, rect, color, alpha)) {
+            item->cornerRadius = radius;
         }
     }
 
     void Widgets(GameObject& object, const RectTransform::Rect& rect, float alpha) {
         const auto* image = object.GetComponent<Image>();
         if (image != nullptr && image->enabled()) {
+            // A filled picture is cut, not squeezed: the part shown keeps its place.
             RectTransform::Rect shown = rect;
+            Vec2 uvMin(0.0f);
+            Vec2 uvMax(1.0f);
             if (image->filled) {
                 const float f = image->fillAmount();
                 if (image->fillMethod == Image::FillMethod::Vertical) {
                     shown.max.y = shown.min.y + (rect.max.y - rect.min.y) * f;
+                    uvMin.y = 1.0f - f;
                 } else {
                     shown.max.x = shown.min.x + (rect.max.x - rect.min.x) * f;
+                    uvMax.x = f;
                 }
             }
             const auto* button = object.GetComponent<Button>();
             const Color tint = button != nullptr && button->enabled()
                                    ? image->color * ButtonLook(button->state())
                                    : image->color;
-            Add(UiDrawItem::Shape::Rect, shown, tint, alpha, image->activeSprite());
+            if (UiDrawItem* item =
+                    Add(UiDrawItem::Shape::Rect, shown, tint, alpha, image->activeSprite())) {
+                item->uvMin = uvMin;
+                item->uvMax = uvMax;
+                item->cornerRadius = image->cornerRadius;
+            }
         } else if (const auto* button = object.GetComponent<Button>();
                    button != nullptr && button->enabled()) {
-            Add(UiDrawItem::Shape::Rect, rect, ButtonLook(button->state()), alpha);
+            AddRounded(rect, ButtonLook(button->state()), alpha, kButtonCorner);
         }
         if (const auto* slider = object.GetComponent<Slider>();
             slider != nullptr && slider->enabled()) {
-            Add(UiDrawItem::Shape::Rect, rect, {0.15f, 0.15f, 0.15f, 0.8f}, alpha);
+            const float round = 0.5f * (rect.max.y - rect.min.y);
+            AddRounded(rect, {0.15f, 0.15f, 0.15f, 0.8f}, alpha, round);
             RectTransform::Rect fill = rect;
             fill.max.x = rect.min.x + (rect.max.x - rect.min.x) * slider->normalizedValue();
-            Add(UiDrawItem::Shape::Rect, fill, {0.30f, 0.75f, 0.35f, 1.0f}, alpha);
+            if (fill.max.x > fill.min.x) {
+                AddRounded(fill, {0.30f, 0.75f, 0.35f, 1.0f}, alpha, round);
+            }
         }
         if (const auto* stick = object.GetComponent<TouchJoystick>();
             stick != nullptr && stick->enabled()) {
@@ -109,27 +132,29 @@ private:
             Add(UiDrawItem::Shape::Circle, rect,
                 {1.0f, 1.0f, 1.0f, pad->IsPressed() ? 0.7f : 0.35f}, alpha);
             Label(pad->buttonName, rect, 0.3f * (rect.max.y - rect.min.y), {0.1f, 0.1f, 0.1f, 1.0f},
-                  alpha, true, false);
+                  alpha, Text::Alignment::MiddleCenter, false);
         }
         if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
-            Label(text->text, rect, text->fontSize, text->color, alpha, false, text->richText);
+            Label(text->text, rect, text->fontSize, text->color, alpha, text->alignment,
+                  text->richText);
         }
     }
 
-    // Text from the rectangle's top-left corner, wrapped to its width; centred when asked.
+    // Text wrapped to the rectangle's width and placed in it as `alignment` says.
     void Label(const std::string& text, const RectTransform::Rect& rect, float size, Color color,
-               float alpha, bool centred, bool rich) {
+               float alpha, Text::Alignment alignment, bool rich) {
         if (regular_ == nullptr || text.empty()) {
             return;
         }
         const float width = rect.max.x - rect.min.x;
-        const TextLayout layout =
-            LayoutText(*regular_, bold_, text, size, color, centred ? 0.0f : width, rich);
-        Vec2 origin(rect.min.x, rect.max.y);
-        if (centred) {
-            origin += Vec2((width - layout.size.x) * 0.5f,
-                           -((rect.max.y - rect.min.y) - layout.size.y) * 0.5f);
-        }
+        const float height = rect.max.y - rect.min.y;
+        const TextLayout layout = LayoutText(*regular_, bold_, text, size, color, width, rich);
+        // Shares of the free space left of and above the text.
+        const auto index = static_cast<int>(alignment);
+        const float across = static_cast<float>(index % 3) * 0.5f;
+        const float down = static_cast<float>(index / 3) * 0.5f;
+        const Vec2 origin(rect.min.x + (width - layout.size.x) * across,
+                          rect.max.y - (height - layout.size.y) * down);
         for (const TextQuad& quad : layout.quads) {
             UiDrawItem item;
             item.shape = UiDrawItem::Shape::Glyph;

@@ -20,10 +20,12 @@ struct UiDrawItem {
     RectTransform::Rect rect;
     Color color{1.0f};   ///< canvas-group opacity already applied
     std::string sprite;  ///< Rect only; empty: plain colour
-    Vec2 uvMin{0.0f};    ///< Glyph only
+    /// Glyph: the atlas coordinates; Rect with a sprite: the part of the picture shown.
+    Vec2 uvMin{0.0f};
     Vec2 uvMax{1.0f};
     const Font* font = nullptr;  ///< Glyph only
     bool italic = false;         ///< Glyph only: drawn sheared
+    float cornerRadius = 0.0f;   ///< Rect without a sprite: rounded corners, in pixels
 };
 
 /// Everything the HUD shows this frame: every canvas's widgets (images, buttons with their

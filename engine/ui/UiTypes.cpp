@@ -32,12 +32,15 @@ const bool kUiTypes = [] {
             .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     });
     RegisterType<Button, Behaviour>("Button", [](TypeBuilder<Button>& t) {
-        t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable);
+        t.Field("onClick", &Button::onClick)
+            .Field("interactable", &Button::interactable)
+            .Field("shortcut", &Button::shortcut);
     });
     RegisterType<Image, Behaviour>("Image", [](TypeBuilder<Image>& t) {
         t.Field("color", &Image::color)
             .Field("sprite", &Image::sprite)
             .Field("overrideSprite", &Image::overrideSprite)
+            .Field("cornerRadius", &Image::cornerRadius)
             .Field("filled", &Image::filled)
             .Field("fillMethod", &Image::fillMethod)
             .Method("SetFillAmount", &Image::SetFillAmount);
@@ -56,7 +59,8 @@ const bool kUiTypes = [] {
         t.Field("text", &Text::text)
             .Field("fontSize", &Text::fontSize)
             .Field("color", &Text::color)
-            .Field("richText", &Text::richText);
+            .Field("richText", &Text::richText)
+            .Field("alignment", &Text::alignment);
     });
     RegisterType<TouchControl, Behaviour>("TouchControl");
     RegisterType<TouchJoystick, TouchControl>("TouchJoystick", [](TypeBuilder<TouchJoystick>& t) {

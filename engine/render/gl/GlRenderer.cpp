@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/platform/StartupAllocations.h"
+#include "engine/render/Textures.h"
 
 namespace engine {
 namespace {
@@ -22,16 +25,19 @@ namespace {
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 out vec4 vLightSpace;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vUv = aUv;
     vNormal = uNormalMatrix * aNormal;
     vLightSpace = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
@@ -41,8 +47,14 @@ void main() {
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 in vec4 vLightSpace;
 uniform vec4 uColor;
+// 0: no texture; 1: the mesh's coordinates; 2: laid from the world position on the plane the
+// surface faces most, one repeat per uTextureSize units.
+uniform int uTextureMode;
+uniform float uTextureSize;
+uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyTop;
@@ -72,14 +84,28 @@ float Lit(vec3 normal) {
     return sum / 9.0;
 }
 
+vec4 Surface(vec3 normal) {
+    if (uTextureMode == 0) {
+        return uColor;
+    }
+    vec2 uv = vUv;
+    if (uTextureMode == 2) {
+        vec3 a = abs(normal);
+        uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy) /
+             uTextureSize;
+    }
+    return uColor * texture(uTexture, uv);
+}
+
 void main() {
     vec3 normal = normalize(vNormal);
+    vec4 surface = Surface(normal);
     float diffuse = max(dot(normal, -uLightDirection), 0.0) * Lit(normal);
     // The sky lights from above, the ground bounces a dimmer share of it from below.
     vec3 ambient = mix(uSkyHorizon * 0.25, uSkyTop * 0.55, normal.y * 0.5 + 0.5);
-    vec3 color = uColor.rgb * (ambient + uLightColor * diffuse);
+    vec3 color = surface.rgb * (ambient + uLightColor * diffuse);
     float fog = 1.0 - exp(-0.0004 * pow(length(vWorld - uCameraPosition), 1.6));
-    fragColor = vec4(mix(color, uSkyHorizon, clamp(fog, 0.0, 1.0)), uColor.a);
+    fragColor = vec4(mix(color, uSkyHorizon, clamp(fog, 0.0, 1.0)), surface.a);
 }
 )";
 
@@ -146,20 +172,62 @@ void main() {
 }
 )";
 
+// Ribbons and particles: their own colours and pictures, half lit by the sky so that they sit
+// in the scene without shading of their own, fogged like the meshes.
+constexpr const char* kEffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kEffectFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uTint;
+uniform sampler2D uTexture;
+uniform vec3 uLightColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * uTint * texture(uTexture, vUv);
+    vec3 light = min(uSkyTop * 0.5 + uLightColor * 0.6, vec3(1.0));
+    float fog = 1.0 - exp(-0.0004 * pow(length(vWorld - uCameraPosition), 1.6));
+    fragColor = vec4(mix(c.rgb * light, uSkyHorizon, clamp(fog, 0.0, 1.0)), c.a);
+}
+)";
+
 // The HUD: `aShape` picks a plain fill (0), a disc inscribed in the quad (1, `aLocal` running
-// from -1 to 1 across it) or a glyph's coverage from the atlas (2).
+// from -1 to 1 across it), a glyph's coverage from the atlas (2), a picture (3, `aLocal` its
+// texture coordinates) or a rectangle with rounded corners (4, `aLocal` in pixels from the
+// centre, `aRound` its half size and corner radius).
 constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aShape;
+layout(location = 4) in vec3 aRound;
 uniform mat4 uProjection;
 out vec2 vLocal;
 out vec4 vColor;
+flat out vec3 vRound;
 flat out int vShape;
 void main() {
     vLocal = aLocal;
     vColor = aColor;
+    vRound = aRound;
     vShape = int(aShape + 0.5);
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
@@ -168,11 +236,13 @@ void main() {
 constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
+flat in vec3 vRound;
 flat in int vShape;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     float coverage = 1.0;
+    vec4 color = vColor;
     if (vShape == 1) {
         // About one pixel of soft edge, whatever the disc's size.
         float d = length(vLocal);
@@ -180,8 +250,14 @@ void main() {
         coverage = clamp((1.0 - d) / edge + 0.5, 0.0, 1.0);
     } else if (vShape == 2) {
         coverage = texture(uAtlas, vLocal).r;
+    } else if (vShape == 3) {
+        color *= texture(uAtlas, vLocal);
+    } else if (vShape == 4) {
+        vec2 q = abs(vLocal) - vRound.xy + vRound.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRound.z;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
     }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    fragColor = vec4(color.rgb, color.a * coverage);
 }
 )";
 
@@ -230,12 +306,33 @@ const void* ByteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
+/// Feeds vertex attribute `index` of the bound vertex array from `components` floats at
+/// `offset` in every `stride` bytes of the bound buffer.
+void FloatAttribute(GLuint index, GLint components, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          ByteOffset(offset));
+}
+
 void SetMat4(GLuint program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 void SetVec3(GLuint program, const char* name, const Vec3& v) {
     glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
 }
+
+/// Puts back the texture bound to the active unit when it goes, so that uploading a texture in
+/// the middle of a batch leaves the batch's texture bound.
+class BindingKept {
+public:
+    BindingKept() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture_); }
+    ~BindingKept() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture_)); }
+    BindingKept(const BindingKept&) = delete;
+    BindingKept& operator=(const BindingKept&) = delete;
+
+private:
+    GLint texture_ = 0;
+};
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -247,6 +344,7 @@ struct GpuMesh {
 struct Vertex {
     Vec3 position;
     Vec3 normal;
+    Vec2 uv;
 };
 
 struct LineVertex {
@@ -254,22 +352,32 @@ struct LineVertex {
     Color color;
 };
 
-struct UiVertex {
-    Vec2 position;
-    Vec2 local;  ///< disc coordinates or atlas coordinates
+struct EffectVertex {
+    Vec3 position;
+    Vec2 uv;
     Color color;
-    float shape;
 };
 
-/// The two triangles of one HUD item. Glyph atlases count rows from the top, so the quad's top
-/// edge takes uvMin.y; italics lean the top edge right.
-void AppendUiQuad(const UiDrawItem& item, std::vector<UiVertex>& out) {
+struct UiVertex {
+    Vec2 position;
+    Vec2 local;  ///< disc, atlas, picture or pixel coordinates, as the shape says
+    Color color;
+    float shape;
+    Vec3 round;  ///< rounded rectangles: half width, half height, corner radius
+};
+
+/// The two triangles of one HUD item; `picture` says a Rect shows its sprite. Glyph atlases and
+/// pictures count rows from the top, so the quad's top edge takes the smaller v; italics lean
+/// the top edge right.
+void AppendUiQuad(const UiDrawItem& item, bool picture, std::vector<UiVertex>& out) {
     const Vec2 min = item.rect.min;
     const Vec2 max = item.rect.max;
+    const Vec2 half = (max - min) * 0.5f;
     Vec2 localMin(-1.0f);
     Vec2 localMax(1.0f);
     float shape = 0.0f;
     float lean = 0.0f;
+    Vec3 round(0.0f);
     if (item.shape == UiDrawItem::Shape::Circle) {
         shape = 1.0f;
     } else if (item.shape == UiDrawItem::Shape::Glyph) {
@@ -277,11 +385,21 @@ void AppendUiQuad(const UiDrawItem& item, std::vector<UiVertex>& out) {
         localMin = {item.uvMin.x, item.uvMax.y};
         localMax = {item.uvMax.x, item.uvMin.y};
         lean = item.italic ? 0.2f * (max.y - min.y) : 0.0f;
+    } else if (picture) {
+        shape = 3.0f;
+        localMin = {item.uvMin.x, item.uvMax.y};
+        localMax = {item.uvMax.x, item.uvMin.y};
+    } else if (item.cornerRadius > 0.0f) {
+        shape = 4.0f;
+        localMin = -half;
+        localMax = half;
+        round = {half.x, half.y, std::min({item.cornerRadius, half.x, half.y})};
     }
-    const UiVertex bottomLeft{min, localMin, item.color, shape};
-    const UiVertex bottomRight{{max.x, min.y}, {localMax.x, localMin.y}, item.color, shape};
-    const UiVertex topRight{{max.x + lean, max.y}, localMax, item.color, shape};
-    const UiVertex topLeft{{min.x + lean, max.y}, {localMin.x, localMax.y}, item.color, shape};
+    const UiVertex bottomLeft{min, localMin, item.color, shape, round};
+    const UiVertex bottomRight{{max.x, min.y}, {localMax.x, localMin.y}, item.color, shape, round};
+    const UiVertex topRight{{max.x + lean, max.y}, localMax, item.color, shape, round};
+    const UiVertex topLeft{
+        {min.x + lean, max.y}, {localMin.x, localMax.y}, item.color, shape, round};
     out.insert(out.end(), {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
 }
 
@@ -306,7 +424,12 @@ struct GlRenderer::State {
     GLuint depth = 0;
     GLuint sky = 0;
     GLuint line = 0;
+    GLuint effect = 0;
     GLuint ui = 0;
+    GLuint white = 0;
+    GLuint effectVao = 0;
+    GLuint effectVertices = 0;
+    GLuint effectIndices = 0;
     GLuint emptyVao = 0;
     GLuint uiVao = 0;
     GLuint uiBuffer = 0;
@@ -321,11 +444,21 @@ struct GlRenderer::State {
     int height = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Font*, GLuint> atlases;
+    std::unordered_map<const Bitmap*, GLuint> textures;
+    std::unordered_set<std::string> missingSprites;
 
     ~State() {
         for (auto& [font, texture] : atlases) {
             glDeleteTextures(1, &texture);
         }
+        for (auto& [bitmap, texture] : textures) {
+            glDeleteTextures(1, &texture);
+        }
+        glDeleteTextures(1, &white);
+        glDeleteProgram(effect);
+        glDeleteVertexArrays(1, &effectVao);
+        glDeleteBuffers(1, &effectVertices);
+        glDeleteBuffers(1, &effectIndices);
         glDeleteProgram(ui);
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiBuffer);
@@ -355,7 +488,8 @@ struct GlRenderer::State {
         }
         std::vector<Vertex> vertices(mesh.positions.size());
         for (size_t i = 0; i < vertices.size(); ++i) {
-            vertices[i] = {mesh.positions[i], mesh.normals[i]};
+            vertices[i] = {mesh.positions[i], mesh.normals[i],
+                           i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f)};
         }
         GpuMesh gpu;
         gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -370,12 +504,9 @@ struct GlRenderer::State {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              ByteOffset(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              ByteOffset(offsetof(Vertex, normal)));
+        FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+        FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+        FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
         glBindVertexArray(0);
         return meshes.emplace(&mesh, gpu).first->second;
     }
@@ -386,6 +517,7 @@ struct GlRenderer::State {
         if (it != atlases.end()) {
             return it->second;
         }
+        const BindingKept kept;
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -398,6 +530,43 @@ struct GlRenderer::State {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return atlases.emplace(&font, texture).first->second;
+    }
+
+    /// A picture as a repeating, mipmapped texture, uploaded the first time; white for none.
+    GLuint Texture(const Bitmap* bitmap) {
+        if (bitmap == nullptr || bitmap->empty()) {
+            return white;
+        }
+        auto it = textures.find(bitmap);
+        if (it != textures.end()) {
+            return it->second;
+        }
+        const BindingKept kept;
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap->width, bitmap->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, bitmap->rgba.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return textures.emplace(bitmap, texture).first->second;
+    }
+
+    /// The HUD picture of that name; an unknown one is reported once and drawn as its colour.
+    const Bitmap* Sprite(const std::string& name) {
+        if (name.empty()) {
+            return nullptr;
+        }
+        const Bitmap* bitmap = BuiltinTexture(name);
+        if (bitmap == nullptr && missingSprites.insert(name).second) {
+            Log::Warning("HUD: no picture named '" + name + "'; it is drawn in its plain colour.");
+        }
+        return bitmap;
     }
 
     void ResizeTarget(int w, int h) {
@@ -469,6 +638,9 @@ struct GlRenderer::State {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 0);
+        glUniform1i(glGetUniformLocation(lit, "uTexture"), 1);
+        const GLint textureMode = glGetUniformLocation(lit, "uTextureMode");
+        const GLint textureSize = glGetUniformLocation(lit, "uTextureSize");
         const GLint model = glGetUniformLocation(lit, "uModel");
         const GLint normalMatrix = glGetUniformLocation(lit, "uNormalMatrix");
         const GLint color = glGetUniformLocation(lit, "uColor");
@@ -489,6 +661,14 @@ struct GlRenderer::State {
             glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
             glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
             glUniform4fv(color, 1, glm::value_ptr(item.color));
+            if (item.texture != nullptr) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, Texture(item.texture));
+                glUniform1i(textureMode, item.textureSize > 0.0f ? 2 : 1);
+                glUniform1f(textureSize, item.textureSize);
+            } else {
+                glUniform1i(textureMode, 0);
+            }
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         }
@@ -496,6 +676,51 @@ struct GlRenderer::State {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    /// Blended over everything, depth-tested against the meshes but not written.
+    void DrawEffects(const RenderFrame& frame, const Mat4& viewProjection) {
+        if (frame.effects.empty()) {
+            return;
+        }
+        glUseProgram(effect);
+        SetMat4(effect, "uViewProjection", viewProjection);
+        SetVec3(effect, "uLightColor", frame.lightColor);
+        SetVec3(effect, "uSkyTop", Vec3(frame.skyTop));
+        SetVec3(effect, "uSkyHorizon", Vec3(frame.skyHorizon));
+        SetVec3(effect, "uCameraPosition", frame.cameraPosition);
+        glUniform1i(glGetUniformLocation(effect, "uTexture"), 0);
+        const GLint tint = glGetUniformLocation(effect, "uTint");
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(effectVao);
+        glBindBuffer(GL_ARRAY_BUFFER, effectVertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIndices);
+        std::vector<EffectVertex> vertices;
+        for (const DrawEffect& e : frame.effects) {
+            if (e.indices.empty()) {
+                continue;
+            }
+            vertices.clear();
+            for (const DrawEffect::Vertex& v : e.vertices) {
+                vertices.push_back({v.position, v.uv, v.color});
+            }
+            glBlendFunc(GL_SRC_ALPHA, e.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glUniform4fv(tint, 1, glm::value_ptr(e.tint));
+            glBindTexture(GL_TEXTURE_2D, Texture(e.texture));
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
+                         vertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(e.indices.size() * sizeof(std::uint32_t)),
+                         e.indices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(e.indices.size()), GL_UNSIGNED_INT,
+                           nullptr);
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
 
     void DrawLines(const RenderFrame& frame, const Mat4& viewProjection) {
@@ -536,39 +761,46 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     state->depth = state->lit != 0 ? Link(kDepthVertex, kDepthFragment, why) : 0;
     state->sky = state->depth != 0 ? Link(kSkyVertex, kSkyFragment, why) : 0;
     state->line = state->sky != 0 ? Link(kLineVertex, kLineFragment, why) : 0;
-    state->ui = state->line != 0 ? Link(kUiVertex, kUiFragment, why) : 0;
+    state->effect = state->line != 0 ? Link(kEffectVertex, kEffectFragment, why) : 0;
+    state->ui = state->effect != 0 ? Link(kUiVertex, kUiFragment, why) : 0;
     if (state->ui == 0) {
         return fail(why);
     }
     glGenVertexArrays(1, &state->emptyVao);
 
+    glGenTextures(1, &state->white);
+    glBindTexture(GL_TEXTURE_2D, state->white);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &state->effectVao);
+    glBindVertexArray(state->effectVao);
+    glGenBuffers(1, &state->effectVertices);
+    glBindBuffer(GL_ARRAY_BUFFER, state->effectVertices);
+    glGenBuffers(1, &state->effectIndices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state->effectIndices);
+    FloatAttribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+    FloatAttribute(1, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+    FloatAttribute(2, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
+
     glGenVertexArrays(1, &state->uiVao);
     glBindVertexArray(state->uiVao);
     glGenBuffers(1, &state->uiBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, state->uiBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          ByteOffset(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          ByteOffset(offsetof(UiVertex, local)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          ByteOffset(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          ByteOffset(offsetof(UiVertex, shape)));
+    FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, local));
+    FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+    FloatAttribute(3, 1, sizeof(UiVertex), offsetof(UiVertex, shape));
+    FloatAttribute(4, 3, sizeof(UiVertex), offsetof(UiVertex, round));
 
     glGenVertexArrays(1, &state->lineVao);
     glBindVertexArray(state->lineVao);
     glGenBuffers(1, &state->lineBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, state->lineBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          ByteOffset(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          ByteOffset(offsetof(LineVertex, color)));
+    FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+    FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
     glBindVertexArray(0);
 
     glGenTextures(1, &state->shadowMap);
@@ -640,6 +872,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
         glEnable(GL_CULL_FACE);
         s.DrawMeshes(frame, viewProjection, lightViewProjection);
         glDisable(GL_CULL_FACE);
+        s.DrawEffects(frame, viewProjection);
         s.DrawLines(frame, viewProjection);
     }
     glBindVertexArray(0);
@@ -665,9 +898,10 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffer);
 
-    // Items keep their order; consecutive ones share a draw until a glyph needs another atlas.
+    // Items keep their order; consecutive ones share a draw until a glyph or a picture needs
+    // another texture.
     std::vector<UiVertex> batch;
-    const Font* boundFont = nullptr;
+    GLuint bound = 0;
     auto flush = [&] {
         if (batch.empty()) {
             return;
@@ -677,19 +911,27 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
         batch.clear();
     };
+    auto use = [&](GLuint texture) {
+        if (texture != bound) {
+            flush();
+            glBindTexture(GL_TEXTURE_2D, texture);
+            bound = texture;
+        }
+    };
     for (const UiDrawItem& item : items) {
+        bool picture = false;
         if (item.shape == UiDrawItem::Shape::Glyph) {
             if (item.font == nullptr) {
                 continue;
             }
-            if (item.font != boundFont) {
-                // Uploading a new atlas binds it, so the batch so far is drawn first.
-                flush();
-                glBindTexture(GL_TEXTURE_2D, s.Atlas(*item.font));
-                boundFont = item.font;
+            use(s.Atlas(*item.font));
+        } else if (item.shape == UiDrawItem::Shape::Rect) {
+            if (const Bitmap* sprite = s.Sprite(item.sprite)) {
+                use(s.Texture(sprite));
+                picture = true;
             }
         }
-        AppendUiQuad(item, batch);
+        AppendUiQuad(item, picture, batch);
     }
     flush();
 

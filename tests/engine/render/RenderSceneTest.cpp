@@ -4,8 +4,11 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/Textures.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VectorAssertions.h"
@@ -149,6 +152,82 @@ TEST_F(RenderSceneTest, TransparentItemsComeLastFarthestFirst) {
     }
     // The ghost sphere of the scene file, at the origin, is the nearest.
     EXPECT_EQ(order, (std::vector<float>{20.0f, 10.0f, 4.0f, 0.0f}));
+}
+
+TEST_F(RenderSceneTest, TexturesResolveByNameAndAnUnknownNameIsReportedOnce) {
+    LoadLook();
+    for (const char* name : {"Grass", "Grass", "Marble", "Marble"}) {
+        auto& look = world().CreateObject(name).AddComponent<engine::MeshRenderer>();
+        look.material.texture = name;
+        look.material.textureSize = 4.0f;
+    }
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    int grass = 0;
+    int plain = 0;
+    for (const DrawItem& item : frame.items) {
+        grass += item.texture == engine::BuiltinTexture("Grass") && item.textureSize == 4.0f;
+        plain += item.texture == nullptr;
+    }
+    EXPECT_EQ(grass, 2);
+    EXPECT_GE(plain, 2) << "an unknown texture draws plain";
+    EXPECT_EQ(log->Count("'Marble' asks for a texture named 'Marble', which does not exist; it is "
+                         "drawn in its plain colour."),
+              1);
+}
+
+TEST_F(RenderSceneTest, LinesAndParticlesBecomeBlendedEffectsFarthestFirst) {
+    LoadLook();
+    auto& line = world().CreateObject("Guide").AddComponent<engine::LineRenderer>();
+    line.SetPositions({{0, 0, 30}, {0, 0, 32}, {0, 0, 34}});
+    line.material.texture = "Arrow";
+    line.material.SetFloat("_Alpha", 0.5f);
+    engine::GameObject& sparkles = world().CreateObject("Sparkles");
+    sparkles.transform().SetPosition(Vec3(0, 1, 3));
+    auto& particles = sparkles.AddComponent<engine::ParticleSystem>();
+    particles.material.additive = true;
+    particles.Emit(5);
+    world().CreateObject("Idle").AddComponent<engine::ParticleSystem>().playOnAwake = false;
+    Step();
+
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    ASSERT_EQ(frame.effects.size(), 2u) << "a system with no particles draws nothing";
+    const engine::DrawEffect& far = frame.effects[0];
+    const engine::DrawEffect& near = frame.effects[1];
+    EXPECT_EQ(far.vertices.size(), 6u);
+    EXPECT_EQ(far.indices.size(), 12u) << "two quads between three points";
+    EXPECT_EQ(far.texture, engine::BuiltinTexture("Arrow"));
+    EXPECT_FLOAT_EQ(far.tint.w, 0.5f) << "the material's alpha fades the line";
+    EXPECT_FALSE(far.additive);
+    EXPECT_EQ(near.vertices.size(), static_cast<size_t>(4 * particles.particleCount()));
+    EXPECT_EQ(near.indices.size(), static_cast<size_t>(6 * particles.particleCount()));
+    EXPECT_EQ(near.texture, engine::BuiltinTexture("Soft Dot")) << "particles' default picture";
+    EXPECT_TRUE(near.additive);
+    for (const std::uint32_t index : near.indices) {
+        EXPECT_LT(index, near.vertices.size());
+    }
+}
+
+TEST(Textures, EveryBuiltinNameHasAPictureSurfacesAreOpaqueShapesHaveClearCorners) {
+    ASSERT_FALSE(engine::BuiltinTextureNames().empty());
+    for (const std::string_view name : engine::BuiltinTextureNames()) {
+        const engine::Bitmap* picture = engine::BuiltinTexture(name);
+        ASSERT_NE(picture, nullptr) << name;
+        ASSERT_FALSE(picture->empty()) << name;
+        ASSERT_EQ(picture->rgba.size(), static_cast<size_t>(picture->width * picture->height * 4));
+        // Every picture has a pattern: not one colour all over.
+        bool varies = false;
+        for (size_t i = 4; i < picture->rgba.size() && !varies; ++i) {
+            varies = picture->rgba[i] != picture->rgba[i % 4];
+        }
+        EXPECT_TRUE(varies) << name;
+        const bool surface = name == "Checker" || name == "Tiles" || name == "Bricks" ||
+                             name == "Wood" || name == "Grass" || name == "Gravel" ||
+                             name == "Fabric";
+        const float cornerAlpha = picture->At(0, 0).w;
+        EXPECT_EQ(cornerAlpha, surface ? 1.0f : 0.0f) << name;
+    }
+    EXPECT_EQ(engine::BuiltinTexture("Marble"), nullptr);
+    EXPECT_EQ(engine::BuiltinTexture(""), nullptr);
 }
 
 TEST_F(RenderSceneTest, WithoutACameraTheFrameHasOnlySky) {

@@ -89,6 +89,38 @@ TEST_F(Widgets, DisabledButtonIgnoresClicksAndLooksDisabled) {
     EXPECT_EQ(button.state(), engine::Button::State::Normal);
 }
 
+TEST_F(Widgets, ShortcutKeyClicksOnlyTheTopmostReachableButtonWithThatShortcut) {
+    engine::GameObject& canvas = world().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    std::vector<std::string> clicked;
+    auto button = [&](const std::string& name, const std::string& shortcut,
+                      engine::GameObject* parent) -> engine::Button& {
+        auto& b = Widget(name, parent).AddComponent<engine::Button>();
+        b.shortcut = shortcut;
+        b.onClick.AddListener([&clicked, name] { clicked.push_back(name); });
+        return b;
+    };
+    button("Pause", "Cancel", &canvas);
+    engine::GameObject& panel = Widget("Panel", &canvas);
+    auto& resume = button("Resume", "Cancel", &panel);
+    button("Next", "Submit", &canvas);
+    auto& pointers = world().System<engine::PointerInput>();
+
+    EXPECT_TRUE(pointers.PressShortcut("Cancel"));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Resume"})) << "the panel's button is on top";
+    panel.SetActive(false);
+    EXPECT_TRUE(pointers.PressShortcut("Cancel"));
+    resume.gameObject().SetActive(true);
+    panel.SetActive(true);
+    resume.interactable = false;
+    EXPECT_TRUE(pointers.PressShortcut("Cancel"));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Resume", "Pause", "Pause"}))
+        << "a hidden or disabled button lets the one under it take the key";
+    EXPECT_FALSE(pointers.PressShortcut("Menu"));
+    EXPECT_FALSE(pointers.PressShortcut(""));
+    EXPECT_EQ(clicked.size(), 3u);
+}
+
 TEST_F(Widgets, DragDeliversStartMovesAndEndWithPositions) {
     auto& drag = Widget("Picture").AddComponent<DragRecorder>();
     auto& pointers = world().System<engine::PointerInput>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/cameras/Camera.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiDrawList.h"
@@ -203,6 +205,52 @@ TEST_F(GameplayHudRender, FocusFadesTheControlsOutOfThePicture) {
     const auto [scene, hud] = Pictures();
     EXPECT_EQ(CountChanged(scene, hud, stick), 0);
     EXPECT_EQ(game::UIManager::Instance()->ControlsGroup->alpha, 0.0f);
+}
+
+TEST_F(GameplayHudRender, EscapePausesBehindThePausePanelAndEscapeAgainResumes) {
+    world().scenes().LoadScene("Game Play");
+    Step(70);
+    engine::GameObject& panel = *game::UIManager::Instance()->MissionPausePanel;
+    auto& pointers = world().System<engine::PointerInput>();
+    ASSERT_TRUE(pointers.PressShortcut("Cancel"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(panel.activeSelf());
+    Step();
+
+    const auto [scene, hud] = Pictures();
+    // The card in the middle, in its own colour.
+    const engine::RectTransform::Rect card = ScreenRect("HUD/Pause/Card");
+    const engine::Vec2 inside = card.min + (card.max - card.min) * engine::Vec2(0.15f, 0.3f);
+    const Color cardColor =
+        hud.At(static_cast<int>(inside.x), hud.height - 1 - static_cast<int>(inside.y));
+    EXPECT_NEAR(cardColor.x, 0.98f, 0.03f);
+    EXPECT_NEAR(cardColor.z, 0.90f, 0.03f);
+    // Around it the game shows through, darkened.
+    const Color before = scene.At(20, hud.height / 2);
+    const Color after = hud.At(20, hud.height / 2);
+    EXPECT_LT(after.y, before.y * 0.7f);
+    EXPECT_GT(after.y, 0.0f);
+
+    ASSERT_TRUE(pointers.PressShortcut("Cancel")) << "the panel's Resume button takes it";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(panel.activeSelf());
+}
+
+TEST_F(GameplayHudRender, LoadingPanelCoversTheGameWithItsProgressBar) {
+    world().scenes().LoadScene("Game Play");
+    Step(70);
+    game::UIManager::Instance()->LoadScene("Game Play");
+    Step();
+    ASSERT_TRUE(game::UIManager::Instance()->Loading->activeSelf());
+    const engine::Bitmap hud = Pictures().second;
+    const Color corner = hud.At(10, 10);
+    EXPECT_NEAR(corner.x, 0.12f, 0.02f);
+    EXPECT_NEAR(corner.z, 0.22f, 0.02f);
+    // The bar's track is drawn over the backdrop.
+    const engine::RectTransform::Rect bar = ScreenRect("HUD/Loading/Bar");
+    const Color track = hud.At(static_cast<int>(bar.max.x) - 30,
+                               hud.height - 1 - static_cast<int>((bar.min.y + bar.max.y) * 0.5f));
+    EXPECT_GT(engine::Distance(engine::Vec3(track), engine::Vec3(corner)), 0.03f);
 }
 
 }  // namespace

@@ -1,0 +1,249 @@
+#include "engine/render/Textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+/// A pixel's colour from its centre's coordinates, both 0 to 1 across the picture (v from the
+/// top row down).
+using Painter = std::function<Color(float u, float v)>;
+
+Bitmap Paint(int size, const Painter& paint) {
+    Bitmap image;
+    image.width = size;
+    image.height = size;
+    image.rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    const float inv = 1.0f / static_cast<float>(size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Color c =
+                paint((static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv);
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+            for (int i = 0; i < 4; ++i) {
+                image.rgba[at + static_cast<size_t>(i)] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
+            }
+        }
+    }
+    return image;
+}
+
+/// A repeatable pseudo-random value in [0, 1) for a lattice point.
+float Hash(int x, int y, int seed) {
+    auto h = static_cast<std::uint32_t>(x) * 374761393u +
+             static_cast<std::uint32_t>(y) * 668265263u +
+             static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffffu) / static_cast<float>(0x1000000);
+}
+
+/// Smooth value noise that repeats every `period` lattice cells, so tiled surfaces show no seam.
+float Noise(float u, float v, int period, int seed) {
+    const float x = u * static_cast<float>(period);
+    const float y = v * static_cast<float>(period);
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0);
+    const float fy = y - static_cast<float>(y0);
+    const float sx = fx * fx * (3.0f - 2.0f * fx);
+    const float sy = fy * fy * (3.0f - 2.0f * fy);
+    auto at = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+/// Noise over three octaves, 0 to 1.
+float Fractal(float u, float v, int period, int seed) {
+    return (Noise(u, v, period, seed) * 4.0f + Noise(u, v, period * 2, seed + 1) * 2.0f +
+            Noise(u, v, period * 4, seed + 2)) /
+           7.0f;
+}
+
+Color Grey(float value) {
+    return {value, value, value, 1.0f};
+}
+
+/// White with `coverage` as alpha.
+Color Shape(float coverage) {
+    return {1.0f, 1.0f, 1.0f, std::clamp(coverage, 0.0f, 1.0f)};
+}
+
+/// Coverage of a shape edge from a signed distance (negative inside), with `soft` of blur.
+float Inside(float distance, float soft) {
+    return std::clamp(0.5f - distance / soft, 0.0f, 1.0f);
+}
+
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - ax - dx * t, py - ay - dy * t);
+}
+
+/// Signed distance to the star with five points around the centre.
+float StarDistance(float x, float y, float outer, float inner) {
+    float best = 1e9f;
+    bool inside = false;
+    // The star's outline as ten points, crossing-tested for inside.
+    float px[10];
+    float py[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2.0f + static_cast<float>(i) * kPi / 5.0f;
+        const float r = i % 2 == 0 ? outer : inner;
+        px[i] = std::cos(a) * r;
+        py[i] = std::sin(a) * r;
+    }
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        best = std::min(best, Segment(x, y, px[j], py[j], px[i], py[i]));
+        if ((py[i] > y) != (py[j] > y) &&
+            x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) {
+            inside = !inside;
+        }
+    }
+    return inside ? -best : best;
+}
+
+std::map<std::string, Bitmap, std::less<>> MakeAll() {
+    std::map<std::string, Bitmap, std::less<>> all;
+    constexpr int kSurface = 128;
+    constexpr int kSprite = 64;
+
+    all["Checker"] = Paint(kSurface, [](float u, float v) {
+        const bool dark = (u < 0.5f) != (v < 0.5f);
+        return Grey(dark ? 0.72f : 0.95f);
+    });
+    all["Tiles"] = Paint(kSurface, [](float u, float v) {
+        const float fu = std::fmod(u * 4.0f, 1.0f);
+        const float fv = std::fmod(v * 4.0f, 1.0f);
+        const float grout = std::min({fu, 1.0f - fu, fv, 1.0f - fv});
+        const auto tile = static_cast<int>(u * 4.0f) + 4 * static_cast<int>(v * 4.0f);
+        return Grey(grout < 0.04f ? 0.6f : 0.88f + 0.08f * Hash(tile, 0, 7));
+    });
+    all["Bricks"] = Paint(kSurface, [](float u, float v) {
+        const int row = static_cast<int>(v * 8.0f);
+        const float shifted = u * 4.0f + (row % 2 == 0 ? 0.0f : 0.5f);
+        const float fu = std::fmod(shifted, 1.0f);
+        const float fv = std::fmod(v * 8.0f, 1.0f);
+        const bool mortar = fu < 0.04f || fu > 0.96f || fv < 0.08f || fv > 0.92f;
+        const float brick = 0.78f + 0.14f * Hash(static_cast<int>(shifted) % 4, row, 3);
+        return Grey(mortar ? 0.95f : brick - 0.08f * Fractal(u, v, 16, 4));
+    });
+    all["Wood"] = Paint(kSurface, [](float u, float v) {
+        // Planks across u, grain running along them.
+        const float plank = std::floor(v * 4.0f);
+        const float fv = std::fmod(v * 4.0f, 1.0f);
+        const float grain = std::sin((v * 40.0f + Fractal(u, v, 4, 11) * 6.0f) * kPi) * 0.5f + 0.5f;
+        const float seam = fv < 0.03f ? 0.55f : 1.0f;
+        return Grey((0.78f + 0.1f * Hash(static_cast<int>(plank), 1, 9) + 0.1f * grain) * seam);
+    });
+    all["Grass"] = Paint(kSurface, [](float u, float v) {
+        return Grey(0.72f + 0.28f * Fractal(u, v, 8, 21) - 0.1f * Noise(u, v, 64, 22));
+    });
+    all["Gravel"] = Paint(kSurface, [](float u, float v) {
+        const float n = Noise(u, v, 32, 31);
+        return Grey(0.7f + 0.3f * (n > 0.55f ? n : 0.4f * n) - 0.05f * Fractal(u, v, 8, 32));
+    });
+    all["Fabric"] = Paint(kSurface, [](float u, float v) {
+        const float weave = std::sin(u * 64.0f * kPi) * std::sin(v * 64.0f * kPi);
+        return Grey(0.85f + 0.1f * weave);
+    });
+
+    all["Soft Dot"] = Paint(kSprite, [](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+        const float falloff = std::clamp(1.0f - r, 0.0f, 1.0f);
+        return Shape(falloff * falloff * (3.0f - 2.0f * falloff));
+    });
+    all["Ring"] = Paint(kSprite, [](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+        return Shape(Inside(std::abs(r - 0.82f) - 0.1f, 0.04f));
+    });
+    all["Footprint"] = Paint(kSprite, [](float u, float v) {
+        // A sole and a heel, toes towards the top row.
+        const float sole = std::hypot((u - 0.5f) / 0.26f, (v - 0.38f) / 0.3f) - 1.0f;
+        const float heel = std::hypot((u - 0.5f) / 0.2f, (v - 0.8f) / 0.14f) - 1.0f;
+        return Shape(Inside(std::min(sole, heel) * 0.2f, 0.03f) * 0.85f);
+    });
+    all["Arrow"] = Paint(kSprite, [](float u, float v) {
+        // A chevron whose tip is at u = 0.75, on the centre line.
+        const float d = std::min(Segment(u, v, 0.3f, 0.15f, 0.75f, 0.5f),
+                                 Segment(u, v, 0.3f, 0.85f, 0.75f, 0.5f));
+        return Shape(Inside(d - 0.1f, 0.03f));
+    });
+    all["Stripes"] = Paint(kSprite, [](float u, float v) {
+        const float s = std::fmod(u + v, 0.5f) / 0.5f;
+        return Shape(Inside(std::abs(s - 0.5f) - 0.25f, 0.05f));
+    });
+
+    all["Star"] = Paint(kSprite, [](float u, float v) {
+        return Shape(Inside(StarDistance(u - 0.5f, v - 0.53f, 0.46f, 0.2f), 0.02f));
+    });
+    all["Coin"] = Paint(kSprite, [](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f);
+        const float disc = Inside(r - 0.45f, 0.02f);
+        const float rim = Inside(std::abs(r - 0.34f) - 0.025f, 0.02f);
+        const float shade = 1.0f - 0.3f * rim;
+        return Color{shade, shade, shade, disc};
+    });
+    all["Pause"] = Paint(kSprite, [](float u, float v) {
+        const float bar = std::min(std::abs(u - 0.35f), std::abs(u - 0.65f)) - 0.08f;
+        return Shape(Inside(std::max(bar, std::abs(v - 0.5f) - 0.3f), 0.02f));
+    });
+    all["Play"] = Paint(kSprite, [](float u, float v) {
+        // A triangle pointing right.
+        const float left = 0.3f - u;
+        const float slope = std::abs(v - 0.5f) * 1.6f + (u - 0.75f) * 0.8f;
+        return Shape(Inside(std::max(left, slope), 0.02f));
+    });
+    all["Hand"] = Paint(kSprite, [](float u, float v) {
+        // A palm with four fingers and a thumb, as a touch hint.
+        float d = std::hypot((u - 0.5f) / 0.22f, (v - 0.68f) / 0.2f) - 1.0f;
+        d *= 0.2f;
+        for (int i = 0; i < 4; ++i) {
+            const float x = 0.34f + 0.107f * static_cast<float>(i);
+            d = std::min(d, Segment(u, v, x, 0.62f, x, 0.2f + 0.04f * std::abs(1.5f - i)) - 0.045f);
+        }
+        d = std::min(d, Segment(u, v, 0.3f, 0.72f, 0.16f, 0.5f) - 0.05f);
+        return Shape(Inside(d, 0.02f));
+    });
+    all["Check"] = Paint(kSprite, [](float u, float v) {
+        const float d = std::min(Segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f),
+                                 Segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f));
+        return Shape(Inside(d - 0.07f, 0.02f));
+    });
+    return all;
+}
+
+const std::map<std::string, Bitmap, std::less<>>& All() {
+    static const std::map<std::string, Bitmap, std::less<>> all = MakeAll();
+    return all;
+}
+
+}  // namespace
+
+const Bitmap* BuiltinTexture(std::string_view name) {
+    const auto& all = All();
+    const auto it = all.find(name);
+    return it == all.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::string_view>& BuiltinTextureNames() {
+    static const std::vector<std::string_view> names = {
+        "Checker",   "Tiles", "Bricks",  "Wood", "Grass", "Gravel", "Fabric", "Soft Dot", "Ring",
+        "Footprint", "Arrow", "Stripes", "Star", "Coin",  "Pause",  "Play",   "Hand",     "Check"};
+    return names;
+}
+
+}  // namespace engine
