@@ -61,6 +61,11 @@ void CharacterController::Move(engine::Vec3 move, bool jump) {
     m_IsGrounded = m_Grounder->Grounded(*m_Transform, m_GroundCheckDistance,
                                         m_GroundCheckDistanceOffset, GroundMask);
     if (m_IsGrounded) {
+        // On the ground the probe reaches its full distances again, however the character came
+        // to land: one that never fell (set down level at the start of a level) would otherwise
+        // keep the airborne 1 cm probe and could climb no step or slope.
+        m_GroundCheckDistance = m_OrigGroundCheckDistance;
+        m_GroundCheckDistanceOffset = m_OrigGroundCheckOffsetDistance;
         HandleGroundedMovement(jump);
     } else {
         HandleAirborneMovement();

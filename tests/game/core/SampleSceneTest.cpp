@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/Time.h"
@@ -33,30 +36,47 @@ protected:
     std::string Reward() const { return game::UIManager::Instance()->MissionRewardTxt->text; }
     bool Panel() const { return game::UIManager::Instance()->MissionCompletePanel->activeSelf(); }
 
-    /// Steers the player with the movement axes, as a person would with the stick, towards the
-    /// zone until the mission-complete panel shows; false when it has not after 20 s.
-    bool WalkInto(const std::string& zonePath) {
-        const engine::GameObject* zone = Find(zonePath);
-        EXPECT_NE(zone, nullptr) << zonePath;
-        if (zone == nullptr) {
-            return false;
-        }
-        const engine::Vec3 target = zone->transform().position();
-        const engine::Transform& player = Find("Player")->transform();
-        for (int frame = 0; frame < 20 * 60 && !Panel(); ++frame) {
+    engine::Transform& Player() { return Find("Player")->transform(); }
+
+    /// Steers the player with the movement axes towards `target`, as a person would with the
+    /// stick, until `arrived` says so; false when it has not after `seconds`.
+    bool Steer(engine::Vec3 target, const std::function<bool()>& arrived, float seconds) {
+        bool done = arrived();
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !done; ++frame) {
             const engine::Transform& view = engine::Camera::main()->transform();
             const engine::Vec3 forward =
                 engine::Normalize(engine::ProjectOnPlane(view.forward(), engine::kUp));
             const engine::Vec3 right = engine::Cross(engine::kUp, forward);
-            const engine::Vec3 to =
-                engine::Normalize(engine::ProjectOnPlane(target - player.position(), engine::kUp));
+            const engine::Vec3 to = engine::Normalize(
+                engine::ProjectOnPlane(target - Player().position(), engine::kUp));
             engine::Input::SetAxisRaw("Horizontal", engine::Dot(to, right));
             engine::Input::SetAxisRaw("Vertical", engine::Dot(to, forward));
             Step();
+            done = arrived();
         }
         engine::Input::SetAxisRaw("Horizontal", 0.0f);
         engine::Input::SetAxisRaw("Vertical", 0.0f);
-        return Panel();
+        return done;
+    }
+
+    /// Walks into the zone until the mission-complete panel shows.
+    bool WalkInto(const std::string& zonePath) {
+        const engine::GameObject* zone = Find(zonePath);
+        EXPECT_NE(zone, nullptr) << zonePath;
+        return zone != nullptr &&
+               Steer(
+                   zone->transform().position(), [this] { return Panel(); }, 20.0f);
+    }
+
+    /// Walks to within a third of a metre of `point` on the ground.
+    bool WalkTo(engine::Vec3 point) {
+        return Steer(
+            point,
+            [&] {
+                const engine::Vec3 p = Player().position();
+                return std::hypot(p.x - point.x, p.z - point.z) < 0.35f;
+            },
+            12.0f);
     }
 };
 
@@ -84,6 +104,44 @@ TEST_F(SampleScene, WalkingIntoTheMarkedZoneCompletesTheLevelAndUnlocksTheNext) 
               (std::vector<std::string>{"Walk To The Bench Activity Start",
                                         "Walk To The Bench Activity Completed"}));
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(SampleScene, PlayerWalksThroughTheYardGateAndTheFrontDoorIntoBothRooms) {
+    OpenGamePlay();
+    Step();
+    Player().SetPosition({19.5f, 0.0f, 8.0f});
+    Step(10);
+    // The street, the gate in the fence, the front door, the first room, the inner doorway and
+    // the second room. Walls and fences stand in the way of any shortcut.
+    const std::vector<engine::Vec3> route = {
+        {19.5f, 0, 5.5f},  {19.5f, 0, 2.5f},  {19.5f, 0, -2.8f}, {19.5f, 0, -5.2f},
+        {20.6f, 0, -8.0f}, {23.4f, 0, -8.0f}, {25.0f, 0, -9.5f}};
+    for (const engine::Vec3& point : route) {
+        ASSERT_TRUE(WalkTo(point))
+            << "stuck at " << Player().position().x << ", " << Player().position().z
+            << " on the way to " << point.x << ", " << point.z;
+    }
+    EXPECT_LT(Player().position().y, 0.3f) << "the player walked, it did not climb";
+
+    // Straight at the back wall from inside the second room, the player stops at it.
+    ASSERT_FALSE(WalkTo({25.0f, 0, -14.0f}));
+    EXPECT_GT(Player().position().z, -12.0f + 0.2f);
+}
+
+TEST_F(SampleScene, PlayerWalksUpTheStepsAndTheRamp) {
+    OpenGamePlay();
+    Step();
+    // Set down level at the start of the level, the player has never fallen: its ground probe
+    // must still reach far enough to find each step.
+    Player().SetPosition({6.0f, 0.0f, 7.5f});
+    Step(10);
+    ASSERT_TRUE(WalkTo({6.0f, 0, 12.0f}));
+    EXPECT_NEAR(Player().position().y, 0.45f, 0.05f) << "on top of the third step";
+
+    Player().SetPosition({-6.0f, 0.0f, 5.0f});
+    Step(10);
+    ASSERT_TRUE(WalkTo({-6.0f, 0, 12.5f}));
+    EXPECT_GT(Player().position().y, 1.0f) << "up the ramp";
 }
 
 TEST_F(SampleScene, NextButtonLoadsTheFollowingLevelThroughTheLoadingPanel) {
