@@ -36,6 +36,7 @@ struct Options {
     int level = -1;
     std::optional<int> frames;
     std::string dataDir;
+    std::string contentDir;
     std::uint64_t seed = 0;
     bool headless = false;
     bool fullscreen = false;
@@ -97,9 +98,23 @@ void PrintProgress(int frames) {
 }
 
 /// Fixed-length frames without a window.
-int RunHeadless(engine::World& world, int frames) {
-    for (int i = 0; i < frames; ++i) {
+/// After the first frame, when the start scene has had its turn to load: false, with the reason
+/// in the log, when it did not (a broken scene file names itself and the place just before).
+bool Started(engine::World& world, const std::string& scene) {
+    if (world.scenes().GetSceneByName(scene) != nullptr) {
+        return true;
+    }
+    engine::Log::Error("The game cannot start: scene '" + scene + "' did not load.");
+    return false;
+}
+
+int RunHeadless(engine::World& world, const Options& options) {
+    const int frames = options.frames.value_or(600);
+    for (int i = 1; i <= frames; ++i) {
         world.Tick(kFixedFrame);
+        if (i == 1 && !Started(world, options.scene)) {
+            return 1;
+        }
     }
     PrintProgress(frames);
     return 0;
@@ -112,6 +127,9 @@ int RunScreenshot(engine::World& world, const Options& options, engine::Window& 
     for (int i = 1; i <= frames; ++i) {
         window.PumpEvents(world);
         world.Tick(kFixedFrame);
+        if (i == 1 && !Started(world, options.scene)) {
+            return 1;
+        }
         if (i == options.atFrame) {
             RenderGame(world, renderer, fonts);
             std::string error;
@@ -145,6 +163,9 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
         }
         loop.RunFrame();
         ++frame;
+        if (frame == 1 && !Started(world, options.scene)) {
+            return 1;
+        }
         RenderGame(world, renderer, fonts);
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -175,6 +196,8 @@ int main(int argc, char** argv) {
             ->check(CLI::PositiveNumber);
     app.add_option("--data-dir", options.dataDir,
                    "Folder for settings and saves (default: user data)");
+    app.add_option("--content-dir", options.contentDir,
+                   "Folder of scenes, assets and animations (default: the game's own)");
     app.add_option("--seed", options.seed, "Seed of the random source");
     app.add_flag("--headless,!--windowed", options.headless,
                  "Run without a window (the default when there is no DISPLAY)");
@@ -205,6 +228,7 @@ int main(int argc, char** argv) {
 
     engine::WorldOptions worldOptions;
     worldOptions.dataFolder = options.dataDir;
+    worldOptions.contentFolder = options.contentDir;
     if (options.seed != 0) {
         worldOptions.seed = options.seed;
     }
@@ -224,7 +248,7 @@ int main(int argc, char** argv) {
     world.scenes().LoadScene(options.scene);
 
     if (options.headless && options.screenshot.empty()) {
-        return RunHeadless(world, options.frames.value_or(600));
+        return RunHeadless(world, options);
     }
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/TestWorld.h"
@@ -15,8 +16,9 @@ extern char** environ;
 
 namespace {
 
-/// Runs the program with these arguments (no shell in between) and returns its exit status.
-int RunProgram(std::vector<std::string> arguments) {
+/// Runs the program with these arguments (no shell in between) and returns its exit status;
+/// `withoutDisplay` takes DISPLAY and WAYLAND_DISPLAY out of its environment.
+int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false) {
     arguments.insert(arguments.begin(), KORAVELLE_PROGRAM);
     std::vector<char*> argv;
     for (std::string& a : arguments) {
@@ -27,8 +29,18 @@ int RunProgram(std::vector<std::string> arguments) {
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        if (!withoutDisplay ||
+            (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY="))) {
+            environment.push_back(*e);
+        }
+    }
+    environment.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) {
         return -1;
@@ -58,6 +70,28 @@ TEST(Program, RejectsOptionsThatCannotWorkBeforeStarting) {
         EXPECT_EQ(RunProgram(arguments), 2);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "shot.png"));
+}
+
+TEST(Program, StartsTheGameHeadlessWithoutADisplay) {
+    testing_support::TempFolder folder;
+    EXPECT_EQ(
+        RunProgram({"--level", "1", "--frames", "90", "--data-dir", folder.path().string()}, true),
+        0);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "settings.json"))
+        << "the level asked for is stored";
+}
+
+TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
+    testing_support::TempFolder folder;
+    folder.Write("content/scenes/Broken.json", R"({"objects": [{"name": 7}]})");
+    const std::string content = (folder.path() / "content").string();
+    const std::string data = (folder.path() / "data").string();
+    EXPECT_EQ(RunProgram({"Broken", "--headless", "--frames", "5", "--content-dir", content,
+                          "--data-dir", data}),
+              1);
+    EXPECT_EQ(RunProgram({"Missing", "--headless", "--frames", "5", "--content-dir", content,
+                          "--data-dir", data}),
+              1);
 }
 
 TEST(Program, WritesTheScreenshotOfTheAskedFrameAndExits) {
