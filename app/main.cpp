@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +14,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ResolutionScaler.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
@@ -45,6 +48,8 @@ struct Options {
     int atFrame = 1;
     int width = 1280;
     int height = 720;
+    /// The scene's resolution scale; 0 chooses it from the frame times on software renderers.
+    float renderScale = 0.0f;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -97,7 +102,6 @@ void PrintProgress(int frames) {
                 game::PlayerPrefsManager::UnlockedLevel());
 }
 
-/// Fixed-length frames without a window.
 /// After the first frame, when the start scene has had its turn to load: false, with the reason
 /// in the log, when it did not (a broken scene file names itself and the place just before).
 bool Started(engine::World& world, const std::string& scene) {
@@ -108,6 +112,7 @@ bool Started(engine::World& world, const std::string& scene) {
     return false;
 }
 
+/// Fixed-length frames without a window.
 int RunHeadless(engine::World& world, const Options& options) {
     const int frames = options.frames.value_or(600);
     for (int i = 1; i <= frames; ++i) {
@@ -156,12 +161,27 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
         return overlay.ProcessEvent(event, inspector);
     });
     engine::FrameLoop loop(world);
+    // Software rendering fills pixels on the processor: there the scene's resolution follows
+    // the frame times, and the HUD stays sharp.
+    const float targetRate = engine::Time::targetFrameRate() > 0
+                                 ? static_cast<float>(engine::Time::targetFrameRate())
+                                 : 60.0f;
+    std::optional<engine::ResolutionScaler> scaler;
+    if (options.renderScale > 0.0f) {
+        renderer.SetResolutionScale(options.renderScale);
+    } else if (renderer.IsSoftware()) {
+        scaler.emplace(1.0f / targetRate);
+        engine::Log::Info("Software rendering: the scene's resolution adapts to the frame rate.");
+    }
+    using Clock = std::chrono::steady_clock;
     int frame = 0;
     while (!options.frames || frame < *options.frames) {
         if (window.PumpEvents(world).quit) {
             break;
         }
         loop.RunFrame();
+        // What the scale changes is the drawing, timed from here to the finished frame.
+        const Clock::time_point drawStart = Clock::now();
         ++frame;
         if (frame == 1 && !Started(world, options.scene)) {
             return 1;
@@ -170,6 +190,11 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
         overlay.Draw(inspector);  // F1 shows the developer overlay over the game
+        if (scaler) {
+            renderer.Finish();
+            const float work = std::chrono::duration<float>(Clock::now() - drawStart).count();
+            renderer.SetResolutionScale(scaler->Update(work));
+        }
         window.SwapBuffers();
     }
     window.SetEventFilter({});
@@ -206,6 +231,10 @@ int main(int argc, char** argv) {
                  "Open the developer overlay at start (F1 shows and hides it)");
     app.add_option("--size", size, "Window and screenshot size, WIDTHxHEIGHT")
         ->capture_default_str();
+    app.add_option("--render-scale", options.renderScale,
+                   "Draw the scene at this share of the window's resolution (0.25 to 1); by "
+                   "default it adapts to the frame rate on software rendering")
+        ->check(CLI::Range(0.25f, 1.0f));
     app.add_option("--screenshot", options.screenshot,
                    "Write one rendered frame to this PNG file, then exit (needs a display)");
     app.add_option("--at-frame", options.atFrame, "The frame --screenshot writes")
@@ -268,6 +297,9 @@ int main(int argc, char** argv) {
     }
     const HudFonts fonts = HudFonts::Load();
     if (!options.screenshot.empty()) {
+        if (options.renderScale > 0.0f) {
+            renderer->SetResolutionScale(options.renderScale);
+        }
         return RunScreenshot(world, options, *window, *renderer, fonts);
     }
     world.System<engine::Screen>().SetSize(window->DrawableSize());

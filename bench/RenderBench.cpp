@@ -1,8 +1,11 @@
-// Frames of the gameplay scene (the player in the test environment) at 1280 x 720: simulated
-// alone, the baseline, and simulated then drawn with the OpenGL renderer into its offscreen
-// target. The drawn frames report the simulation's and the rendering's share of each frame.
+// Frames of the gameplay scene (the player in the test environment, the level's guide line,
+// zone and sparkles, the HUD) at 1280 x 720: simulated alone, the baseline, and simulated then
+// drawn with the OpenGL renderer into its offscreen target, the scene and then the HUD. The
+// drawn frames report the simulation's, the scene's and the HUD's share of each frame, with the
+// scene drawn at full resolution and at two lower resolution scales.
 // Software GL on a virtual display is what the test machines have; run with
-// `xvfb-run -a build/release/bench/koravelle_bench --benchmark_filter=Frame`.
+// `xvfb-run -a build/release/bench/koravelle_bench --benchmark_filter=Frame`, and for two
+// cores prefix `taskset -c 0,1` and set LP_NUM_THREADS=2.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +20,9 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace {
 
@@ -61,11 +66,18 @@ void BM_RenderedFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const auto regular = engine::Font::Load(engine::Font::DefaultPath(false), 32.0f);
+    const auto bold = engine::Font::Load(engine::Font::DefaultPath(true), 32.0f);
+    // The argument is the resolution scale of the scene in percent; the HUD is always full size.
+    renderer->SetResolutionScale(static_cast<float>(state.range(0)) / 100.0f);
     auto world = GameplayWorld();
     auto& scene = world->System<engine::RenderScene>();
+    const engine::Vec2 screen = world->System<engine::Screen>().Size();
     using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     double simulation = 0.0;
     double rendering = 0.0;
+    double hud = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
         world->Tick(kFrame);
@@ -73,14 +85,26 @@ void BM_RenderedFrame(benchmark::State& state) {
         renderer->Render(scene.Collect());
         renderer->Finish();
         const auto drawn = Clock::now();
-        simulation += std::chrono::duration<double>(simulated - start).count();
-        rendering += std::chrono::duration<double>(drawn - simulated).count();
+        renderer->RenderUi(engine::BuildUiDrawList(*world, screen, regular.get(), bold.get()),
+                           screen);
+        renderer->Finish();
+        const auto done = Clock::now();
+        simulation += seconds(simulated - start);
+        rendering += seconds(drawn - simulated);
+        hud += seconds(done - drawn);
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["simulation_ms"] = simulation * 1000.0 / frames;
     state.counters["rendering_ms"] = rendering * 1000.0 / frames;
+    state.counters["hud_ms"] = hud * 1000.0 / frames;
 }
-BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderedFrame)
+    ->ArgName("scale_percent")
+    ->Arg(100)
+    ->Arg(70)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -163,7 +163,7 @@ void RenderScene::CollectRenderers() {
         frame_.items.push_back({mesh, renderer.MeshToWorld(), material.DrawColor(),
                                 Texture(material.texture, renderer.gameObject()),
                                 material.textureSize, renderer.castShadows && !transparent,
-                                transparent});
+                                transparent, material.additive});
     }
 }
 

@@ -26,6 +26,8 @@ struct DrawItem {
     float textureSize = 0.0f;
     bool castShadows = true;
     bool transparent = false;
+    /// Transparent only: adds its light instead of covering what lies behind.
+    bool additive = false;
 };
 
 /// Blended triangles in world space with their own vertex colours and texture coordinates:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,19 +27,23 @@ constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// One instance of the mesh: its placement, the matrix for its normals and its colour.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 out vec4 vLightSpace;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vUv = aUv;
-    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vNormal = aNormalMatrix * aNormal;
     vLightSpace = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -48,8 +53,8 @@ constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 in vec4 vLightSpace;
-uniform vec4 uColor;
 // 0: no texture; 1: the mesh's coordinates; 2: laid from the world position on the plane the
 // surface faces most, one repeat per uTextureSize units.
 uniform int uTextureMode;
@@ -63,7 +68,12 @@ uniform vec3 uCameraPosition;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
-
+// Haze over distance: a fifth at 50 units, half at 100. One division a pixel, which matters
+// where pixels are shaded in software.
+float Fog(vec3 toCamera) {
+    float d2 = dot(toCamera, toCamera);
+    return d2 / (d2 + 10650.0);
+}
 float Lit(vec3 normal) {
     if (!uShadows) {
         return 1.0;
@@ -74,19 +84,13 @@ float Lit(vec3 normal) {
     }
     // Surfaces turned away from the light need a larger offset to avoid shadow acne.
     float bias = mix(0.0015, 0.004, 1.0 - abs(dot(normal, -uLightDirection)));
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-        }
-    }
-    return sum / 9.0;
+    // The map is sampled with linear filtering, which blends four depth comparisons.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 vec4 Surface(vec3 normal) {
     if (uTextureMode == 0) {
-        return uColor;
+        return vColor;
     }
     vec2 uv = vUv;
     if (uTextureMode == 2) {
@@ -94,7 +98,7 @@ vec4 Surface(vec3 normal) {
         uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy) /
              uTextureSize;
     }
-    return uColor * texture(uTexture, uv);
+    return vColor * texture(uTexture, uv);
 }
 
 void main() {
@@ -104,17 +108,16 @@ void main() {
     // The sky lights from above, the ground bounces a dimmer share of it from below.
     vec3 ambient = mix(uSkyHorizon * 0.25, uSkyTop * 0.55, normal.y * 0.5 + 0.5);
     vec3 color = surface.rgb * (ambient + uLightColor * diffuse);
-    float fog = 1.0 - exp(-0.0004 * pow(length(vWorld - uCameraPosition), 1.6));
-    fragColor = vec4(mix(color, uSkyHorizon, clamp(fog, 0.0, 1.0)), surface.a);
+    fragColor = vec4(mix(color, uSkyHorizon, Fog(vWorld - uCameraPosition)), surface.a);
 }
 )";
 
 constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -128,7 +131,8 @@ void main() {
     // One triangle that covers the screen.
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    // On the far plane, so that it fills only what the opaque surfaces left empty.
+    gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
@@ -141,7 +145,7 @@ uniform vec3 uSkyHorizon;
 uniform bool uHasCamera;
 out vec4 fragColor;
 void main() {
-    float up = vNdc.y * 0.5;
+    float up = vNdc.y * 0.5;  // without a camera: a gradient up the screen
     if (uHasCamera) {
         vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
         up = normalize(far.xyz / far.w - uCameraPosition).y;
@@ -201,11 +205,16 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
+// Haze over distance: a fifth at 50 units, half at 100. One division a pixel, which matters
+// where pixels are shaded in software.
+float Fog(vec3 toCamera) {
+    float d2 = dot(toCamera, toCamera);
+    return d2 / (d2 + 10650.0);
+}
 void main() {
     vec4 c = vColor * uTint * texture(uTexture, vUv);
     vec3 light = min(uSkyTop * 0.5 + uLightColor * 0.6, vec3(1.0));
-    float fog = 1.0 - exp(-0.0004 * pow(length(vWorld - uCameraPosition), 1.6));
-    fragColor = vec4(mix(c.rgb * light, uSkyHorizon, clamp(fog, 0.0, 1.0)), c.a);
+    fragColor = vec4(mix(c.rgb * light, uSkyHorizon, Fog(vWorld - uCameraPosition)), c.a);
 }
 )";
 
@@ -334,6 +343,46 @@ private:
     GLint texture_ = 0;
 };
 
+/// An offscreen colour and depth buffer pair.
+struct Target {
+    GLuint fbo = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+
+    void Create() {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+        Resize(1, 1);
+    }
+    void Destroy() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+    }
+    /// Leaves the target bound when it had to change.
+    void Resize(int w, int h) {
+        if (w == width && h == height) {
+            return;
+        }
+        width = w;
+        height = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    bool Complete() const {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+};
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertices = 0;
@@ -351,6 +400,27 @@ struct LineVertex {
     Vec3 position;
     Color color;
 };
+
+/// Per-instance data of a mesh draw, read by attributes 3 to 10.
+struct Instance {
+    Mat4 model;
+    glm::mat3 normalMatrix;
+    Color color;
+};
+
+/// Items drawn with one instanced call: the same mesh and surface, consecutive in the instance
+/// buffer from `first`.
+struct Batch {
+    const DrawItem* item;  ///< the first; the others share its mesh and surface
+    GLsizei first;
+    GLsizei count;
+};
+
+/// True when two items can share a draw: same mesh, texture and blending.
+bool SameSurface(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.texture == b.texture && a.textureSize == b.textureSize &&
+           a.transparent == b.transparent && a.additive == b.additive;
+}
 
 struct EffectVertex {
     Vec3 position;
@@ -428,6 +498,10 @@ struct GlRenderer::State {
     GLuint ui = 0;
     GLuint white = 0;
     GLuint effectVao = 0;
+    GLuint instances = 0;
+    std::vector<Instance> instanceData;
+    std::vector<Batch> litBatches;
+    std::vector<Batch> shadowBatches;
     GLuint effectVertices = 0;
     GLuint effectIndices = 0;
     GLuint emptyVao = 0;
@@ -437,11 +511,11 @@ struct GlRenderer::State {
     GLuint lineBuffer = 0;
     GLuint shadowFbo = 0;
     GLuint shadowMap = 0;
-    GLuint targetFbo = 0;
-    GLuint targetColor = 0;
-    GLuint targetDepth = 0;
-    int width = 0;
-    int height = 0;
+    /// The frame as shown: the scene (scaled up when drawn smaller) and the HUD over it.
+    Target output;
+    /// The scene at the resolution scale, when that is below 1.
+    Target scaled;
+    float resolutionScale = 1.0f;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Font*, GLuint> atlases;
     std::unordered_map<const Bitmap*, GLuint> textures;
@@ -456,6 +530,7 @@ struct GlRenderer::State {
         }
         glDeleteTextures(1, &white);
         glDeleteProgram(effect);
+        glDeleteBuffers(1, &instances);
         glDeleteVertexArrays(1, &effectVao);
         glDeleteBuffers(1, &effectVertices);
         glDeleteBuffers(1, &effectIndices);
@@ -476,9 +551,8 @@ struct GlRenderer::State {
         glDeleteBuffers(1, &lineBuffer);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowMap);
-        glDeleteFramebuffers(1, &targetFbo);
-        glDeleteRenderbuffers(1, &targetColor);
-        glDeleteRenderbuffers(1, &targetDepth);
+        output.Destroy();
+        scaled.Destroy();
     }
 
     const GpuMesh& Upload(const Mesh& mesh) {
@@ -507,6 +581,10 @@ struct GlRenderer::State {
         FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
         FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
         FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+        for (GLuint a = 3; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
         return meshes.emplace(&mesh, gpu).first->second;
     }
@@ -569,26 +647,77 @@ struct GlRenderer::State {
         return bitmap;
     }
 
-    void ResizeTarget(int w, int h) {
-        if (w == width && h == height) {
-            return;
+    /// Fills the instance buffer for this frame: the items to draw in batches (opaque ones
+    /// grouped by surface in any order, transparent ones in their order) and, after them, the
+    /// shadow casters grouped by mesh.
+    void PrepareInstances(const RenderFrame& frame) {
+        instanceData.clear();
+        litBatches.clear();
+        shadowBatches.clear();
+        std::vector<const DrawItem*> opaque;
+        std::vector<const DrawItem*> transparent;
+        std::vector<const DrawItem*> casters;
+        for (const DrawItem& item : frame.items) {
+            if (item.mesh == nullptr) {
+                continue;
+            }
+            (item.transparent ? transparent : opaque).push_back(&item);
+            if (item.castShadows && !item.transparent) {
+                casters.push_back(&item);
+            }
         }
-        width = w;
-        height = h;
-        glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  targetColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  targetDepth);
+        std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+            return std::tie(a->mesh, a->texture, a->textureSize) <
+                   std::tie(b->mesh, b->texture, b->textureSize);
+        });
+        std::stable_sort(casters.begin(), casters.end(),
+                         [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+        auto fill = [this](const std::vector<const DrawItem*>& items, std::vector<Batch>& batches,
+                           bool sameMeshIsEnough) {
+            for (const DrawItem* item : items) {
+                const auto index = static_cast<GLsizei>(instanceData.size());
+                const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item->model)));
+                instanceData.push_back({item->model, normals, item->color});
+                if (!batches.empty() &&
+                    (sameMeshIsEnough ? batches.back().item->mesh == item->mesh
+                                      : SameSurface(*batches.back().item, *item))) {
+                    ++batches.back().count;
+                } else {
+                    batches.push_back({item, index, 1});
+                }
+            }
+        };
+        fill(opaque, litBatches, false);
+        fill(transparent, litBatches, false);
+        fill(casters, shadowBatches, true);
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instanceData.size() * sizeof(Instance)),
+                     instanceData.data(), GL_STREAM_DRAW);
+    }
+
+    /// Draws one batch of instances of its mesh.
+    void DrawBatch(const Batch& batch) {
+        const GpuMesh& gpu = Upload(*batch.item->mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);
+        for (GLuint column = 0; column < 4; ++column) {
+            FloatAttribute(3 + column, 4, sizeof(Instance),
+                           base + offsetof(Instance, model) + column * sizeof(Vec4));
+        }
+        for (GLuint column = 0; column < 3; ++column) {
+            FloatAttribute(7 + column, 3, sizeof(Instance),
+                           base + offsetof(Instance, normalMatrix) + column * sizeof(Vec3));
+        }
+        FloatAttribute(10, 4, sizeof(Instance), base + offsetof(Instance, color));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                batch.count);
     }
 
     /// Both faces go into the shadow map: the light's projection mirrors the depth axis, so
     /// its winding is the reverse of the camera's, and thin shapes need both sides anyway.
-    void DrawShadows(const RenderFrame& frame, const Mat4& lightViewProjection) {
+    void DrawShadows(const Mat4& lightViewProjection) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -596,21 +725,14 @@ struct GlRenderer::State {
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depth);
         SetMat4(depth, "uLightViewProjection", lightViewProjection);
-        const GLint model = glGetUniformLocation(depth, "uModel");
-        for (const DrawItem& item : frame.items) {
-            if (!item.castShadows || item.mesh == nullptr) {
-                continue;
-            }
-            const GpuMesh& gpu = Upload(*item.mesh);
-            glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        for (const Batch& batch : shadowBatches) {
+            DrawBatch(batch);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
     void DrawSky(const RenderFrame& frame, const Mat4& viewProjection) {
-        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glUseProgram(sky);
         SetMat4(sky, "uInverseViewProjection", glm::inverse(viewProjection));
@@ -621,11 +743,12 @@ struct GlRenderer::State {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
     }
 
+    /// The opaque batches, or the transparent ones.
     void DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection,
-                    const Mat4& lightViewProjection) {
+                    const Mat4& lightViewProjection, bool transparentOnes) {
         glUseProgram(lit);
         SetMat4(lit, "uViewProjection", viewProjection);
         SetMat4(lit, "uLightViewProjection", lightViewProjection);
@@ -641,26 +764,21 @@ struct GlRenderer::State {
         glUniform1i(glGetUniformLocation(lit, "uTexture"), 1);
         const GLint textureMode = glGetUniformLocation(lit, "uTextureMode");
         const GLint textureSize = glGetUniformLocation(lit, "uTextureSize");
-        const GLint model = glGetUniformLocation(lit, "uModel");
-        const GLint normalMatrix = glGetUniformLocation(lit, "uNormalMatrix");
-        const GLint color = glGetUniformLocation(lit, "uColor");
         bool blending = false;
-        for (const DrawItem& item : frame.items) {
-            if (item.mesh == nullptr) {
+        for (const Batch& batch : litBatches) {
+            const DrawItem& item = *batch.item;
+            if (item.transparent != transparentOnes) {
                 continue;
             }
-            if (item.transparent && !blending) {
+            if (item.transparent) {
                 // Transparent items come last; they blend and leave the depth buffer alone.
-                blending = true;
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
+                if (!blending) {
+                    blending = true;
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                }
+                glBlendFunc(GL_SRC_ALPHA, item.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             }
-            const GpuMesh& gpu = Upload(*item.mesh);
-            const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-            glUniform4fv(color, 1, glm::value_ptr(item.color));
             if (item.texture != nullptr) {
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, Texture(item.texture));
@@ -669,8 +787,7 @@ struct GlRenderer::State {
             } else {
                 glUniform1i(textureMode, 0);
             }
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            DrawBatch(batch);
         }
         if (blending) {
             glDisable(GL_BLEND);
@@ -767,6 +884,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
         return fail(why);
     }
     glGenVertexArrays(1, &state->emptyVao);
+    glGenBuffers(1, &state->instances);
 
     glGenTextures(1, &state->white);
     glBindTexture(GL_TEXTURE_2D, state->white);
@@ -820,11 +938,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     glReadBuffer(GL_NONE);
     const bool shadowComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-    glGenFramebuffers(1, &state->targetFbo);
-    glGenRenderbuffers(1, &state->targetColor);
-    glGenRenderbuffers(1, &state->targetDepth);
-    state->ResizeTarget(1, 1);
-    const bool targetComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    state->output.Create();
+    state->scaled.Create();
+    const bool targetComplete = state->output.Complete() && state->scaled.Complete();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!shadowComplete || !targetComplete) {
         return fail("the context cannot render to offscreen targets");
@@ -849,7 +965,14 @@ void GlRenderer::Render(const RenderFrame& frame) {
     State& s = *state_;
     const int width = std::max(1, static_cast<int>(frame.size.x));
     const int height = std::max(1, static_cast<int>(frame.size.y));
-    s.ResizeTarget(width, height);
+    s.output.Resize(width, height);
+    // Below full scale the scene is drawn into a smaller target and stretched over the output.
+    Target* scene = &s.output;
+    if (s.resolutionScale < 1.0f) {
+        scene = &s.scaled;
+        scene->Resize(std::max(1, static_cast<int>(std::lround(width * s.resolutionScale))),
+                      std::max(1, static_cast<int>(std::lround(height * s.resolutionScale))));
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -859,24 +982,55 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glCullFace(GL_BACK);
     const Mat4 viewProjection = frame.projection * frame.view;
     const Mat4 lightViewProjection = LightViewProjection(frame);
-    if (frame.hasCamera && frame.shadows) {
-        s.DrawShadows(frame, lightViewProjection);
+    if (frame.hasCamera) {
+        s.PrepareInstances(frame);
+        if (frame.shadows) {
+            s.DrawShadows(lightViewProjection);
+        }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.targetFbo);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene->fbo);
+    glViewport(0, 0, scene->width, scene->height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    s.DrawSky(frame, viewProjection);
     if (frame.hasCamera) {
         glEnable(GL_CULL_FACE);
-        s.DrawMeshes(frame, viewProjection, lightViewProjection);
+        s.DrawMeshes(frame, viewProjection, lightViewProjection, false);
+    }
+    s.DrawSky(frame, viewProjection);
+    if (frame.hasCamera) {
+        s.DrawMeshes(frame, viewProjection, lightViewProjection, true);
         glDisable(GL_CULL_FACE);
         s.DrawEffects(frame, viewProjection);
         s.DrawLines(frame, viewProjection);
     }
     glBindVertexArray(0);
+    if (scene != &s.output) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.output.fbo);
+        glBlitFramebuffer(0, 0, scene->width, scene->height, 0, 0, width, height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::SetResolutionScale(float scale) {
+    state_->resolutionScale = std::clamp(scale, kMinResolutionScale, 1.0f);
+}
+
+float GlRenderer::resolutionScale() const {
+    return state_->resolutionScale;
+}
+
+bool GlRenderer::IsSoftware() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name != nullptr ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "Software", "SwiftShader"}) {
+        if (renderer.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize) {
@@ -884,8 +1038,8 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
     if (items.empty()) {
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, s.targetFbo);
-    glViewport(0, 0, s.width, s.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.output.fbo);
+    glViewport(0, 0, s.output.width, s.output.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -943,9 +1097,10 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
 
 void GlRenderer::Present(int width, int height) {
     const State& s = *state_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targetFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.output.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, s.output.width, s.output.height, 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -956,20 +1111,22 @@ void GlRenderer::Finish() const {
 Bitmap GlRenderer::ReadPixels() const {
     const State& s = *state_;
     Bitmap image;
-    image.width = s.width;
-    image.height = s.height;
-    image.rgba.resize(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targetFbo);
+    image.width = s.output.width;
+    image.height = s.output.height;
+    image.rgba.resize(static_cast<size_t>(s.output.width) * static_cast<size_t>(s.output.height) *
+                      4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.output.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, 0, s.output.width, s.output.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL rows start at the bottom; images start at the top.
-    const size_t row = static_cast<size_t>(s.width) * 4;
-    for (int y = 0; y < s.height / 2; ++y) {
+    const size_t row = static_cast<size_t>(s.output.width) * 4;
+    for (int y = 0; y < s.output.height / 2; ++y) {
         std::swap_ranges(
             image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
             image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-            image.rgba.begin() + static_cast<std::ptrdiff_t>((s.height - 1 - y) * row));
+            image.rgba.begin() + static_cast<std::ptrdiff_t>((s.output.height - 1 - y) * row));
     }
     return image;
 }

@@ -10,10 +10,10 @@
 
 namespace engine {
 
-/// Draws RenderFrames with OpenGL 3.3 core: a sky gradient, lit meshes with one directional
-/// light, a hemispheric sky ambient term and a shadow map, then the debug lines; RenderUi then
-/// draws the HUD over them. Frames are
-/// drawn into an offscreen target of the frame's size, which Present copies to the window and
+/// Draws RenderFrames with OpenGL 3.3 core: a sky gradient, lit and textured meshes with one
+/// directional light, a hemispheric sky ambient term and a shadow map, then the blended ribbons
+/// and particles and the debug lines; RenderUi then draws the HUD over them. Frames are drawn
+/// into an offscreen target of the frame's size, which Present copies to the window and
 /// ReadPixels reads back, so screenshots work with hidden windows too.
 ///
 /// Every call needs the GL context it was created with to be current on the calling thread.
@@ -41,8 +41,19 @@ public:
     /// Waits until the GPU has finished everything asked of it so far (for timing).
     void Finish() const;
 
+    /// Draws the scene at this share of the frame's width and height (clamped to
+    /// [kMinResolutionScale, 1]) and stretches it over the frame; the HUD stays sharp at full
+    /// size. Below 1 it trades sharpness for speed where filling pixels is what costs.
+    void SetResolutionScale(float scale);
+    float resolutionScale() const;
+    static constexpr float kMinResolutionScale = 0.25f;
+
+    /// True when the context draws on the processor (a software rasteriser), where every pixel
+    /// filled costs processor time and a lower resolution scale pays.
+    bool IsSoftware() const;
+
     /// Edge length of the square shadow map in texels.
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
 
 private:
     struct State;

@@ -86,42 +86,48 @@ protected:
 TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
     world().scenes().LoadScene("Game Play");
     Step(30);
-    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
-    renderer->Render(frame);
-    const engine::Bitmap image = renderer->ReadPixels();
-    ASSERT_EQ(image.width, 1280);
-    ASSERT_EQ(image.height, 720);
+    // With the scene drawn at half the resolution and stretched over the frame (first, so that
+    // nothing drawn earlier can stand in for it), then at full resolution.
+    for (const float scale : {0.5f, 1.0f}) {
+        SCOPED_TRACE("resolution scale " + std::to_string(scale));
+        renderer->SetResolutionScale(scale);
+        const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+        renderer->Render(frame);
+        const engine::Bitmap image = renderer->ReadPixels();
+        ASSERT_EQ(image.width, 1280);
+        ASSERT_EQ(image.height, 720);
 
-    // Not blank: the brightness varies across the picture.
-    double sum = 0.0;
-    double squares = 0.0;
-    const int samples = image.width * image.height;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const double luma = engine::Dot(engine::Vec3(image.At(x, y)), {0.3f, 0.59f, 0.11f});
-            sum += luma;
-            squares += luma * luma;
+        // Not blank: the brightness varies across the picture.
+        double sum = 0.0;
+        double squares = 0.0;
+        const int samples = image.width * image.height;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const double luma = engine::Dot(engine::Vec3(image.At(x, y)), {0.3f, 0.59f, 0.11f});
+                sum += luma;
+                squares += luma * luma;
+            }
         }
-    }
-    const double mean = sum / samples;
-    EXPECT_GT(squares / samples - mean * mean, 0.001) << "the picture is flat";
-    EXPECT_GT(mean, 0.1) << "the picture is dark";
+        const double mean = sum / samples;
+        EXPECT_GT(squares / samples - mean * mean, 0.001) << "the picture is flat";
+        EXPECT_GT(mean, 0.1) << "the picture is dark";
 
-    // The player's colour where the camera projects the middle of its body.
-    engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
-    const engine::GameObject& model = *scene.FindPath("Player/Model");
-    const Color playerColor = model.GetComponent<engine::MeshRenderer>()->material.color;
-    const engine::Vec3 chest = model.transform().position() + engine::Vec3(0, 1.1f, 0);
-    const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(chest);
-    ASSERT_GT(screen.z, 0.0f) << "the player is behind the camera";
-    const int x = static_cast<int>(std::lround(screen.x));
-    const int y = image.height - 1 - static_cast<int>(std::lround(screen.y));
-    ASSERT_TRUE(x >= 0 && x < image.width && y >= 0 && y < image.height)
-        << "the player is off screen at " << x << ", " << y;
-    EXPECT_GT(CountNear(image, x, y, 12, playerColor), 40);
-    // The corners (ground or sky) are not of that colour, so the check above can tell.
-    EXPECT_EQ(CountNear(image, 12, 12, 12, playerColor), 0);
-    EXPECT_EQ(CountNear(image, image.width - 13, image.height - 13, 12, playerColor), 0);
+        // The player's colour where the camera projects the middle of its body.
+        engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
+        const engine::GameObject& model = *scene.FindPath("Player/Model");
+        const Color playerColor = model.GetComponent<engine::MeshRenderer>()->material.color;
+        const engine::Vec3 chest = model.transform().position() + engine::Vec3(0, 1.1f, 0);
+        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(chest);
+        ASSERT_GT(screen.z, 0.0f) << "the player is behind the camera";
+        const int x = static_cast<int>(std::lround(screen.x));
+        const int y = image.height - 1 - static_cast<int>(std::lround(screen.y));
+        ASSERT_TRUE(x >= 0 && x < image.width && y >= 0 && y < image.height)
+            << "the player is off screen at " << x << ", " << y;
+        EXPECT_GT(CountNear(image, x, y, 12, playerColor), 40);
+        // The corners (ground or sky) are not of that colour, so the check above can tell.
+        EXPECT_EQ(CountNear(image, 12, 12, 12, playerColor), 0);
+        EXPECT_EQ(CountNear(image, image.width - 13, image.height - 13, 12, playerColor), 0);
+    }
 }
 
 class GameplayHudRender : public GameplayRender {

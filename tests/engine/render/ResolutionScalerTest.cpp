@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/render/ResolutionScaler.h"
+
+namespace {
+
+constexpr float kBudget = 1.0f / 60.0f;
+
+/// Feeds `frames` frames whose work takes `costAtFull` seconds at full scale and shrinks with
+/// the pixel count, as filling pixels does.
+float RunFrames(engine::ResolutionScaler& scaler, float costAtFull, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const float s = scaler.scale();
+        scaler.Update(costAtFull * s * s);
+    }
+    return scaler.scale();
+}
+
+TEST(ResolutionScaler, SlowFramesLowerTheScaleUntilTheyFitAndFastOnesRaiseItBack) {
+    engine::ResolutionScaler scaler(kBudget);
+    EXPECT_EQ(scaler.scale(), 1.0f);
+    // Twice the budget at full scale: about 1/sqrt(2) of each side fits.
+    const float settled = RunFrames(scaler, 2.0f * kBudget, 600);
+    EXPECT_LT(settled, 0.72f);
+    EXPECT_GT(settled, 0.55f);
+    EXPECT_LT(2.0f * kBudget * settled * settled, kBudget) << "the frames fit the budget";
+
+    // The load goes: back to full sharpness, in steps.
+    EXPECT_EQ(RunFrames(scaler, 0.2f * kBudget, 600), 1.0f);
+}
+
+TEST(ResolutionScaler, StaysWithinItsBoundsAndHoldsAfterAChange) {
+    engine::ResolutionScaler scaler(kBudget, 0.5f, 1.0f);
+    EXPECT_EQ(RunFrames(scaler, 10.0f * kBudget, 600), 0.5f) << "never below the floor";
+
+    engine::ResolutionScaler held(kBudget);
+    held.Update(3.0f * kBudget);
+    const float lowered = held.scale();
+    ASSERT_LT(lowered, 1.0f);
+    for (int i = 0; i < engine::ResolutionScaler::kHoldFrames; ++i) {
+        EXPECT_EQ(held.Update(0.0f), lowered) << "frame " << i << " of the hold";
+    }
+    EXPECT_GT(held.Update(0.0f), lowered);
+}
+
+TEST(ResolutionScaler, FramesWithinTheBudgetOrBrokenReadingsChangeNothing) {
+    engine::ResolutionScaler scaler(kBudget);
+    RunFrames(scaler, 2.0f * kBudget, 200);
+    const float scale = scaler.scale();
+    // Frames that use 70 % of the budget: neither too slow nor idle enough to sharpen.
+    for (int i = 0; i < 300; ++i) {
+        scaler.Update(0.7f * kBudget);
+    }
+    EXPECT_EQ(scaler.scale(), scale);
+    EXPECT_EQ(scaler.Update(std::numeric_limits<float>::quiet_NaN()), scale);
+    EXPECT_EQ(scaler.Update(-1.0f), scale);
+    EXPECT_EQ(scaler.Update(std::numeric_limits<float>::infinity()), scale);
+}
+
+}  // namespace
