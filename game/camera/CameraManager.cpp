@@ -7,7 +7,7 @@
 namespace game {
 
 void CameraManager::Init() {
-    gameManager = GameManager::Instance();
+    gameManager = GameManager::Instance().Get();
     camera_ = CameraBrain->GetComponent<engine::Camera>();
     // Only the values written every frame below move the orbit.
     MainCamera->m_XAxis.m_InputAxisName.clear();

@@ -14,7 +14,7 @@ void Activity::OnEnable() {
 }
 
 void Activity::Init() {
-    UI = UIManager::Instance();
+    UI = UIManager::Instance().Get();
     if (PlayerInitPosition) {
         GameManager::Instance()->SetPlayerPosition(PlayerInitPosition.Get());
     }

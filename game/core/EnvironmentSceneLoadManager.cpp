@@ -10,7 +10,7 @@
 namespace game {
 
 void EnvironmentSceneLoadManager::Init() {
-    m_UIManager = UIManager::Instance();
+    m_UIManager = UIManager::Instance().Get();
     m_Rigidbody = GameManager::Instance()->Player->GetComponent<engine::Rigidbody>();
     Loading = m_UIManager->Loading;
     LoadingSlider = m_UIManager->LoadingSlider;

@@ -12,7 +12,7 @@
 namespace game {
 
 void UIManager::Init() {
-    gameManager = GameManager::Instance();
+    gameManager = GameManager::Instance().Get();
     ControlsGroup->alpha = 0.0f;
     ActionButton->gameObject().SetActive(false);
 }

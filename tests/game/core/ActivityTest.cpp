@@ -190,4 +190,20 @@ TEST_F(Progression, VehiclesTakeTheDummysLocalValuesAndThePlayerItsWorldValues) 
     EXPECT_EQ(gameplay.player->transform().position(), engine::Vec3(11, 0, 2));
 }
 
+using LevelOnly = WorldTest;
+
+TEST_F(LevelOnly, AnActivityInASceneWithoutTheGameplayManagersIsAnErrorNotACrash) {
+    world().CreateScene("Level Only");
+    engine::GameObject& start = world().CreateObject("Start");
+    engine::GameObject& mission = world().CreateObject("Mission");
+    mission.SetActive(false);
+    auto& activity = mission.AddComponent<game::Activity>();
+    activity.PlayerInitPosition = &start.transform();
+    mission.SetActive(true);
+    Step();
+    EXPECT_TRUE(log->Contains("There is no game::GameManager in the loaded scenes.",
+                              engine::LogLevel::Error));
+    Step(5);  // and the frames go on
+}
+
 }  // namespace
