@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -160,6 +161,9 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
     window.SetEventFilter([&overlay, &inspector](const SDL_Event& event) {
         return overlay.ProcessEvent(event, inspector);
     });
+    // Sound goes to the audio device; without one the game plays on in silence (a warning says
+    // so).
+    world.System<engine::AudioSystem>().OpenDevice();
     engine::FrameLoop loop(world);
     // Software rendering fills pixels on the processor: there the scene's resolution follows
     // the frame times, and the HUD stays sharp.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/cameras/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
@@ -37,6 +40,17 @@ protected:
     bool Panel() const { return game::UIManager::Instance()->MissionCompletePanel->activeSelf(); }
 
     engine::Transform& Player() { return Find("Player")->transform(); }
+
+    /// The loudest sample of the next tenth of a second of what the world plays.
+    float Loudness() {
+        std::vector<float> mix(2 * engine::AudioClip::kSampleRate / 10);
+        world().System<engine::AudioSystem>().Mix(mix.data(), static_cast<int>(mix.size() / 2));
+        float loudest = 0.0f;
+        for (const float sample : mix) {
+            loudest = std::max(loudest, std::abs(sample));
+        }
+        return loudest;
+    }
 
     /// Steers the player with the movement axes towards `target`, as a person would with the
     /// stick, until `arrived` says so; false when it has not after `seconds`.
@@ -95,7 +109,10 @@ TEST_F(SampleScene, WalkingIntoTheMarkedZoneCompletesTheLevelAndUnlocksTheNext) 
     StepSeconds(5.0f);
     EXPECT_FALSE(Panel());
 
+    // Quiet until then: nothing has made a sound.
+    EXPECT_EQ(Loudness(), 0.0f);
     ASSERT_TRUE(WalkInto("Activities/Walk To The Bench/Bench Zone"));
+    EXPECT_GT(Loudness(), 0.05f) << "reaching the zone plays the success sound";
     EXPECT_EQ(Reward(), "X100");
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), 1);
     EXPECT_FALSE(Find("Activities/Walk To The Bench/Bench Zone")->activeSelf())
@@ -150,7 +167,12 @@ TEST_F(SampleScene, NextButtonLoadsTheFollowingLevelThroughTheLoadingPanel) {
     ASSERT_TRUE(WalkInto("Activities/Walk To The Bench/Bench Zone"));
     engine::GameObject* next = Find("HUD/MissionComplete/NextButton");
     ASSERT_NE(next, nullptr);
+    for (int tenth = 0; tenth < 50 && Loudness() > 0.0f; ++tenth) {
+        // the success sound, heard out
+    }
+    ASSERT_EQ(Loudness(), 0.0f);
     ASSERT_TRUE(next->GetComponent<engine::Button>()->Click());
+    EXPECT_GT(Loudness(), 0.05f) << "the button clicks";
     EXPECT_EQ(PlayerPrefsManager::CurrentLevel(), 1);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
