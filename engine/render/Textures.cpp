@@ -182,6 +182,12 @@ std::map<std::string, Bitmap, std::less<>> MakeAll() {
                                  Segment(u, v, 0.3f, 0.85f, 0.75f, 0.5f));
         return Shape(Inside(d - 0.1f, 0.03f));
     });
+    all["Chevron"] = Paint(kSprite, [](float u, float v) {
+        // Pointing down, as on a closed drop-down list.
+        const float d = std::min(Segment(u, v, 0.15f, 0.3f, 0.5f, 0.7f),
+                                 Segment(u, v, 0.85f, 0.3f, 0.5f, 0.7f));
+        return Shape(Inside(d - 0.09f, 0.03f));
+    });
     all["Stripes"] = Paint(kSprite, [](float u, float v) {
         const float s = std::fmod(u + v, 0.5f) / 0.5f;
         return Shape(Inside(std::abs(s - 0.5f) - 0.25f, 0.05f));

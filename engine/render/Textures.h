@@ -15,7 +15,7 @@ namespace engine {
 /// - "Checker", "Tiles", "Bricks", "Wood", "Grass", "Gravel", "Fabric": surfaces that repeat.
 /// - "Soft Dot" (a disc fading out), "Ring", "Footprint", "Arrow" (a chevron pointing along +u,
 ///   for a ribbon tiled along its length), "Stripes".
-/// - "Star", "Coin", "Pause", "Play", "Hand", "Check": HUD pictures.
+/// - "Star", "Coin", "Pause", "Play", "Hand", "Check", "Chevron" (pointing down): HUD pictures.
 ///
 /// Thread-safe; the pictures live for the whole process.
 const Bitmap* BuiltinTexture(std::string_view name);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Screen.h"
+
 namespace engine {
 
 void Dropdown::SetValue(int index) {
@@ -19,11 +23,66 @@ void Dropdown::SetValue(int index) {
 }
 
 std::string Dropdown::captionText() const {
-    return options.empty() ? std::string() : options[static_cast<size_t>(value_)];
+    // The options may have been edited since the choice was made.
+    if (options.empty()) {
+        return {};
+    }
+    return options[std::min(static_cast<size_t>(value_), options.size() - 1)];
 }
 
 void Dropdown::AddValueListener(std::function<void(int)> listener) {
     listeners_.push_back(std::move(listener));
+}
+
+void Dropdown::Show() {
+    expanded_ = !options.empty();
+}
+
+RectTransform::Rect Dropdown::OptionRect(const RectTransform::Rect& own, int index) {
+    const float height = own.max.y - own.min.y;
+    const float top = own.min.y - height * static_cast<float>(index);
+    return {{own.min.x, top - height}, {own.max.x, top}};
+}
+
+RectTransform::Rect Dropdown::PointerArea(const RectTransform::Rect& own) const {
+    if (!expanded_) {
+        return own;
+    }
+    return {OptionRect(own, static_cast<int>(options.size()) - 1).min, own.max};
+}
+
+void Dropdown::OnEnable() {
+    gameObject().scene().world().System<PointerInput>().AddTarget(*this);
+}
+
+void Dropdown::OnDisable() {
+    expanded_ = false;
+    if (auto* pointers = gameObject().scene().world().FindSystem<PointerInput>()) {
+        pointers->RemoveTarget(*this);
+    }
+}
+
+void Dropdown::OnPointerUp(const PointerEvent& event) {
+    const auto* rect = GetComponent<RectTransform>();
+    if (event.cancelled || rect == nullptr) {
+        return;
+    }
+    const RectTransform::Rect own =
+        rect->ScreenRect(gameObject().scene().world().System<Screen>().Size());
+    if (own.Contains(event.position)) {
+        expanded_ ? Hide() : Show();
+        return;
+    }
+    if (!expanded_) {
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+        if (OptionRect(own, i).Contains(event.position)) {
+            Hide();
+            SetValue(i);
+            return;
+        }
+    }
 }
 
 }  // namespace engine

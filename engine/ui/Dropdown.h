@@ -6,11 +6,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/EventList.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-/// A list of options of which one is chosen.
-class Dropdown final : public Behaviour {
+/// A list of options of which one is chosen. A tap on it opens the list below it, one row per
+/// option as tall as the drop-down itself; a tap on a row chooses that option and closes the
+/// list, and a tap on the drop-down closes it again.
+class Dropdown final : public Behaviour, public PointerHandler {
 public:
     std::vector<std::string> options;
     /// Raised after the chosen option changes; listeners get the new index.
@@ -24,8 +28,21 @@ public:
     std::string captionText() const;
     void AddValueListener(std::function<void(int)> listener);
 
+    bool isExpanded() const { return expanded_; }
+    void Show();
+    void Hide() { expanded_ = false; }
+    /// Row `index` of the open list, below `own` (the drop-down's rectangle on screen).
+    static RectTransform::Rect OptionRect(const RectTransform::Rect& own, int index);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPointerUp(const PointerEvent& event) override;
+    RectTransform::Rect PointerArea(const RectTransform::Rect& own) const override;
+    bool IsOnTop() const override { return expanded_; }
+
 private:
     int value_ = 0;
+    bool expanded_ = false;
     std::vector<std::function<void(int)>> listeners_;
 };
 

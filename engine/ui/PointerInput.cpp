@@ -68,6 +68,10 @@ PointerHandler* PointerInput::HandlerOf(Component& component) {
     return dynamic_cast<PointerHandler*>(&component);
 }
 
+const PointerHandler* PointerInput::HandlerOf(const Component& component) {
+    return dynamic_cast<const PointerHandler*>(&component);
+}
+
 void PointerInput::AddTarget(Component& target) {
     assert(HandlerOf(target) != nullptr && "a pointer target must implement PointerHandler");
     if (std::find(targets_.begin(), targets_.end(), Ref<Component>(target)) == targets_.end()) {
@@ -112,12 +116,17 @@ Component* PointerInput::HitTest(Vec2 position) const {
             continue;
         }
         const auto* rect = target->GetComponent<RectTransform>();
-        if (rect == nullptr || !rect->ScreenRect(screen).Contains(position) ||
+        const PointerHandler* handler = HandlerOf(*target);
+        if (rect == nullptr || !handler->PointerArea(rect->ScreenRect(screen)).Contains(position) ||
             !CanvasGroup::EffectOn(target->gameObject()).blocksRaycasts) {
             continue;
         }
-        // Targets are visited in registration order, so among scenes the later one wins.
-        if (best == nullptr || DrawsAbove(target->gameObject(), best->gameObject(), true)) {
+        // Targets are visited in registration order, so among scenes the later one wins; a
+        // widget with something open over the others wins over those that have not.
+        const bool onTop = handler->IsOnTop();
+        const bool bestOnTop = best != nullptr && HandlerOf(*best)->IsOnTop();
+        if (best == nullptr || (onTop && !bestOnTop) ||
+            (onTop == bestOnTop && DrawsAbove(target->gameObject(), best->gameObject(), true))) {
             best = target;
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -40,6 +41,12 @@ public:
     virtual void OnDrag(const PointerEvent& /*event*/) {}
     /// A held pointer went up, or was taken away (event.cancelled).
     virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+    /// Where pointers reach the widget, given its own rectangle on screen: the rectangle itself
+    /// unless the widget has something open beyond it (a drop-down's list).
+    virtual RectTransform::Rect PointerArea(const RectTransform::Rect& own) const { return own; }
+    /// True while the widget shows something over the widgets after it (an open list): within
+    /// its pointer area it is then hit before them.
+    virtual bool IsOnTop() const { return false; }
 };
 
 /// Routes pointer events of one world to the widgets under them.
@@ -98,6 +105,7 @@ private:
     void Cancel(PointerId id);
     void CancelUnreachable();
     static PointerHandler* HandlerOf(Component& component);
+    static const PointerHandler* HandlerOf(const Component& component);
 
     World& world_;
     std::vector<Ref<Component>> targets_;

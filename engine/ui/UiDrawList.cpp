@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,12 @@ public:
         for (Transform* child : object.transform().children()) {
             Object(child->gameObject(), false);
         }
+    }
+
+    /// Ends a canvas: what is open over it goes last.
+    void FinishCanvas() {
+        items.insert(items.end(), onTop_.begin(), onTop_.end());
+        onTop_.clear();
     }
 
     std::vector<UiDrawItem> items;
@@ -134,10 +141,45 @@ private:
             Label(pad->buttonName, rect, 0.3f * (rect.max.y - rect.min.y), {0.1f, 0.1f, 0.1f, 1.0f},
                   alpha, Text::Alignment::MiddleCenter, false);
         }
+        if (const auto* list = object.GetComponent<Dropdown>();
+            list != nullptr && list->enabled()) {
+            DropdownLook(*list, rect, alpha);
+        }
         if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
             Label(text->text, rect, text->fontSize, text->color, alpha, text->alignment,
                   text->richText);
         }
+    }
+
+    /// The closed drop-down: its box, the chosen option and a chevron. Its open list goes over
+    /// the rest of the canvas, so it is kept until the canvas is done.
+    void DropdownLook(const Dropdown& list, const RectTransform::Rect& rect, float alpha) {
+        const float height = rect.max.y - rect.min.y;
+        const float pad = 0.3f * height;
+        const Color ink{0.12f, 0.14f, 0.2f, 1.0f};
+        AddRounded(rect, {0.97f, 0.97f, 0.97f, 1.0f}, alpha, kButtonCorner);
+        const RectTransform::Rect caption{{rect.min.x + pad, rect.min.y},
+                                          {rect.max.x - height, rect.max.y}};
+        Label(list.captionText(), caption, 0.45f * height, ink, alpha, Text::Alignment::MiddleLeft,
+              false);
+        const Vec2 chevron(rect.max.x - height * 0.5f, (rect.min.y + rect.max.y) * 0.5f);
+        const Vec2 half(height * 0.22f);
+        Add(UiDrawItem::Shape::Rect, {chevron - half, chevron + half}, ink, alpha, "Chevron");
+        if (!list.isExpanded()) {
+            return;
+        }
+        std::vector<UiDrawItem> mine;
+        std::swap(mine, items);
+        for (int i = 0; i < static_cast<int>(list.options.size()); ++i) {
+            const RectTransform::Rect row = Dropdown::OptionRect(rect, i);
+            const bool chosen = i == list.value();
+            Add(UiDrawItem::Shape::Rect, row,
+                chosen ? Color{0.85f, 0.92f, 1.0f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 1.0f}, alpha);
+            Label(list.options[static_cast<size_t>(i)], {{row.min.x + pad, row.min.y}, row.max},
+                  0.45f * height, ink, alpha, Text::Alignment::MiddleLeft, false);
+        }
+        std::swap(mine, items);
+        onTop_.insert(onTop_.end(), mine.begin(), mine.end());
     }
 
     // Text wrapped to the rectangle's width and placed in it as `alignment` says.
@@ -173,6 +215,7 @@ private:
     Vec2 screen_;
     const Font* regular_;
     const Font* bold_;
+    std::vector<UiDrawItem> onTop_;
 };
 
 }  // namespace
@@ -196,6 +239,7 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Fon
     Builder builder(screenSize, regular, bold);
     for (Canvas* canvas : canvases) {
         builder.Object(canvas->gameObject(), true);
+        builder.FinishCanvas();
     }
     return std::move(builder.items);
 }

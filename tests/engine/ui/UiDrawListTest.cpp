@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Slider.h"
@@ -102,6 +103,30 @@ TEST_F(UiDrawing, TextBecomesGlyphsInsideItsRectangle) {
         EXPECT_LE(item.rect.max.y, 380.0f + 1.0f);
         EXPECT_GE(item.rect.min.y, 300.0f - 12.0f);
     }
+}
+
+TEST_F(UiDrawing, AnOpenDropdownListIsDrawnOverTheRestOfItsCanvas) {
+    auto& list = Widget("List", nullptr, {100, 500}, {300, 60}).AddComponent<engine::Dropdown>();
+    list.options = {"One", "Two"};
+    auto& later = Widget("Later", nullptr, {100, 380}, {300, 60}).AddComponent<engine::Image>();
+    later.color = {0, 0, 1, 1};
+    auto isLater = [](const UiDrawItem& item) { return item.color == engine::Color(0, 0, 1, 1); };
+    auto rowOf = [](const UiDrawItem& item) {
+        // The rows are the list's width and height, below it.
+        return item.shape == UiDrawItem::Shape::Rect && item.rect.max.y <= 500.0f &&
+               item.rect.max.x - item.rect.min.x == 300.0f &&
+               item.rect.max.y - item.rect.min.y == 60.0f && item.color.z > 0.9f &&
+               item.color.x > 0.8f;
+    };
+    const auto closed = Draw();
+    EXPECT_EQ(std::count_if(closed.begin(), closed.end(), rowOf), 0);
+
+    list.Show();
+    const auto open = Draw();
+    ASSERT_EQ(std::count_if(open.begin(), open.end(), rowOf), 2);
+    const auto laterAt = std::find_if(open.begin(), open.end(), isLater);
+    const auto firstRow = std::find_if(open.begin(), open.end(), rowOf);
+    EXPECT_LT(laterAt, firstRow) << "the rows come after the image that follows the list";
 }
 
 }  // namespace

@@ -159,6 +159,40 @@ TEST_F(Widgets, DropdownRaisesItsEventOnlyWhenTheChoiceChanges) {
     EXPECT_EQ(list.captionText(), "Banner");
 }
 
+TEST_F(Widgets, DropdownOpensOnATapAndATapOnARowChoosesItOverWhatLiesBelow) {
+    engine::GameObject& canvas = world().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& list = Widget("List", &canvas).AddComponent<engine::Dropdown>();
+    list.options = {"Banner", "Interstitial", "Rewarded"};
+    // A button after the list in the hierarchy, where the list's second row opens.
+    engine::GameObject& under = Widget("Under", &canvas);
+    under.GetComponent<engine::RectTransform>()->anchoredPosition = {0, -200};
+    int pressed = 0;
+    under.AddComponent<engine::Button>().onClick.AddListener([&] { ++pressed; });
+    std::vector<int> chosen;
+    list.AddValueListener([&](int v) { chosen.push_back(v); });
+
+    // The list is 100 pixels high and centred at (640, 360): rows go down from y = 310.
+    Tap({640, 160});
+    EXPECT_EQ(pressed, 1) << "closed, the list leaves the button below it alone";
+    Tap({640, 360});
+    ASSERT_TRUE(list.isExpanded());
+    Tap({640, 160});  // the second row, over the button
+    EXPECT_EQ(chosen, (std::vector<int>{1}));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(list.isExpanded());
+    EXPECT_EQ(list.captionText(), "Interstitial");
+
+    Tap({640, 360});
+    Tap({640, 360});
+    EXPECT_FALSE(list.isExpanded()) << "a tap on the list closes it again";
+    EXPECT_EQ(chosen.size(), 1u);
+    Tap({640, 360});
+    list.gameObject().SetActive(false);
+    list.gameObject().SetActive(true);
+    EXPECT_FALSE(list.isExpanded()) << "hidden, the list closes";
+}
+
 TEST(RichText, SplitsStyledRunsAndLeavesBrokenTagsAsText) {
     const engine::Color white{1.0f};
     const auto runs =
