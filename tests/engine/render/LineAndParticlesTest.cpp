@@ -100,6 +100,19 @@ TEST_F(Particles, EmitPlacesParticlesWhereAskedAndTheyFlyOutOfTheCone) {
     }
     const auto quads = tracks.BuildBillboards({0, 0, -10}, {0, 1, 0});
     EXPECT_EQ(quads.size(), 31u * 4u);
+    // Facing the camera, the first quad stands upright.
+    EXPECT_GT(std::abs(quads[2].position.y - quads[0].position.y), 0.1f);
+
+    // Oriented, a footprint lies flat on the ground, turned by its rotation: its long side
+    // (texture v) runs along the heading of 45 degrees.
+    tracks.renderMode = engine::ParticleSystem::RenderMode::Oriented;
+    const auto flat = tracks.BuildBillboards({0, 0, -10}, {0, 1, 0});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(flat[static_cast<size_t>(i)].position.y, 0.0f, 1e-5f) << "corner " << i;
+    }
+    const Vec3 along = flat[3].position - flat[0].position;
+    EXPECT_NEAR(along.x, along.z, 1e-5f);
+    EXPECT_GT(along.z, 0.0f);
 }
 
 }  // namespace
