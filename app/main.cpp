@@ -164,6 +164,8 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
     // Sound goes to the audio device; without one the game plays on in silence (a warning says
     // so).
     world.System<engine::AudioSystem>().OpenDevice();
+    // Frames go straight into the window's back buffer.
+    renderer.DrawToWindow(true);
     engine::FrameLoop loop(world);
     // Software rendering fills pixels on the processor: there the scene's resolution follows
     // the frame times, and the HUD stays sharp.

@@ -1,8 +1,10 @@
 // Frames of the gameplay scene (the player in the test environment, the level's guide line,
 // zone and sparkles, the HUD) at 1280 x 720: simulated alone, the baseline, and simulated then
 // drawn with the OpenGL renderer into its offscreen target, the scene and then the HUD. The
-// drawn frames report the simulation's, the scene's and the HUD's share of each frame, with the
-// scene drawn at full resolution and at two lower resolution scales.
+// drawn frames report the simulation's, the scene's and the HUD's share of each frame (the HUD's
+// with presenting the frame in the hidden window), with the scene drawn at full resolution and
+// at two lower resolution scales, straight into the window as the game does, and once through
+// the offscreen target for comparison.
 // Software GL on a virtual display is what the test machines have; run with
 // `xvfb-run -a build/release/bench/koravelle_bench --benchmark_filter=Frame`, and for two
 // cores prefix `taskset -c 0,1` and set LP_NUM_THREADS=2.
@@ -68,8 +70,12 @@ void BM_RenderedFrame(benchmark::State& state) {
     }
     const auto regular = engine::Font::Load(engine::Font::DefaultPath(false), 32.0f);
     const auto bold = engine::Font::Load(engine::Font::DefaultPath(true), 32.0f);
-    // The argument is the resolution scale of the scene in percent; the HUD is always full size.
+    // The first argument is the resolution scale of the scene in percent; the HUD is always full
+    // size. The second says where the frame goes: 0 into the offscreen target and then copied
+    // to the window, 1 straight into the window's buffers, as the game does.
     renderer->SetResolutionScale(static_cast<float>(state.range(0)) / 100.0f);
+    const bool toWindow = state.range(1) != 0;
+    renderer->DrawToWindow(toWindow);
     auto world = GameplayWorld();
     auto& scene = world->System<engine::RenderScene>();
     const engine::Vec2 screen = world->System<engine::Screen>().Size();
@@ -87,6 +93,8 @@ void BM_RenderedFrame(benchmark::State& state) {
         const auto drawn = Clock::now();
         renderer->RenderUi(engine::BuildUiDrawList(*world, screen, regular.get(), bold.get()),
                            screen);
+        renderer->Present(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        window->SwapBuffers();
         renderer->Finish();
         const auto done = Clock::now();
         simulation += seconds(simulated - start);
@@ -97,13 +105,14 @@ void BM_RenderedFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["simulation_ms"] = simulation * 1000.0 / frames;
     state.counters["rendering_ms"] = rendering * 1000.0 / frames;
-    state.counters["hud_ms"] = hud * 1000.0 / frames;
+    state.counters["hud_and_present_ms"] = hud * 1000.0 / frames;
 }
 BENCHMARK(BM_RenderedFrame)
-    ->ArgName("scale_percent")
-    ->Arg(100)
-    ->Arg(70)
-    ->Arg(50)
+    ->ArgNames({"scale_percent", "to_window"})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({70, 1})
+    ->Args({50, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

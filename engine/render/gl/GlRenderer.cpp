@@ -369,6 +369,9 @@ struct Target {
         }
         width = w;
         height = h;
+        if (fbo == 0) {
+            return;  // the window's own buffers, which the window sizes
+        }
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -513,6 +516,11 @@ struct GlRenderer::State {
     GLuint shadowMap = 0;
     /// The frame as shown: the scene (scaled up when drawn smaller) and the HUD over it.
     Target output;
+    /// The window's buffers, the frame's place instead of `output` while drawing to the window.
+    Target window;
+    bool toWindow = false;
+    Target& Out() { return toWindow ? window : output; }
+    const Target& Out() const { return toWindow ? window : output; }
     /// The scene at the resolution scale, when that is below 1.
     Target scaled;
     float resolutionScale = 1.0f;
@@ -965,9 +973,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
     State& s = *state_;
     const int width = std::max(1, static_cast<int>(frame.size.x));
     const int height = std::max(1, static_cast<int>(frame.size.y));
-    s.output.Resize(width, height);
+    Target& out = s.Out();
+    out.Resize(width, height);
     // Below full scale the scene is drawn into a smaller target and stretched over the output.
-    Target* scene = &s.output;
+    Target* scene = &out;
     if (s.resolutionScale < 1.0f) {
         scene = &s.scaled;
         scene->Resize(std::max(1, static_cast<int>(std::lround(width * s.resolutionScale))),
@@ -1005,9 +1014,9 @@ void GlRenderer::Render(const RenderFrame& frame) {
         s.DrawLines(frame, viewProjection);
     }
     glBindVertexArray(0);
-    if (scene != &s.output) {
+    if (scene != &out) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.output.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
         glBlitFramebuffer(0, 0, scene->width, scene->height, 0, 0, width, height,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
@@ -1038,8 +1047,8 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
     if (items.empty()) {
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, s.output.fbo);
-    glViewport(0, 0, s.output.width, s.output.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.Out().fbo);
+    glViewport(0, 0, s.Out().width, s.Out().height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -1095,8 +1104,15 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::DrawToWindow(bool on) {
+    state_->toWindow = on;
+}
+
 void GlRenderer::Present(int width, int height) {
     const State& s = *state_;
+    if (s.toWindow) {
+        return;  // the frame is in the window already
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.output.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, s.output.width, s.output.height, 0, 0, width, height,
@@ -1111,22 +1127,22 @@ void GlRenderer::Finish() const {
 Bitmap GlRenderer::ReadPixels() const {
     const State& s = *state_;
     Bitmap image;
-    image.width = s.output.width;
-    image.height = s.output.height;
-    image.rgba.resize(static_cast<size_t>(s.output.width) * static_cast<size_t>(s.output.height) *
+    image.width = s.Out().width;
+    image.height = s.Out().height;
+    image.rgba.resize(static_cast<size_t>(s.Out().width) * static_cast<size_t>(s.Out().height) *
                       4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.output.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Out().fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.output.width, s.output.height, GL_RGBA, GL_UNSIGNED_BYTE,
+    glReadPixels(0, 0, s.Out().width, s.Out().height, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL rows start at the bottom; images start at the top.
-    const size_t row = static_cast<size_t>(s.output.width) * 4;
-    for (int y = 0; y < s.output.height / 2; ++y) {
+    const size_t row = static_cast<size_t>(s.Out().width) * 4;
+    for (int y = 0; y < s.Out().height / 2; ++y) {
         std::swap_ranges(
             image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
             image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-            image.rgba.begin() + static_cast<std::ptrdiff_t>((s.output.height - 1 - y) * row));
+            image.rgba.begin() + static_cast<std::ptrdiff_t>((s.Out().height - 1 - y) * row));
     }
     return image;
 }

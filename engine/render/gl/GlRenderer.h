@@ -34,8 +34,14 @@ public:
     /// renderer. Call after Render and before Present or ReadPixels.
     void RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize);
     /// Copies the last rendered frame to the default framebuffer of the window, scaled to
-    /// `width` x `height` pixels. The caller swaps buffers afterwards.
+    /// `width` x `height` pixels; nothing while drawing to the window. The caller swaps buffers
+    /// afterwards.
     void Present(int width, int height);
+    /// Draws frames straight into the window's buffers (its back buffer, of the frame's size)
+    /// instead of the offscreen target, which saves a copy of every pixel a frame. For a shown
+    /// window; screenshots of hidden windows keep the offscreen target. ReadPixels reads the
+    /// window's back buffer then, before the swap.
+    void DrawToWindow(bool on);
     /// The last rendered frame.
     Bitmap ReadPixels() const;
     /// Waits until the GPU has finished everything asked of it so far (for timing).

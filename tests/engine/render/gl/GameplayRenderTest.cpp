@@ -87,10 +87,17 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
     world().scenes().LoadScene("Game Play");
     Step(30);
     // With the scene drawn at half the resolution and stretched over the frame (first, so that
-    // nothing drawn earlier can stand in for it), then at full resolution.
-    for (const float scale : {0.5f, 1.0f}) {
-        SCOPED_TRACE("resolution scale " + std::to_string(scale));
-        renderer->SetResolutionScale(scale);
+    // nothing drawn earlier can stand in for it), then at full resolution; into the offscreen
+    // target, then straight into the window's buffers.
+    struct Way {
+        bool window;
+        float scale;
+    };
+    for (const Way way : {Way{false, 0.5f}, Way{false, 1.0f}, Way{true, 1.0f}, Way{true, 0.5f}}) {
+        SCOPED_TRACE(std::string(way.window ? "window" : "offscreen") + ", resolution scale " +
+                     std::to_string(way.scale));
+        renderer->DrawToWindow(way.window);
+        renderer->SetResolutionScale(way.scale);
         const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
         renderer->Render(frame);
         const engine::Bitmap image = renderer->ReadPixels();
