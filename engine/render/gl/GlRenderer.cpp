@@ -67,6 +67,10 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uCameraPosition;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
+// The share of the map's width in use this frame (the corner from the origin), and the size of
+// one of its texels in map coordinates.
+uniform float uShadowShare;
+uniform float uShadowTexel;
 out vec4 fragColor;
 // Haze over distance: a fifth at 50 units, half at 100. One division a pixel, which matters
 // where pixels are shaded in software.
@@ -84,8 +88,11 @@ float Lit(vec3 normal) {
     }
     // Surfaces turned away from the light need a larger offset to avoid shadow acne.
     float bias = mix(0.0015, 0.004, 1.0 - abs(dot(normal, -uLightDirection)));
-    // The map is sampled with linear filtering, which blends four depth comparisons.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // The map is sampled with linear filtering, which blends four depth comparisons; kept half a
+    // texel inside the part in use so that the filter reads nothing left from earlier frames.
+    vec2 at = clamp(p.xy * uShadowShare, vec2(0.5 * uShadowTexel),
+                    vec2(uShadowShare - 0.5 * uShadowTexel));
+    return texture(uShadowMap, vec3(at, p.z - bias));
 }
 
 vec4 Surface(vec3 normal) {
@@ -636,7 +643,7 @@ struct GlRenderer::State {
                      GL_UNSIGNED_BYTE, bitmap->rgba.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -723,12 +730,23 @@ struct GlRenderer::State {
                                 batch.count);
     }
 
+    /// Texels of the shadow map's edge drawn this frame: fewer as the scene's resolution drops,
+    /// since shadows need no more detail than the pixels that show them.
+    int ShadowSize() const {
+        return std::clamp(static_cast<int>(std::lround(kShadowMapSize * resolutionScale)), 256,
+                          kShadowMapSize);
+    }
+
     /// Both faces go into the shadow map: the light's projection mirrors the depth axis, so
     /// its winding is the reverse of the camera's, and thin shapes need both sides anyway.
     void DrawShadows(const Mat4& lightViewProjection) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        const int size = ShadowSize();
+        glViewport(0, 0, size, size);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, size, size);
         glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depth);
@@ -769,6 +787,9 @@ struct GlRenderer::State {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 0);
+        glUniform1f(glGetUniformLocation(lit, "uShadowShare"),
+                    static_cast<float>(ShadowSize()) / static_cast<float>(kShadowMapSize));
+        glUniform1f(glGetUniformLocation(lit, "uShadowTexel"), 1.0f / kShadowMapSize);
         glUniform1i(glGetUniformLocation(lit, "uTexture"), 1);
         const GLint textureMode = glGetUniformLocation(lit, "uTextureMode");
         const GLint textureSize = glGetUniformLocation(lit, "uTextureSize");
@@ -1129,12 +1150,10 @@ Bitmap GlRenderer::ReadPixels() const {
     Bitmap image;
     image.width = s.Out().width;
     image.height = s.Out().height;
-    image.rgba.resize(static_cast<size_t>(s.Out().width) * static_cast<size_t>(s.Out().height) *
-                      4);
+    image.rgba.resize(static_cast<size_t>(s.Out().width) * static_cast<size_t>(s.Out().height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Out().fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.Out().width, s.Out().height, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+    glReadPixels(0, 0, s.Out().width, s.Out().height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL rows start at the bottom; images start at the top.
     const size_t row = static_cast<size_t>(s.Out().width) * 4;
