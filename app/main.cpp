@@ -180,6 +180,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
         engine::Log::Info("Software rendering: the scene's resolution adapts to the frame rate.");
     }
     using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
     int frame = 0;
     while (!options.frames || frame < *options.frames) {
         if (window.PumpEvents(world).quit) {
@@ -205,6 +206,13 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
     }
     window.SetEventFilter({});
     PrintProgress(frame);
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    if (frame > 0 && seconds > 0.0) {
+        std::printf(
+            "%d frames in %.1f s: %.1f frames per second, the scene at %.0f %% of the "
+            "window's resolution at the end.\n",
+            frame, seconds, frame / seconds, renderer.resolutionScale() * 100.0f);
+    }
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,14 +37,46 @@ TEST(ResolutionScaler, StaysWithinItsBoundsAndHoldsAfterAChange) {
     engine::ResolutionScaler scaler(kBudget, 0.5f, 1.0f);
     EXPECT_EQ(RunFrames(scaler, 10.0f * kBudget, 600), 0.5f) << "never below the floor";
 
+    using Scaler = engine::ResolutionScaler;
     engine::ResolutionScaler held(kBudget);
-    held.Update(3.0f * kBudget);
+    // The first frames do not count, and the ones after them fill the first hold.
+    for (int i = 0; i <= 2 * Scaler::kHoldFrames; ++i) {
+        held.Update(3.0f * kBudget);
+    }
     const float lowered = held.scale();
     ASSERT_LT(lowered, 1.0f);
-    for (int i = 0; i < engine::ResolutionScaler::kHoldFrames; ++i) {
+    for (int i = 0; i < Scaler::kSettleFrames + Scaler::kHoldFrames; ++i) {
         EXPECT_EQ(held.Update(0.0f), lowered) << "frame " << i << " of the hold";
     }
     EXPECT_GT(held.Update(0.0f), lowered);
+}
+
+TEST(ResolutionScaler, ALoweringThatDoesNotMakeFramesQuickerIsTakenBack) {
+    // Most of the frame does not depend on the pixels: 95 % of the budget whatever the scale.
+    engine::ResolutionScaler scaler(kBudget);
+    auto cost = [&] { return kBudget * (0.95f + 0.2f * scaler.scale() * scaler.scale()); };
+    float lowest = 1.0f;
+    int frame = 0;
+    for (; frame < 1000 && (lowest == 1.0f || scaler.scale() < 1.0f); ++frame) {
+        scaler.Update(cost());
+        lowest = std::min(lowest, scaler.scale());
+    }
+    EXPECT_LT(lowest, 1.0f) << "it tried";
+    ASSERT_EQ(scaler.scale(), 1.0f) << "and went back to full sharpness";
+    int lowered = 0;
+    for (int i = 0; i < engine::ResolutionScaler::kRetryFrames - 1; ++i) {
+        lowered += scaler.Update(cost()) < 1.0f;
+    }
+    EXPECT_EQ(lowered, 0) << "without trying again for a while";
+}
+
+TEST(ResolutionScaler, TheFirstFramesDoNotCount) {
+    engine::ResolutionScaler scaler(kBudget);
+    scaler.Update(20.0f * kBudget);  // a first frame that compiles every shader
+    for (int i = 0; i < 300; ++i) {
+        scaler.Update(0.7f * kBudget);
+    }
+    EXPECT_EQ(scaler.scale(), 1.0f);
 }
 
 TEST(ResolutionScaler, FramesWithinTheBudgetOrBrokenReadingsChangeNothing) {
