@@ -13,7 +13,7 @@ namespace engine {
 
 /// A list of options of which one is chosen. A tap on it opens the list below it, one row per
 /// option as tall as the drop-down itself; a tap on a row chooses that option and closes the
-/// list, and a tap on the drop-down closes it again.
+/// list; a tap on the drop-down, or anywhere else, closes it again.
 class Dropdown final : public Behaviour, public PointerHandler {
 public:
     std::vector<std::string> options;
@@ -39,6 +39,7 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
     RectTransform::Rect PointerArea(const RectTransform::Rect& own) const override;
     bool IsOnTop() const override { return expanded_; }
+    void OnPointerDownElsewhere() override { Hide(); }
 
 private:
     int value_ = 0;

@@ -154,6 +154,15 @@ void PointerInput::PointerDown(PointerId id, Vec2 position) {
         Cancel(id);
     }
     Component* target = HitTest(position);
+    // Whatever is open over the others closes when a pointer goes down anywhere else.
+    const std::vector<Ref<Component>> targets = targets_;
+    for (const Ref<Component>& ref : targets) {
+        Component* open = ref.Get();
+        if (open != nullptr && open != target && HandlerOf(*open)->IsOnTop()) {
+            World::Guarded(open, "OnPointerDownElsewhere",
+                           [&] { HandlerOf(*open)->OnPointerDownElsewhere(); });
+        }
+    }
     if (target == nullptr || !TakesTouches(*target)) {
         return;
     }

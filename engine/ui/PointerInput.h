@@ -47,6 +47,9 @@ public:
     /// True while the widget shows something over the widgets after it (an open list): within
     /// its pointer area it is then hit before them.
     virtual bool IsOnTop() const { return false; }
+    /// While IsOnTop: a pointer went down outside the widget's pointer area (or was taken by
+    /// something else), as when a tap beside an open list should close it.
+    virtual void OnPointerDownElsewhere() {}
 };
 
 /// Routes pointer events of one world to the widgets under them.

@@ -188,6 +188,12 @@ TEST_F(Widgets, DropdownOpensOnATapAndATapOnARowChoosesItOverWhatLiesBelow) {
     EXPECT_FALSE(list.isExpanded()) << "a tap on the list closes it again";
     EXPECT_EQ(chosen.size(), 1u);
     Tap({640, 360});
+    Tap({1200, 700});
+    EXPECT_FALSE(list.isExpanded()) << "a tap beside the open list closes it";
+    Tap({640, 360});
+    Tap({640, 160});  // the button is under the row, but the row takes it
+    EXPECT_EQ(pressed, 1);
+    Tap({640, 360});
     list.gameObject().SetActive(false);
     list.gameObject().SetActive(true);
     EXPECT_FALSE(list.isExpanded()) << "hidden, the list closes";
