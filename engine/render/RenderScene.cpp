@@ -180,7 +180,7 @@ const Bitmap* RenderScene::Texture(const std::string& name, const GameObject& us
 }
 
 void RenderScene::CollectSceneObjects() {
-    for (Scene* scene : world_.scenes().LoadedScenes()) {
+    for (Scene* scene : world_.scenes().ScenesWithKeptObjects()) {
         for (const auto& object : scene->objects()) {
             if (!object->activeInHierarchy()) {
                 continue;

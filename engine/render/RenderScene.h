@@ -85,7 +85,7 @@ struct RenderFrame {
 
 /// What a world shows: the enabled mesh renderers and directional lights (they register here
 /// when enabled); the bones of the procedural humanoids, the line renderers and the particle
-/// systems in the loaded scenes (not those of objects kept across loads); the debug lines and
+/// systems in the loaded scenes and among the objects kept across loads; the debug lines and
 /// the main camera.
 /// Collect() turns them into a RenderFrame; the desktop program calls it once per frame after
 /// World::Tick, so the frame shows the state at the end of that tick.

@@ -78,6 +78,9 @@ public:
     Scene* GetSceneByName(const std::string& name) const;
     /// The loaded scenes in load order, without the scene of objects kept across loads.
     std::vector<Scene*> LoadedScenes() const;
+    /// The loaded scenes and, after them, the scene of objects kept across loads when there is
+    /// one: everything that is shown.
+    std::vector<Scene*> ScenesWithKeptObjects() const { return LoadedScenesInOrder(); }
     int sceneCount() const { return static_cast<int>(loaded_.size()); }
 
     /// Moves a root object into the scene that single loads keep.

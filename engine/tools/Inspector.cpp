@@ -148,7 +148,7 @@ std::vector<Inspector::Node> Inspector::Hierarchy() const {
                 visit(*child, scene, depth + 1);
             }
         };
-    std::vector<Scene*> scenes = world_.scenes().LoadedScenes();
+    std::vector<Scene*> scenes = world_.scenes().ScenesWithKeptObjects();
     for (Scene* scene : scenes) {
         for (Transform* root : scene->roots()) {
             visit(*root, scene->name(), 0);

@@ -224,7 +224,7 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Fon
                                         const Font* bold) {
     // Canvases on active objects, lowest sorting order first; equal orders keep hierarchy order.
     std::vector<Canvas*> canvases;
-    std::vector<Scene*> scenes = world.scenes().LoadedScenes();
+    std::vector<Scene*> scenes = world.scenes().ScenesWithKeptObjects();
     for (Scene* scene : scenes) {
         for (const auto& object : scene->objects()) {
             if (auto* canvas = object->GetComponent<Canvas>();

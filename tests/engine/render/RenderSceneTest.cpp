@@ -207,6 +207,22 @@ TEST_F(RenderSceneTest, LinesAndParticlesBecomeBlendedEffectsFarthestFirst) {
     }
 }
 
+TEST_F(RenderSceneTest, ObjectsKeptAcrossLoadsAreStillDrawn) {
+    LoadLook();
+    engine::GameObject& hero = *scene->FindPath("Hero");
+    hero.AddComponent<engine::LineRenderer>().SetPositions({{0, 0, 3}, {0, 0, 6}});
+    world().scenes().DontDestroyOnLoad(hero);
+    data.Write("content/scenes/Next.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -5],
+         "components": [{"type": "Camera"}]}]})");
+    world().scenes().LoadScene("Next");
+    Step();
+    ASSERT_EQ(world().scenes().GetSceneByName("Look"), nullptr) << "the first scene is gone";
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    EXPECT_FALSE(ItemsOfColor(frame, Color(1, 0, 0, 1)).empty()) << "the kept humanoid";
+    EXPECT_EQ(frame.effects.size(), 1u) << "its line";
+}
+
 TEST(Textures, EveryBuiltinNameHasAPictureSurfacesAreOpaqueShapesHaveClearCorners) {
     ASSERT_FALSE(engine::BuiltinTextureNames().empty());
     for (const std::string_view name : engine::BuiltinTextureNames()) {
