@@ -209,6 +209,7 @@ TextLayout LayoutText(const Font& regular, const Font* bold, std::string_view te
                 for (size_t q = wordStart; q < layout.quads.size(); ++q) {
                     layout.quads[q].min += Vec2(-shift, -lineHeight);
                     layout.quads[q].max += Vec2(-shift, -lineHeight);
+                    layout.quads[q].line = layout.lines - 1;
                 }
                 penX -= shift;
                 wordStartX = 0.0f;
@@ -222,6 +223,7 @@ TextLayout LayoutText(const Font& regular, const Font* bold, std::string_view te
             quad.color = run.color;
             quad.bold = run.bold && bold != nullptr;
             quad.italic = run.italic;
+            quad.line = layout.lines - 1;
             layout.quads.push_back(quad);
             penX += glyph->advance * scale;
         }
@@ -231,6 +233,11 @@ TextLayout LayoutText(const Font& regular, const Font* bold, std::string_view te
         widest, -baseline + lineHeight -
                     (lineHeight > 0.0f ? regular.ascent() * size / regular.pixelHeight() : 0.0f)};
     layout.size.y = static_cast<float>(layout.lines) * lineHeight;
+    layout.lineWidths.assign(static_cast<size_t>(layout.lines), 0.0f);
+    for (const TextQuad& quad : layout.quads) {
+        float& width = layout.lineWidths[static_cast<size_t>(quad.line)];
+        width = std::max(width, quad.max.x);
+    }
     return layout;
 }
 

@@ -61,12 +61,15 @@ struct TextQuad {
     Color color{1.0f};
     bool bold = false;    ///< drawn from the bold font's atlas
     bool italic = false;  ///< drawn sheared
+    int line = 0;         ///< from 0 at the top
 };
 
 struct TextLayout {
     std::vector<TextQuad> quads;
     Vec2 size{0.0f};  ///< of the whole block, pixels
     int lines = 0;
+    /// How far each line's characters reach from the left edge, pixels.
+    std::vector<float> lineWidths;
 };
 
 /// Lays out UTF-8 text from a top-left origin (0, 0) downwards, `size` pixels high, wrapping

@@ -10,8 +10,8 @@ namespace engine {
 /// A text label. With `richText`, <b>, <i>, <color=#rrggbb> and <size=n> tags style the text.
 class Text final : public Behaviour {
 public:
-    /// Where the text sits in its rectangle. Text wider than the rectangle wraps at its width;
-    /// a wrapped block is placed as a whole.
+    /// Where the text sits in its rectangle, each line placed the same way. Text wider than the
+    /// rectangle wraps at its width.
     enum class Alignment {
         UpperLeft,
         UpperCenter,

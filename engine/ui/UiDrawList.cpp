@@ -191,16 +191,20 @@ private:
         const float width = rect.max.x - rect.min.x;
         const float height = rect.max.y - rect.min.y;
         const TextLayout layout = LayoutText(*regular_, bold_, text, size, color, width, rich);
-        // Shares of the free space left of and above the text.
+        // Shares of the free space left of and above the text (and of each line, within the
+        // block).
         const auto index = static_cast<int>(alignment);
         const float across = static_cast<float>(index % 3) * 0.5f;
         const float down = static_cast<float>(index / 3) * 0.5f;
         const Vec2 origin(rect.min.x + (width - layout.size.x) * across,
                           rect.max.y - (height - layout.size.y) * down);
         for (const TextQuad& quad : layout.quads) {
+            // Each line sits in the block as the block sits in the rectangle.
+            const Vec2 line(
+                (layout.size.x - layout.lineWidths[static_cast<size_t>(quad.line)]) * across, 0.0f);
             UiDrawItem item;
             item.shape = UiDrawItem::Shape::Glyph;
-            item.rect = {origin + quad.min, origin + quad.max};
+            item.rect = {origin + line + quad.min, origin + line + quad.max};
             item.color = Faded(quad.color, alpha);
             item.uvMin = quad.uvMin;
             item.uvMax = quad.uvMax;

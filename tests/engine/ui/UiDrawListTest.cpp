@@ -105,6 +105,58 @@ TEST_F(UiDrawing, TextBecomesGlyphsInsideItsRectangle) {
     }
 }
 
+TEST_F(UiDrawing, TextLinesSitWhereTheAlignmentSays) {
+    if (font == nullptr) {
+        GTEST_SKIP() << "the HUD typeface is not installed";
+    }
+    // A rectangle from (200, 100) to (800, 400), two lines of different widths.
+    auto& text = Widget("Label", nullptr, {200, 100}, {600, 300}).AddComponent<engine::Text>();
+    text.text = "Mission complete\nok";
+    text.fontSize = 40.0f;
+    using A = engine::Text::Alignment;
+    struct Case {
+        A alignment;
+        float centreX;  ///< where each line's middle should be; 0 for left-aligned lines
+        bool top;       ///< the block against the top edge, else against the bottom
+    };
+    for (const Case c : {Case{A::UpperLeft, 0.0f, true}, Case{A::UpperCenter, 500.0f, true},
+                         Case{A::MiddleCenter, 500.0f, false}, Case{A::LowerRight, 0.0f, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        text.alignment = c.alignment;
+        const auto items = Draw();
+        ASSERT_FALSE(items.empty());
+        // The two lines, told apart by height.
+        const float split = (items.front().rect.min.y + items.back().rect.max.y) * 0.5f;
+        float left[2] = {1e9f, 1e9f};
+        float right[2] = {-1e9f, -1e9f};
+        float top = -1e9f;
+        float bottom = 1e9f;
+        for (const UiDrawItem& item : items) {
+            const int line = (item.rect.min.y + item.rect.max.y) * 0.5f > split ? 0 : 1;
+            left[line] = std::min(left[line], item.rect.min.x);
+            right[line] = std::max(right[line], item.rect.max.x);
+            top = std::max(top, item.rect.max.y);
+            bottom = std::min(bottom, item.rect.min.y);
+        }
+        for (int line = 0; line < 2; ++line) {
+            if (c.centreX > 0.0f) {
+                EXPECT_NEAR((left[line] + right[line]) * 0.5f, c.centreX, 4.0f) << "line " << line;
+            } else if (c.alignment == A::UpperLeft) {
+                EXPECT_NEAR(left[line], 200.0f, 6.0f) << "line " << line;
+            } else {
+                EXPECT_NEAR(right[line], 800.0f, 6.0f) << "line " << line;
+            }
+        }
+        if (c.top) {
+            EXPECT_GT(top, 400.0f - 20.0f);
+        } else if (c.alignment == A::LowerRight) {
+            EXPECT_LT(bottom, 100.0f + 20.0f);
+        } else {
+            EXPECT_NEAR((top + bottom) * 0.5f, 250.0f, 20.0f);
+        }
+    }
+}
+
 TEST_F(UiDrawing, AnOpenDropdownListIsDrawnOverTheRestOfItsCanvas) {
     auto& list = Widget("List", nullptr, {100, 500}, {300, 60}).AddComponent<engine::Dropdown>();
     list.options = {"One", "Two"};
