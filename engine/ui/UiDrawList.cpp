@@ -90,9 +90,12 @@ private:
             RectTransform::Rect shown = rect;
             Vec2 uvMin(0.0f);
             Vec2 uvMax(1.0f);
+            float radial = -1.0f;
             if (image->filled) {
                 const float f = image->fillAmount();
-                if (image->fillMethod == Image::FillMethod::Vertical) {
+                if (image->fillMethod == Image::FillMethod::Radial360) {
+                    radial = f;
+                } else if (image->fillMethod == Image::FillMethod::Vertical) {
                     shown.max.y = shown.min.y + (rect.max.y - rect.min.y) * f;
                     uvMin.y = 1.0f - f;
                 } else {
@@ -109,6 +112,7 @@ private:
                 item->uvMin = uvMin;
                 item->uvMax = uvMax;
                 item->cornerRadius = image->cornerRadius;
+                item->radialFill = radial;
             }
         } else if (const auto* button = object.GetComponent<Button>();
                    button != nullptr && button->enabled()) {

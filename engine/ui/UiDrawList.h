@@ -26,6 +26,9 @@ struct UiDrawItem {
     const Font* font = nullptr;  ///< Glyph only
     bool italic = false;         ///< Glyph only: drawn sheared
     float cornerRadius = 0.0f;   ///< Rect without a sprite: rounded corners, in pixels
+    /// Rect: the share of a full turn shown, clockwise from the top, like a clock's hand; below
+    /// 0 the whole rectangle shows. Rounded corners do not apply then.
+    float radialFill = -1.0f;
 };
 
 /// Everything the HUD shows this frame: every canvas's widgets (images, buttons with their

@@ -228,7 +228,8 @@ void main() {
 // The HUD: `aShape` picks a plain fill (0), a disc inscribed in the quad (1, `aLocal` running
 // from -1 to 1 across it), a glyph's coverage from the atlas (2), a picture (3, `aLocal` its
 // texture coordinates) or a rectangle with rounded corners (4, `aLocal` in pixels from the
-// centre, `aRound` its half size and corner radius).
+// centre, `aRound` its half size and corner radius). A plain fill or a picture shown only as a
+// share of a turn clockwise from the top is 5 or 6, with the share in `aRound.x`.
 constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -266,12 +267,20 @@ void main() {
         coverage = clamp((1.0 - d) / edge + 0.5, 0.0, 1.0);
     } else if (vShape == 2) {
         coverage = texture(uAtlas, vLocal).r;
-    } else if (vShape == 3) {
+    } else if (vShape == 3 || vShape == 6) {
         color *= texture(uAtlas, vLocal);
     } else if (vShape == 4) {
         vec2 q = abs(vLocal) - vRound.xy + vRound.z;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRound.z;
         coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vShape == 5 || vShape == 6) {
+        // From the centre, y up; pictures count their rows from the top.
+        vec2 d = vShape == 5 ? vLocal : vec2(vLocal.x - 0.5, 0.5 - vLocal.y);
+        float turn = fract(atan(d.x, d.y) / 6.28318531 + 1.0);
+        if (turn > vRound.x) {
+            coverage = 0.0;
+        }
     }
     fragColor = vec4(color.rgb, color.a * coverage);
 }
@@ -466,9 +475,13 @@ void AppendUiQuad(const UiDrawItem& item, bool picture, std::vector<UiVertex>& o
         localMax = {item.uvMax.x, item.uvMin.y};
         lean = item.italic ? 0.2f * (max.y - min.y) : 0.0f;
     } else if (picture) {
-        shape = 3.0f;
+        shape = item.radialFill >= 0.0f ? 6.0f : 3.0f;
         localMin = {item.uvMin.x, item.uvMax.y};
         localMax = {item.uvMax.x, item.uvMin.y};
+        round.x = item.radialFill;
+    } else if (item.radialFill >= 0.0f) {
+        shape = 5.0f;
+        round.x = item.radialFill;
     } else if (item.cornerRadius > 0.0f) {
         shape = 4.0f;
         localMin = -half;

@@ -12,8 +12,10 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -134,6 +136,41 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
         // The corners (ground or sky) are not of that colour, so the check above can tell.
         EXPECT_EQ(CountNear(image, 12, 12, 12, playerColor), 0);
         EXPECT_EQ(CountNear(image, image.width - 13, image.height - 13, 12, playerColor), 0);
+    }
+}
+
+TEST_F(GameplayRender, RadialFillShowsItsShareOfATurnClockwiseFromTheTop) {
+    engine::GameObject& canvas = world().CreateObject("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& dial = world().CreateObject("Dial");
+    dial.transform().SetParent(&canvas.transform(), false);
+    auto& rect = dial.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    for (const char* sprite : {"", "Checker"}) {
+        SCOPED_TRACE(std::string("sprite '") + sprite + "'");
+        auto& image = dial.AddComponent<engine::Image>();
+        image.sprite = sprite;
+        image.filled = true;
+        image.fillMethod = engine::Image::FillMethod::Radial360;
+        image.SetFillAmount(0.25f);
+        engine::RenderFrame empty;  // a black sky behind the dial
+        empty.size = {1280, 720};
+        empty.skyTop = empty.skyHorizon = {0, 0, 0, 1};
+        renderer->Render(empty);
+        renderer->RenderUi(engine::BuildUiDrawList(world(), {1280, 720}, nullptr, nullptr),
+                           {1280, 720});
+        const engine::Bitmap picture = renderer->ReadPixels();
+        auto bright = [&](int x, int y) { return picture.At(x, y).x > 0.5f; };
+        // A quarter turn from the top: the top-right quarter of the screen, nothing else.
+        EXPECT_TRUE(bright(1100, 100)) << "top right";
+        EXPECT_TRUE(bright(700, 300)) << "just right of the centre, above it";
+        EXPECT_FALSE(bright(200, 100)) << "top left";
+        EXPECT_FALSE(bright(1100, 600)) << "bottom right";
+        EXPECT_FALSE(bright(200, 600)) << "bottom left";
+        world().Destroy(image);
+        Step();
     }
 }
 
