@@ -771,6 +771,8 @@ struct GlRenderer::State {
     }
 
     void DrawSky(const RenderFrame& frame, const Mat4& viewProjection) {
+        const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+        glDisable(GL_CULL_FACE);  // its one triangle winds either way
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glUseProgram(sky);
@@ -783,6 +785,9 @@ struct GlRenderer::State {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
+        if (culling == GL_TRUE) {
+            glEnable(GL_CULL_FACE);
+        }
     }
 
     /// The opaque batches, or the transparent ones.

@@ -136,6 +136,10 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
         // The corners (ground or sky) are not of that colour, so the check above can tell.
         EXPECT_EQ(CountNear(image, 12, 12, 12, playerColor), 0);
         EXPECT_EQ(CountNear(image, image.width - 13, image.height - 13, 12, playerColor), 0);
+        // Above the horizon, the sky: light and blue.
+        const Color sky = image.At(image.width / 2, 4);
+        EXPECT_GT(sky.z, sky.x) << "blue";
+        EXPECT_GT(sky.z, 0.5f) << "light";
     }
 }
 
