@@ -29,6 +29,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiDrawList.h"
+#include "game/bot/ZoneBot.h"
 #include "game/core/PlayerPrefsManager.h"
 
 namespace {
@@ -45,6 +46,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool inspector = false;
+    bool bot = false;
     std::string screenshot;
     int atFrame = 1;
     int width = 1280;
@@ -116,7 +118,14 @@ bool Started(engine::World& world, const std::string& scene) {
 /// Fixed-length frames without a window.
 int RunHeadless(engine::World& world, const Options& options) {
     const int frames = options.frames.value_or(600);
+    std::optional<game::ZoneBot> bot;
+    if (options.bot) {
+        bot.emplace(world);
+    }
     for (int i = 1; i <= frames; ++i) {
+        if (bot) {
+            bot->Step(kFixedFrame);
+        }
         world.Tick(kFixedFrame);
         if (i == 1 && !Started(world, options.scene)) {
             return 1;
@@ -130,8 +139,15 @@ int RunHeadless(engine::World& world, const Options& options) {
 int RunScreenshot(engine::World& world, const Options& options, engine::Window& window,
                   engine::GlRenderer& renderer, const HudFonts& fonts) {
     const int frames = options.frames.value_or(options.atFrame);
+    std::optional<game::ZoneBot> bot;
+    if (options.bot) {
+        bot.emplace(world);
+    }
     for (int i = 1; i <= frames; ++i) {
         window.PumpEvents(world);
+        if (bot) {
+            bot->Step(kFixedFrame);
+        }
         world.Tick(kFixedFrame);
         if (i == 1 && !Started(world, options.scene)) {
             return 1;
@@ -181,10 +197,17 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
+    std::optional<game::ZoneBot> bot;
+    if (options.bot) {
+        bot.emplace(world);
+    }
     int frame = 0;
     while (!options.frames || frame < *options.frames) {
         if (window.PumpEvents(world).quit) {
             break;
+        }
+        if (bot) {
+            bot->Step(engine::Time::deltaTime());
         }
         loop.RunFrame();
         // What the scale changes is the drawing, timed from here to the finished frame.
@@ -241,6 +264,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless,!--windowed", options.headless,
                  "Run without a window (the default when there is no DISPLAY)");
     app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    app.add_flag("--bot", options.bot,
+                 "Let the bot play: it walks to each mission's marked zone and presses Next");
     app.add_flag("--inspector", options.inspector,
                  "Open the developer overlay at start (F1 shows and hides it)");
     app.add_option("--size", size, "Window and screenshot size, WIDTHxHEIGHT")

@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/TestWorld.h"
 
@@ -79,6 +82,17 @@ TEST(Program, StartsTheGameHeadlessWithoutADisplay) {
         0);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "settings.json"))
         << "the level asked for is stored";
+}
+
+TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
+    testing_support::TempFolder folder;
+    ASSERT_EQ(RunProgram({"--headless", "--bot", "--frames", "1800", "--data-dir",
+                          folder.path().string()}),
+              0);
+    std::ifstream file(folder.path() / "settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_EQ(settings.value("UnlockLevel", 0), 2) << "both levels played";
 }
 
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {

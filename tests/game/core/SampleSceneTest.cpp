@@ -8,14 +8,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/cameras/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "game/ads/GoogleAnalytics.h"
+#include "game/bot/ZoneBot.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
 #include "tests/support/TestWorld.h"
@@ -57,19 +56,11 @@ protected:
     bool Steer(engine::Vec3 target, const std::function<bool()>& arrived, float seconds) {
         bool done = arrived();
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !done; ++frame) {
-            const engine::Transform& view = engine::Camera::main()->transform();
-            const engine::Vec3 forward =
-                engine::Normalize(engine::ProjectOnPlane(view.forward(), engine::kUp));
-            const engine::Vec3 right = engine::Cross(engine::kUp, forward);
-            const engine::Vec3 to = engine::Normalize(
-                engine::ProjectOnPlane(target - Player().position(), engine::kUp));
-            engine::Input::SetAxisRaw("Horizontal", engine::Dot(to, right));
-            engine::Input::SetAxisRaw("Vertical", engine::Dot(to, forward));
+            game::ZoneBot::SteerTowards(Player().position(), target);
             Step();
             done = arrived();
         }
-        engine::Input::SetAxisRaw("Horizontal", 0.0f);
-        engine::Input::SetAxisRaw("Vertical", 0.0f);
+        game::ZoneBot::Release();
         return done;
     }
 
@@ -159,6 +150,20 @@ TEST_F(SampleScene, PlayerWalksUpTheStepsAndTheRamp) {
     Step(10);
     ASSERT_TRUE(WalkTo({-6.0f, 0, 12.5f}));
     EXPECT_GT(Player().position().y, 1.0f) << "up the ramp";
+}
+
+TEST_F(SampleScene, TheBotPlaysBothLevelsThroughTheirZonesAndPanels) {
+    OpenGamePlay();
+    game::ZoneBot bot(world());
+    for (int frame = 0; frame < 60 * 60 && PlayerPrefsManager::UnlockedLevel() < 2; ++frame) {
+        bot.Step(1.0f / 60.0f);
+        Step();
+        world().scenes().FinishPendingReads();
+    }
+    EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), 2);
+    EXPECT_EQ(log->Count("Walk To The Bench Activity Completed"), 1);
+    EXPECT_EQ(log->Count("Visit The Shop Activity Completed"), 1);
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
 }
 
 TEST_F(SampleScene, NextButtonLoadsTheFollowingLevelThroughTheLoadingPanel) {

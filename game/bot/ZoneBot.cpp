@@ -1,0 +1,78 @@
+#include "game/bot/ZoneBot.h"
+
+#include <limits>
+
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/PointerInput.h"
+#include "game/core/GameManager.h"
+#include "game/core/UIManager.h"
+#include "game/guidance/TriggerEvents.h"
+
+namespace game {
+namespace {
+
+float GroundDistance(engine::Vec3 a, engine::Vec3 b) {
+    return engine::Length(engine::ProjectOnPlane(b - a, engine::kUp));
+}
+
+}  // namespace
+
+void ZoneBot::SteerTowards(engine::Vec3 from, engine::Vec3 target) {
+    engine::Vec3 forward = engine::kForward;
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        forward =
+            engine::Normalize(engine::ProjectOnPlane(camera->transform().forward(), engine::kUp));
+    }
+    const engine::Vec3 right = engine::Cross(engine::kUp, forward);
+    const engine::Vec3 to = engine::Normalize(engine::ProjectOnPlane(target - from, engine::kUp));
+    engine::Input::SetAxisRaw("Horizontal", engine::Dot(to, right));
+    engine::Input::SetAxisRaw("Vertical", engine::Dot(to, forward));
+}
+
+void ZoneBot::Release() {
+    engine::Input::SetAxisRaw("Horizontal", 0.0f);
+    engine::Input::SetAxisRaw("Vertical", 0.0f);
+}
+
+void ZoneBot::Step(float dt) {
+    Release();
+    const GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || !manager->Player) {
+        return;
+    }
+    if (const UIManager* ui = UIManager::Instance();
+        ui != nullptr && ui->MissionCompletePanel &&
+        ui->MissionCompletePanel->activeInHierarchy()) {
+        rewardShown_ += dt;
+        if (rewardShown_ >= kReadReward) {
+            rewardShown_ = 0.0f;
+            world_.System<engine::PointerInput>().PressShortcut("Submit");
+        }
+        return;
+    }
+    rewardShown_ = 0.0f;
+    const engine::Vec3 player = manager->Player->transform().position();
+    const TriggerEvents* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (engine::Scene* scene : world_.scenes().LoadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            const auto* zone = object->GetComponent<TriggerEvents>();
+            if (zone == nullptr || !zone->IsActiveAndEnabled()) {
+                continue;
+            }
+            const float distance = GroundDistance(player, object->transform().position());
+            if (distance < best) {
+                best = distance;
+                nearest = zone;
+            }
+        }
+    }
+    if (nearest != nullptr && best > kArrived) {
+        SteerTowards(player, nearest->transform().position());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+
+namespace game {
+
+/// Plays the loaded level as a person with the stick would, for headless runs and tests: walks
+/// the player to the nearest marked zone (an active TriggerEvents) and, once the
+/// mission-complete panel has shown for a second, presses its main button (the "Submit"
+/// shortcut, as Enter does). Call Step before every World::Tick; it only sets the movement axes
+/// and presses buttons, so the game runs as it does for a player.
+class ZoneBot {
+public:
+    explicit ZoneBot(engine::World& world) : world_(world) {}
+
+    /// Decides the coming frame's input, `dt` seconds after the previous Step.
+    void Step(float dt);
+
+    /// Sets the movement axes for walking from `from` towards `target` as seen through the main
+    /// camera (the stick pushed all the way); without a main camera, along the world axes.
+    static void SteerTowards(engine::Vec3 from, engine::Vec3 target);
+    /// Lets go of the stick.
+    static void Release();
+
+    /// Ground distance to a zone's centre below which the bot stops steering.
+    static constexpr float kArrived = 0.3f;
+    /// Seconds the mission-complete panel shows before the bot goes on.
+    static constexpr float kReadReward = 1.0f;
+
+private:
+    engine::World& world_;
+    float rewardShown_ = 0.0f;
+};
+
+}  // namespace game
