@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/EffectVertex.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Material.h"
 
@@ -36,11 +37,7 @@ public:
     /// fades the whole line.
     Material material;
 
-    struct Vertex {
-        Vec3 position{0.0f};
-        Vec2 uv{0.0f};
-        Color color{1.0f};
-    };
+    using Vertex = EffectVertex;
     /// The ribbon as a strip of vertex pairs (left, right) per point, for a camera at
     /// `viewPosition`: triangles (2i, 2i+1, 2i+2) and (2i+1, 2i+3, 2i+2). Fewer than two points
     /// give nothing.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "engine/render/EffectVertex.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -74,11 +75,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
-    struct Vertex {
-        Vec3 position{0.0f};
-        Vec2 uv{0.0f};
-        Color color{1.0f};
-    };
+    using Vertex = EffectVertex;
     /// Each particle as a quad of four vertices facing a camera at `viewPosition` with `viewUp`,
     /// or lying as its rotation3D says in the Oriented mode (triangles 0-1-2 and 0-2-3 of every
     /// four); the colour fades out over the last quarter of a particle's life.

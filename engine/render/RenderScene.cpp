@@ -194,21 +194,19 @@ void RenderScene::CollectSceneObjects() {
 namespace {
 
 /// Blended triangles from ribbon or billboard vertices, coloured and textured by `material`.
-template <class V>
-DrawEffect MakeEffect(const std::vector<V>& vertices, std::vector<std::uint32_t> indices,
+DrawEffect MakeEffect(std::vector<EffectVertex> vertices, std::vector<std::uint32_t> indices,
                       const Material& material, const Bitmap* texture, Vec3 eye) {
-    DrawEffect effect;
-    effect.vertices.reserve(vertices.size());
     Vec3 sum(0.0f);
-    for (const V& v : vertices) {
-        effect.vertices.push_back({v.position, v.uv, v.color});
+    for (const EffectVertex& v : vertices) {
         sum += v.position;
     }
+    DrawEffect effect;
+    effect.distance = Distance(sum / static_cast<float>(vertices.size()), eye);
+    effect.vertices = std::move(vertices);
     effect.indices = std::move(indices);
     effect.tint = material.DrawColor();
     effect.texture = texture;
     effect.additive = material.additive;
-    effect.distance = Distance(sum / static_cast<float>(vertices.size()), eye);
     return effect;
 }
 
@@ -221,26 +219,28 @@ void RenderScene::CollectEffects(const GameObject& object) {
     const Vec3 eye = frame_.cameraPosition;
     if (const auto* line = object.GetComponent<LineRenderer>();
         line != nullptr && line->enabled()) {
-        const std::vector<LineRenderer::Vertex> ribbon = line->BuildRibbon(eye);
+        std::vector<EffectVertex> ribbon = line->BuildRibbon(eye);
         if (!ribbon.empty()) {
             // Two triangles between each pair of points.
             std::vector<std::uint32_t> indices;
             for (std::uint32_t i = 0; i + 3 < ribbon.size(); i += 2) {
                 indices.insert(indices.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
             }
-            frame_.effects.push_back(MakeEffect(ribbon, std::move(indices), line->material,
+            frame_.effects.push_back(MakeEffect(std::move(ribbon), std::move(indices),
+                                                line->material,
                                                 Texture(line->material.texture, object), eye));
         }
     }
     if (const auto* particles = object.GetComponent<ParticleSystem>();
         particles != nullptr && particles->enabled() && particles->particleCount() > 0) {
-        const std::vector<ParticleSystem::Vertex> quads =
+        std::vector<EffectVertex> quads =
             particles->BuildBillboards(eye, Normalize(Vec3(Inverse(frame_.view)[1])));
         std::vector<std::uint32_t> indices;
         for (std::uint32_t i = 0; i + 3 < quads.size(); i += 4) {
             indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
         }
-        frame_.effects.push_back(MakeEffect(quads, std::move(indices), particles->material,
+        frame_.effects.push_back(MakeEffect(std::move(quads), std::move(indices),
+                                            particles->material,
                                             Texture(particles->material.texture, object), eye));
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/EffectVertex.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -34,11 +35,7 @@ struct DrawItem {
 /// line ribbons and particle billboards. Lit only by the ambient sky and the sun, unshadowed,
 /// drawn after every mesh and leaving the depth buffer alone.
 struct DrawEffect {
-    struct Vertex {
-        Vec3 position{0.0f};
-        Vec2 uv{0.0f};
-        Color color{1.0f};
-    };
+    using Vertex = EffectVertex;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     /// Multiplies the vertex colours.

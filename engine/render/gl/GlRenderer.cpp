@@ -441,12 +441,6 @@ bool SameSurface(const DrawItem& a, const DrawItem& b) {
            a.transparent == b.transparent && a.additive == b.additive;
 }
 
-struct EffectVertex {
-    Vec3 position;
-    Vec2 uv;
-    Color color;
-};
-
 struct UiVertex {
     Vec2 position;
     Vec2 local;  ///< disc, atlas, picture or pixel coordinates, as the shape says
@@ -862,21 +856,16 @@ struct GlRenderer::State {
         glBindVertexArray(effectVao);
         glBindBuffer(GL_ARRAY_BUFFER, effectVertices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIndices);
-        std::vector<EffectVertex> vertices;
         for (const DrawEffect& e : frame.effects) {
             if (e.indices.empty()) {
                 continue;
-            }
-            vertices.clear();
-            for (const DrawEffect::Vertex& v : e.vertices) {
-                vertices.push_back({v.position, v.uv, v.color});
             }
             glBlendFunc(GL_SRC_ALPHA, e.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             glUniform4fv(tint, 1, glm::value_ptr(e.tint));
             glBindTexture(GL_TEXTURE_2D, Texture(e.texture));
             glBufferData(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
-                         vertices.data(), GL_STREAM_DRAW);
+                         static_cast<GLsizeiptr>(e.vertices.size() * sizeof(EffectVertex)),
+                         e.vertices.data(), GL_STREAM_DRAW);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(e.indices.size() * sizeof(std::uint32_t)),
                          e.indices.data(), GL_STREAM_DRAW);
