@@ -116,14 +116,10 @@ bool Started(engine::World& world, const std::string& scene) {
 }
 
 /// Fixed-length frames without a window.
-int RunHeadless(engine::World& world, const Options& options) {
+int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot) {
     const int frames = options.frames.value_or(600);
-    std::optional<game::ZoneBot> bot;
-    if (options.bot) {
-        bot.emplace(world);
-    }
     for (int i = 1; i <= frames; ++i) {
-        if (bot) {
+        if (bot != nullptr) {
             bot->Step(kFixedFrame);
         }
         world.Tick(kFixedFrame);
@@ -136,16 +132,12 @@ int RunHeadless(engine::World& world, const Options& options) {
 }
 
 /// Fixed-length frames, rendered offscreen; frame `atFrame` is written to the screenshot file.
-int RunScreenshot(engine::World& world, const Options& options, engine::Window& window,
-                  engine::GlRenderer& renderer, const HudFonts& fonts) {
+int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* bot,
+                  engine::Window& window, engine::GlRenderer& renderer, const HudFonts& fonts) {
     const int frames = options.frames.value_or(options.atFrame);
-    std::optional<game::ZoneBot> bot;
-    if (options.bot) {
-        bot.emplace(world);
-    }
     for (int i = 1; i <= frames; ++i) {
         window.PumpEvents(world);
-        if (bot) {
+        if (bot != nullptr) {
             bot->Step(kFixedFrame);
         }
         world.Tick(kFixedFrame);
@@ -167,8 +159,8 @@ int RunScreenshot(engine::World& world, const Options& options, engine::Window& 
 }
 
 /// Real time in the window until it is closed (or the frames given have run).
-int RunWindowed(engine::World& world, const Options& options, engine::Window& window,
-                engine::GlRenderer& renderer, const HudFonts& fonts) {
+int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot,
+                engine::Window& window, engine::GlRenderer& renderer, const HudFonts& fonts) {
     auto& inspector = world.System<engine::Inspector>();
     engine::InspectorOverlay overlay(window.nativeWindow(), window.glContext());
     if (options.inspector && !inspector.visible()) {
@@ -197,16 +189,12 @@ int RunWindowed(engine::World& world, const Options& options, engine::Window& wi
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
-    std::optional<game::ZoneBot> bot;
-    if (options.bot) {
-        bot.emplace(world);
-    }
     int frame = 0;
     while (!options.frames || frame < *options.frames) {
         if (window.PumpEvents(world).quit) {
             break;
         }
-        if (bot) {
+        if (bot != nullptr) {
             bot->Step(engine::Time::deltaTime());
         }
         loop.RunFrame();
@@ -314,9 +302,15 @@ int main(int argc, char** argv) {
                       std::to_string(game::PlayerPrefsManager::CurrentLevel()) + ", settings in " +
                       world.settings().FilePath().string());
     world.scenes().LoadScene(options.scene);
+    // With --bot, the bot sets the input before every frame in whichever way the game runs.
+    std::optional<game::ZoneBot> botStorage;
+    if (options.bot) {
+        botStorage.emplace(world);
+    }
+    game::ZoneBot* const bot = botStorage ? &*botStorage : nullptr;
 
     if (options.headless && options.screenshot.empty()) {
-        return RunHeadless(world, options);
+        return RunHeadless(world, options, bot);
     }
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -339,8 +333,8 @@ int main(int argc, char** argv) {
         if (options.renderScale > 0.0f) {
             renderer->SetResolutionScale(options.renderScale);
         }
-        return RunScreenshot(world, options, *window, *renderer, fonts);
+        return RunScreenshot(world, options, bot, *window, *renderer, fonts);
     }
     world.System<engine::Screen>().SetSize(window->DrawableSize());
-    return RunWindowed(world, options, *window, *renderer, fonts);
+    return RunWindowed(world, options, bot, *window, *renderer, fonts);
 }
