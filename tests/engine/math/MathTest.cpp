@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/VectorAssertions.h"
+
 namespace {
 
 using engine::Quat;
@@ -15,14 +17,9 @@ const Vec3 kRight = engine::kRight;
 const Vec3 kUp = engine::kUp;
 const Vec3 kForward = engine::kForward;
 
+// The math itself is held to a tighter tolerance than the rest of the suite.
 testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-    if (std::isfinite(actual.x) && std::isfinite(actual.y) && std::isfinite(actual.z) &&
-        engine::Distance(actual, expected) <= tolerance) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
+    return testing_support::Near(actual, expected, tolerance);
 }
 
 // q and -q are the same rotation.

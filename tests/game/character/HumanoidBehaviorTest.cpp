@@ -21,9 +21,13 @@ using testing_support::WorldTest;
 /// A humanoid playing the game's humanoid controller, and an action trigger that names it.
 class HumanoidBehaviorTest : public WorldTest {
 protected:
-    HumanoidBehaviorTest() {
+    HumanoidBehaviorTest() { Build(true); }
+    /// The humanoid (with its bones when `rig`) and the trigger, in the current world.
+    void Build(bool rig) {
         character = &world().CreateObject("Humanoid");
-        engine::BuildHumanoidRig(*character);
+        if (rig) {
+            engine::BuildHumanoidRig(*character);
+        }
         animator = &character->AddComponent<engine::Animator>();
         animator->controller = "Humanoid";
         humanoid = &character->AddComponent<game::HumanoidBehavior>();
@@ -76,13 +80,7 @@ TEST_F(HumanoidBehaviorTest, DefaultActionStartsWhenTheCharacterStarts) {
     };
     for (const Case& c : {Case{true, "Wave"}, Case{false, "Locomotion"}}) {
         MakeWorld();
-        character = &world().CreateObject("Humanoid");
-        animator = &character->AddComponent<engine::Animator>();
-        animator->controller = "Humanoid";
-        humanoid = &character->AddComponent<game::HumanoidBehavior>();
-        trigger = &world().CreateObject("Wave Trigger").AddComponent<game::ActionTrigger>();
-        trigger->ActionToPerform = "Wave";
-        trigger->Behavior = humanoid;
+        Build(false);
         if (c.withDefault) {
             humanoid->DefaultAction = trigger;
         }
