@@ -115,7 +115,7 @@ bool Started(engine::World& world, const std::string& scene) {
     return false;
 }
 
-/// Fixed-length frames without a window.
+/// Fixed-length frames without a window, the same on every machine.
 int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot) {
     const int frames = options.frames.value_or(600);
     for (int i = 1; i <= frames; ++i) {
@@ -126,6 +126,9 @@ int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot
         if (i == 1 && !Started(world, options.scene)) {
             return 1;
         }
+        // Scene files read in the background are waited for, so that what a run of fixed
+        // frames shows does not depend on how fast the machine reads and parses them.
+        world.scenes().FinishPendingReads();
     }
     PrintProgress(frames);
     return 0;
@@ -144,6 +147,9 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
         if (i == 1 && !Started(world, options.scene)) {
             return 1;
         }
+        // Scene files read in the background are waited for, so that what a run of fixed
+        // frames shows does not depend on how fast the machine reads and parses them.
+        world.scenes().FinishPendingReads();
         if (i == options.atFrame) {
             RenderGame(world, renderer, fonts);
             std::string error;
