@@ -4,8 +4,8 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/PointerInput.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
