@@ -312,6 +312,9 @@ void Settings::KeepAside(std::string_view reason) {
     if (error) {
         // Saving would replace the damaged file, which may still hold a player's progress.
         writable_ = false;
+        saveProblem_ = "Progress cannot be saved: " + Quoted(file_) +
+                       " is damaged and cannot be "
+                       "moved aside";
         Log::Error("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) +
                    ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
                    "); starting with empty settings that will not be saved this session. Move "

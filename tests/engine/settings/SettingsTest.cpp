@@ -309,6 +309,27 @@ TEST_F(SettingsTest, ReadOnlyFolderIsReportedOnceAndTheFileIsKept) {
     EXPECT_EQ(ReadBytes(root_ / "settings.json"), good);
 }
 
+TEST_F(SettingsTest, DamagedFileThatCannotBeMovedAsideIsKeptAndNothingIsSaved) {
+    const fs::path file = root_ / "settings.json";
+    WriteBytes(file, "{\"currentlevel\": 3");
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+
+    ExpectAsUnprivileged([&]() -> std::string {
+        engine::Settings settings(root_);
+        settings.SetInt("currentlevel", 1);
+        const std::vector<std::string> errors = log_->Texts(engine::LogLevel::Error);
+        if (errors.size() != 1 || settings.SaveProblem() != "Progress cannot be saved: '" +
+                                                                file.string() +
+                                                                "' is damaged and cannot be "
+                                                                "moved aside") {
+            return "problem '" + settings.SaveProblem() + "', log:\n" + JoinedLog(*log_);
+        }
+        return {};
+    });
+    EXPECT_EQ(ReadBytes(file), "{\"currentlevel\": 3");
+    EXPECT_EQ(FileNames(root_), std::vector<std::string>{"settings.json"});
+}
+
 TEST_F(SettingsTest, OpeningRemovesOnlyTheTemporaryFilesOfInterruptedSaves) {
     WriteBytes(root_ / "settings.json", "{\"currentlevel\": 4}");
     for (const char* name :
