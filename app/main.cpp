@@ -5,13 +5,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -54,6 +62,78 @@ struct Options {
     /// The scene's resolution scale; 0 chooses it from the frame times on software renderers.
     float renderScale = 0.0f;
 };
+
+/// Accepts an option's text only when it is a whole number from `low` to `high`; `allowed` says
+/// what is allowed, in words, in the one-line message otherwise.
+CLI::Validator WholeNumber(long long low, long long high, const std::string& allowed) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || stop != end || value < low || value > high) {
+                return "expected " + allowed + ", got '" + text + "'";
+            }
+            return {};
+        },
+        std::to_string(low) + " to " + std::to_string(high));
+}
+
+/// Accepts a number from `low` to `high`; "nan" and "inf" are not numbers here.
+CLI::Validator Fraction(float low, float high, const std::string& allowed,
+                        const std::string& range) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            float value = 0.0f;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || stop != end || !std::isfinite(value) || value < low ||
+                value > high) {
+                return "expected " + allowed + ", got '" + text + "'";
+            }
+            return {};
+        },
+        range);
+}
+
+/// Refuses an empty path, which would otherwise read as "not given".
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string {
+        return text.empty() ? std::string("expected a path, got an empty one") : std::string();
+    },
+    "");
+
+const CLI::Validator kExistingFolder(
+    [](std::string& text) -> std::string {
+        std::error_code error;
+        return std::filesystem::is_directory(text, error)
+                   ? std::string()
+                   : "expected a folder, but '" + text + "' is not one";
+    },
+    "");
+
+/// Refuses a screenshot path that cannot be written, before anything is rendered: the file is
+/// opened for writing (and removed again when it was not there before).
+const CLI::Validator kWritableFile(
+    [](std::string& text) -> std::string {
+        std::error_code error;
+        const bool existed = std::filesystem::symlink_status(text, error).type() !=
+                             std::filesystem::file_type::not_found;
+        if (existed && !std::filesystem::is_regular_file(text, error)) {
+            return "cannot write '" + text + "': it is not a regular file";
+        }
+        // Non-blocking, so that nothing put in the file's place meanwhile can stall the start.
+        const int fd = ::open(text.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return "cannot write '" + text + "': " + std::strerror(errno);
+        }
+        ::close(fd);
+        if (!existed) {
+            ::unlink(text.c_str());
+        }
+        return {};
+    },
+    "");
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -243,17 +323,23 @@ int main(int argc, char** argv) {
     std::string size = "1280x720";
     int frames = 0;
     app.add_option("scene", options.scene, "Scene to start in")->capture_default_str();
+    const std::string frameCount = "a whole number of frames from 1 to " + std::to_string(INT_MAX);
     app.add_option("--level", options.level, "Level to play (stored as the current level)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(
+            0, game::PlayerPrefsManager::totallevels,
+            "a level from 0 to " + std::to_string(game::PlayerPrefsManager::totallevels)));
     auto* framesOption =
         app.add_option("--frames", frames,
                        "Frames to run, 60 to a second of game time (headless default: 600; "
                        "windowed: until the window is closed)")
-            ->check(CLI::PositiveNumber);
+            ->check(WholeNumber(1, INT_MAX, frameCount));
     app.add_option("--data-dir", options.dataDir,
-                   "Folder for settings and saves (default: user data)");
+                   "Folder for settings and saves (default: user data)")
+        ->check(kNotEmpty);
     app.add_option("--content-dir", options.contentDir,
-                   "Folder of scenes, assets and animations (default: the game's own)");
+                   "Folder of scenes, assets and animations (default: the game's own)")
+        ->check(kNotEmpty)
+        ->check(kExistingFolder);
     app.add_option("--seed", options.seed, "Seed of the random source");
     app.add_flag("--headless,!--windowed", options.headless,
                  "Run without a window (the default when there is no DISPLAY)");
@@ -267,13 +353,24 @@ int main(int argc, char** argv) {
     app.add_option("--render-scale", options.renderScale,
                    "Draw the scene at this share of the window's resolution (0.25 to 1); by "
                    "default it adapts to the frame rate on software rendering")
-        ->check(CLI::Range(0.25f, 1.0f));
+        ->check(Fraction(0.25f, 1.0f, "a number from 0.25 to 1", "0.25 to 1"));
     app.add_option("--screenshot", options.screenshot,
-                   "Write one rendered frame to this PNG file, then exit (needs a display)");
+                   "Write one rendered frame to this PNG file, then exit (needs a display)")
+        ->check(kNotEmpty)
+        ->check(kWritableFile);
     app.add_option("--at-frame", options.atFrame, "The frame --screenshot writes")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    CLI11_PARSE(app, argc, argv);
+        ->check(WholeNumber(1, INT_MAX, frameCount));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(e);  // --help
+        }
+        // One line that names the option and what it allows; usage errors exit with 2.
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
     if (!ParseSize(size, options.width, options.height)) {
         std::fprintf(stderr, "--size: expected WIDTHxHEIGHT such as 1280x720, got '%s'\n",
                      size.c_str());

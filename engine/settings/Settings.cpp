@@ -1,16 +1,16 @@
 #include "engine/settings/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -28,20 +28,37 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp-";
+/// The number of characters that mkostemp puts in place of its XXXXXX.
+constexpr std::size_t kTemporaryUniquePart = 6;
+
+/// What a failed save ran into: the system's error number and a description for the log.
+struct WriteFailure {
+    int error = 0;
+    std::string what;
+
+    bool failed() const { return error != 0; }
+};
+
+WriteFailure Failure(std::string_view what, int error) {
+    return {error, std::string(what) + ": " + std::strerror(error)};
+}
+
 /// Writes `text` to a new temporary file next to `target`, makes it durable, then renames it
-/// over `target`, so readers see either the old file or the whole new one. Returns an empty
-/// string on success, else what failed. The temporary file never outlives a failure.
-std::string ReplaceFileAtomically(const fs::path& target, std::string_view text) {
-    std::string pattern = target.string() + ".tmp-XXXXXX";
+/// over `target`, so readers see either the old file or the whole new one. The temporary file
+/// never outlives a failure (a crash may leave one, which the next store removes).
+WriteFailure ReplaceFileAtomically(const fs::path& target, std::string_view text) {
+    std::string pattern =
+        target.string() + std::string(kTemporarySuffix) + std::string(kTemporaryUniquePart, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        return std::string("cannot create a temporary file: ") + std::strerror(errno);
+        return Failure("cannot create a temporary file", errno);
     }
     auto fail = [&](const char* what, int error) {
         ::unlink(name.data());
-        return std::string(what) + ": " + std::strerror(error);
+        return Failure(what, error);
     };
     for (std::size_t written = 0; written < text.size();) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -77,6 +94,56 @@ std::string ReplaceFileAtomically(const fs::path& target, std::string_view text)
     return {};
 }
 
+/// True for a name that ReplaceFileAtomically gives its temporary files for `fileName`.
+bool IsTemporaryName(std::string_view name, std::string_view fileName) {
+    if (!name.starts_with(fileName) ||
+        !name.substr(fileName.size()).starts_with(kTemporarySuffix)) {
+        return false;
+    }
+    const std::string_view unique = name.substr(fileName.size() + kTemporarySuffix.size());
+    return unique.size() == kTemporaryUniquePart &&
+           std::all_of(unique.begin(), unique.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+/// Saving cannot work until the player changes the folder's permissions or mount.
+bool IsReadOnlyError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+/// Reads a whole file from `fd`; false with errno set when a read fails.
+bool ReadAll(int fd, std::string& bytes) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+/// What stands in the file's place when it is not a regular file.
+std::string_view Kind(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a device";
+}
+
 /// The path from the environment variable `name` joined with `rest`, or empty when the
 /// variable is unset, empty or relative.
 fs::path FromEnvironment(const char* name, const fs::path& rest) {
@@ -91,6 +158,7 @@ fs::path FromEnvironment(const char* name, const fs::path& rest) {
 
 Settings::Settings(std::filesystem::path folder)
     : folder_(std::move(folder)), file_(folder_ / kFileName) {
+    RemoveStaleTemporaries();
     Load();
 }
 
@@ -149,22 +217,57 @@ std::filesystem::path Settings::FilePath() const {
     return file_;
 }
 
-void Settings::Load() {
+void Settings::RemoveStaleTemporaries() {
+    // Without a folder (the first run) the loop does not start; a folder that cannot be listed
+    // ends it: neither can have anything to remove.
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(file_, error);
-    if (status.type() == fs::file_type::not_found) {
-        return;
+    for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code ignored;
+        if (!IsTemporaryName(entry.path().filename().string(), kFileName) ||
+            entry.symlink_status(ignored).type() != fs::file_type::regular) {
+            continue;
+        }
+        if (fs::remove(entry.path(), ignored)) {
+            Log::Info("Settings: removed " + Quoted(entry.path()) +
+                      ", left behind by a save that was interrupted");
+        }
     }
-    if (error) {
-        Log::Warning("Settings: cannot check " + Quoted(file_) + " (" + error.message() +
-                     "); starting with empty settings");
-        return;
-    }
+}
 
-    std::ifstream in(file_, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in) {
-        KeepAside("it cannot be read");
+void Settings::Load() {
+    // Non-blocking, so that a named pipe in the file's place cannot stall the game; a regular
+    // file reads the same either way.
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int openError = errno;
+        std::error_code ignored;
+        // Not found (a missing folder included) is the first run, with nothing stored yet;
+        // an entry that exists but cannot be opened, or a folder that cannot be searched, is not.
+        if (fs::symlink_status(file_, ignored).type() == fs::file_type::not_found) {
+            return;
+        }
+        RefuseFile(std::string("it cannot be read: ") + std::strerror(openError));
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int statError = errno;
+        ::close(fd);
+        RefuseFile(std::string("it cannot be read: ") + std::strerror(statError));
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        RefuseFile("it is " + std::string(Kind(info.st_mode)) + ", not a file");
+        return;
+    }
+    std::string bytes;
+    const bool read = ReadAll(fd, bytes);
+    const int readError = errno;
+    ::close(fd);
+    if (!read) {
+        RefuseFile(std::string("it cannot be read: ") + std::strerror(readError));
         return;
     }
     const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
@@ -209,6 +312,9 @@ void Settings::KeepAside(std::string_view reason) {
     if (error) {
         // Saving would replace the damaged file, which may still hold a player's progress.
         writable_ = false;
+        saveProblem_ = "Progress cannot be saved: " + Quoted(file_) +
+                       " is damaged and cannot be "
+                       "moved aside";
         Log::Error("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) +
                    ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
                    "); starting with empty settings that will not be saved this session. Move "
@@ -219,32 +325,56 @@ void Settings::KeepAside(std::string_view reason) {
                  "); kept it as " + Quoted(kept) + " and started with empty settings");
 }
 
+void Settings::RefuseFile(std::string_view reason) {
+    writable_ = false;
+    saveProblem_ = "Progress cannot be saved: " + Quoted(file_) + " cannot be read";
+    Log::Error("Settings: " + Quoted(file_) + " is left as it is, as " + std::string(reason) +
+               "; starting with empty settings that will not be saved this session, so that "
+               "nothing replaces it. Make it a readable file, or move it away to start afresh.");
+}
+
 void Settings::Save() {
     unsaved_ = true;
     if (!writable_) {
         return;
     }
+    WriteFailure failure;
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error) {
-        Log::Error("Settings: cannot create the folder " + Quoted(folder_) + " (" +
-                   error.message() + "); the change is kept only until the game closes");
+        failure = {error.value(),
+                   "cannot create the folder " + Quoted(folder_) + ": " + error.message()};
+    } else {
+        nlohmann::json json = nlohmann::json::object();
+        for (const auto& [key, value] : values_) {
+            json[key] = value;
+        }
+        // A key that is not valid UTF-8 is written with replacement characters rather than
+        // refusing to save every other key along with it.
+        const std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        failure = ReplaceFileAtomically(file_, text + "\n");
+    }
+    if (!failure.failed()) {
+        if (!saveProblem_.empty()) {
+            Log::Info("Settings: " + Quoted(file_) + " is saved again");
+            saveProblem_.clear();
+        }
+        unsaved_ = false;
         return;
     }
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        json[key] = value;
-    }
-    // A key that is not valid UTF-8 is written with replacement characters rather than
-    // refusing to save every other key along with it.
-    const std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    const std::string failure = ReplaceFileAtomically(file_, text + "\n");
-    if (!failure.empty()) {
-        Log::Error("Settings: cannot save " + Quoted(file_) + " (" + failure +
-                   "); the change is kept only until the game closes");
+    const std::string problem =
+        "Progress cannot be saved: " +
+        (IsReadOnlyError(failure.error) ? folder_.string() + " is read-only" : failure.what);
+    // Every change tries again, and every one would fail the same way: the player is told once.
+    if (problem == saveProblem_) {
         return;
     }
-    unsaved_ = false;
+    saveProblem_ = problem;
+    Log::Error("Settings: cannot save " + Quoted(file_) + " (" + failure.what + "); " +
+               (IsReadOnlyError(failure.error)
+                    ? "the folder " + Quoted(folder_) + " is read-only, so "
+                    : std::string()) +
+               "progress made from now on is kept only until the game closes");
 }
 
 }  // namespace engine

@@ -13,9 +13,13 @@ namespace engine {
 /// Kept in `settings.json` (a JSON object of key -> integer) inside one folder. The file is read
 /// once, by the constructor; every change is written through at once, atomically: a crash or a
 /// full disk leaves either the old file or the new one, never a torn one. A failed write is
-/// logged as an error and the value is kept in memory (the next change tries again). A damaged
-/// file is renamed aside to `settings.json.damaged` (then `.damaged.1`, `.damaged.2`, ...; a kept
-/// file is never overwritten), a warning names both paths, and the store starts empty.
+/// logged as an error (once for each new reason) and the value is kept in memory (the next change
+/// tries again). A damaged file is renamed aside to `settings.json.damaged` (then `.damaged.1`,
+/// `.damaged.2`, ...; a kept file is never overwritten), a warning names both paths, and the store
+/// starts empty. Something the store cannot read in the file's place (no read permission, a
+/// folder, a named pipe) is left where it is: the store starts empty and saves nothing this
+/// session, so that it never replaces what may be the player's progress. Temporary files that a
+/// save interrupted by a crash left beside the file are removed when the store opens.
 ///
 /// Used from the main thread only. One store per folder: two stores on the same folder do not
 /// see each other's changes.
@@ -42,10 +46,17 @@ public:
     /// Removes every key and writes the (now empty) file.
     void DeleteAll();
     std::filesystem::path FilePath() const;
+    /// Why changes are not reaching the file, in words for the player ("Progress cannot be
+    /// saved: ..."); empty while every change is saved. Set when the file could not be read or a
+    /// save failed; a later save that succeeds clears it.
+    const std::string& SaveProblem() const { return saveProblem_; }
 
 private:
+    void RemoveStaleTemporaries();
     void Load();
     void KeepAside(std::string_view reason);
+    /// Leaves an unreadable file in place and turns saving off for the session.
+    void RefuseFile(std::string_view reason);
     void Save();
 
     std::filesystem::path folder_;
@@ -53,8 +64,9 @@ private:
     std::map<std::string, int, std::less<>> values_;
     /// True while memory holds changes the file does not (a write failed).
     bool unsaved_ = false;
-    /// False when a damaged file could not be moved aside: writing would destroy it.
+    /// False when the file in place could not be read or moved aside: writing would destroy it.
     bool writable_ = true;
+    std::string saveProblem_;
 };
 
 }  // namespace engine

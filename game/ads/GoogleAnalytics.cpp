@@ -17,7 +17,11 @@ void GoogleAnalytics::Awake() {
 }
 
 void GoogleAnalytics::LogScreen(const std::string& title) {
-    sent_.push_back(title);
+    ++sentCount_;
+    if (recent_.size() == kRememberedTitles) {
+        recent_.erase(recent_.begin());
+    }
+    recent_.push_back(title);
 }
 
 namespace {

@@ -3,7 +3,8 @@
 namespace game {
 
 /// The player's progress in the settings store: the level to play and the highest open level.
-/// Levels are numbered 0 to totallevels.
+/// Levels are numbered 0 to totallevels. A stored value outside them is read as it is (no
+/// activity has it, so none starts) with a warning naming the value and the settings file.
 class PlayerPrefsManager {
 public:
     /// Highest level index.

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/settings/Settings.h"
 #include "game/character/ControllerInputManager.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/LoadingProgress.h"
@@ -15,6 +17,30 @@ void UIManager::Init() {
     gameManager = GameManager::Instance().Get();
     ControlsGroup->alpha = 0.0f;
     ActionButton->gameObject().SetActive(false);
+    if (engine::GameObject* notice = SaveNotice.Get()) {
+        notice->SetActive(false);
+    }
+    ShowSaveNotice();
+}
+
+void UIManager::TickUpdate() {
+    HudFader();
+    ShowSaveNotice();
+}
+
+void UIManager::ShowSaveNotice() {
+    // Saves happen whenever progress changes; the notice follows within a frame.
+    const std::string& problem = engine::World::Current().settings().SaveProblem();
+    if (problem == shownSaveProblem) {
+        return;
+    }
+    shownSaveProblem = problem;
+    if (engine::Text* text = SaveNoticeTxt.Get()) {
+        text->text = problem;
+    }
+    if (engine::GameObject* notice = SaveNotice.Get()) {
+        notice->SetActive(!problem.empty());
+    }
 }
 
 void UIManager::Focus(bool focus) {
@@ -82,6 +108,15 @@ engine::Routine UIManager::LoadingRoutine(std::string scene) {
         ShowLoadingProgress(LoadingSlider.Get(), LoadingText.Get(), operation->progress());
         co_await engine::NextFrame();
     }
+    // A load that replaced the scenes ended this routine along with the HUD. Still running
+    // here, either the HUD is kept across loads or the scene did not load (the scene manager
+    // said why): the panel goes and the game goes on.
+    const std::string& asked = operation->sceneName();
+    if (engine::SceneManager::Current().GetSceneByName(asked) == nullptr) {
+        engine::Log::Error("The HUD could not load scene '" + asked +
+                           "'; the game goes on in the scenes it had.");
+    }
+    Loading->SetActive(false);
 }
 
 namespace {
@@ -98,7 +133,9 @@ const bool kRegistered = engine::RegisterType<UIManager, engine::Behaviour>(
             .Field("MissionPausePanel", &UIManager::MissionPausePanel)
             .Field("Loading", &UIManager::Loading)
             .Field("LoadingSlider", &UIManager::LoadingSlider)
-            .Field("LoadingText", &UIManager::LoadingText);
+            .Field("LoadingText", &UIManager::LoadingText)
+            .Field("SaveNotice", &UIManager::SaveNotice)
+            .Field("SaveNoticeTxt", &UIManager::SaveNoticeTxt);
         t.Method("Focus", &UIManager::Focus)
             .Method("MissionComplete", &UIManager::MissionComplete)
             .Method("MissionFailed", &UIManager::MissionFailed)

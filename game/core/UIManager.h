@@ -30,10 +30,13 @@ public:
     engine::Ref<engine::GameObject> Loading;
     engine::Ref<engine::Slider> LoadingSlider;
     engine::Ref<engine::Text> LoadingText;
+    /// Optional: a notice shown while the player's progress cannot be saved, and its text.
+    engine::Ref<engine::GameObject> SaveNotice;
+    engine::Ref<engine::Text> SaveNoticeTxt;
 
-    /// Controls invisible (they fade in), action button hidden.
+    /// Controls invisible (they fade in), action button hidden, the save notice as it stands.
     void Init();
-    void TickUpdate() override { HudFader(); }
+    void TickUpdate() override;
 
     /// Enters (true) or leaves focus: player input off, controls untouchable, and the controls
     /// and indicators fade out; leaving reverses it. Only the fade target changes here.
@@ -47,17 +50,22 @@ public:
     void Restart();
     /// Completes the running activity at once.
     void Skip_Button();
-    /// Loads scene str in place of the loaded scenes behind the loading panel.
+    /// Loads scene str in place of the loaded scenes behind the loading panel. A scene that
+    /// does not load (an unknown name, a broken file) is logged, the panel goes away and the
+    /// game goes on in the scenes it had.
     void LoadScene(const std::string& str);
 
 private:
     /// Moves the groups' opacities towards the focus target by the frame's game time.
     void HudFader();
+    /// Shows, changes or hides the save notice when the settings store's problem changes.
+    void ShowSaveNotice();
     engine::Routine LoadingRoutine(std::string scene);
 
     std::shared_ptr<engine::AsyncOperation> operation;
     engine::Ref<GameManager> gameManager;
     bool isFocus = false;
+    std::string shownSaveProblem;
 };
 
 }  // namespace game

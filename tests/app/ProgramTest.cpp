@@ -4,9 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,10 @@ extern char** environ;
 namespace {
 
 /// Runs the program with these arguments (no shell in between) and returns its exit status;
-/// `withoutDisplay` takes DISPLAY and WAYLAND_DISPLAY out of its environment.
-int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false) {
+/// `withoutDisplay` takes DISPLAY and WAYLAND_DISPLAY out of its environment. With `errors`,
+/// what it writes to its standard error goes to that file instead of nowhere.
+int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false,
+               const std::filesystem::path& errors = {}) {
     arguments.insert(arguments.begin(), KORAVELLE_PROGRAM);
     std::vector<char*> argv;
     for (std::string& a : arguments) {
@@ -31,7 +35,9 @@ int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false) 
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const std::string errorFile = errors.empty() ? std::string("/dev/null") : errors.string();
+    posix_spawn_file_actions_addopen(&quiet, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<char*> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);
@@ -55,23 +61,61 @@ int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false) 
 
 TEST(Program, RejectsOptionsThatCannotWorkBeforeStarting) {
     testing_support::TempFolder folder;
-    const std::string data = folder.path().string();
+    const std::string data = (folder.path() / "data").string();
+    const std::string missing = (folder.path() / "missing").string();
+    const std::filesystem::path errors = folder.path() / "errors.txt";
     struct Case {
-        const char* name;
         std::vector<std::string> arguments;
+        /// The one line of the message, or a part of it.
+        std::string message;
     };
     const std::vector<Case> cases = {
-        {"size without a height", {"--size", "640x"}},
-        {"size that is not a number", {"--size", "wide"}},
-        {"screenshot after the last frame",
-         {"--screenshot", data + "/shot.png", "--at-frame", "10", "--frames", "5"}},
+        {{"--size", "640x"}, "--size: expected WIDTHxHEIGHT such as 1280x720, got '640x'"},
+        {{"--size", "wide"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--screenshot", (folder.path() / "shot.png").string(), "--at-frame", "10", "--frames",
+          "5"},
+         "--at-frame 10 is after the last of the 5 frames"},
+        {{"--frames", "0"},
+         "--frames: expected a whole number of frames from 1 to 2147483647, "
+         "got '0'"},
+        {{"--frames", "99999999999"}, "--frames: expected a whole number of frames"},
+        {{"--frames", "1.5"}, "--frames: expected a whole number of frames"},
+        {{"--at-frame", "0"}, "--at-frame: expected a whole number of frames"},
+        {{"--level", "10"}, "--level: expected a level from 0 to 9, got '10'"},
+        {{"--level", "1000000000"}, "--level: expected a level from 0 to 9"},
+        {{"--level", "-1"}, "--level: expected a level from 0 to 9"},
+        {{"--data-dir", ""}, "--data-dir: expected a path, got an empty one"},
+        {{"--content-dir", missing}, "--content-dir: expected a folder, but '" + missing + "'"},
+        {{"--screenshot", "", "--frames", "3"}, "--screenshot: expected a path, got an empty one"},
+        {{"--screenshot", missing + "/shot.png"},
+         "--screenshot: cannot write '" + missing + "/shot.png': No such file or directory"},
+        {{"--screenshot", folder.path().string()}, "it is not a regular file"},
+        {{"--render-scale", "nan"}, "--render-scale: expected a number from 0.25 to 1, got 'nan'"},
+        {{"--render-scale", "inf"}, "--render-scale: expected a number from 0.25 to 1"},
+        {{"--render-scale", "0.1"}, "--render-scale: expected a number from 0.25 to 1"},
+    };
+    auto has = [](const std::vector<std::string>& arguments, const char* option) {
+        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.message);
         std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--data-dir", data});
-        EXPECT_EQ(RunProgram(arguments), 2);
+        // A level to store, so that a run that started anyway leaves a settings file behind.
+        if (!has(arguments, "--data-dir")) {
+            arguments.insert(arguments.end(), {"--data-dir", data});
+        }
+        if (!has(arguments, "--level")) {
+            arguments.insert(arguments.end(), {"--level", "3"});
+        }
+        EXPECT_EQ(RunProgram(arguments, false, errors), 2);
+        std::ifstream file(errors);
+        const std::string text{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_FALSE(std::filesystem::exists(data)) << "nothing started";
     }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "shot.png"));
 }
 

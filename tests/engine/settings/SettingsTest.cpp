@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -174,6 +179,226 @@ TEST_F(SettingsTest, FolderThatCannotBeCreatedLogsAnErrorAndKeepsTheValueInMemor
     EXPECT_EQ(settings.GetInt("currentlevel"), 4);
     EXPECT_TRUE(log_->Contains((blocker / "koravelle").string(), engine::LogLevel::Error));
     EXPECT_EQ(ReadBytes(blocker), "a regular file");
+    EXPECT_NE(settings.SaveProblem().find("Progress cannot be saved: cannot create the folder"),
+              std::string::npos)
+        << settings.SaveProblem();
+
+    settings.SetInt("currentlevel", 5);
+    EXPECT_EQ(log_->Texts(engine::LogLevel::Error).size(), 1u) << "the same failure is told once";
+
+    fs::remove(blocker);
+    settings.SetInt("currentlevel", 6);
+    EXPECT_TRUE(settings.SaveProblem().empty());
+    EXPECT_EQ(engine::Settings(blocker / "koravelle").GetInt("currentlevel"), 6);
+}
+
+TEST_F(SettingsTest, SomethingUnreadableInTheFilesPlaceIsLeftAloneAndNothingIsSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        std::function<bool(const fs::path& file)> unchanged;
+    };
+    const std::vector<Case> cases = {
+        {"a folder the player made",
+         [](const fs::path& file) { WriteBytes(file / "notes.txt", "mine"); },
+         [](const fs::path& file) { return ReadBytes(file / "notes.txt") == "mine"; }},
+        {"a named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         [](const fs::path& file) { return fs::is_fifo(file); }},
+        // open() refuses a link to itself even for root, as it refuses a file without read
+        // permission to anyone else.
+        {"a file that cannot be opened",
+         [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+         [](const fs::path& file) { return fs::is_symlink(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root_ / c.name;
+        fs::create_directories(folder);
+        const fs::path file = folder / "settings.json";
+        c.make(file);
+        log_->Clear();
+
+        engine::Settings settings(folder);
+        settings.SetInt("currentlevel", 2);
+
+        EXPECT_EQ(settings.GetInt("currentlevel"), 2) << "kept in memory";
+        EXPECT_TRUE(c.unchanged(file));
+        EXPECT_EQ(FileNames(folder), std::vector<std::string>{"settings.json"});
+        const std::vector<std::string> errors = log_->Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("'" + file.string() + "'"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("will not be saved"), std::string::npos) << errors[0];
+        EXPECT_EQ(settings.SaveProblem(),
+                  "Progress cannot be saved: '" + file.string() + "' cannot be read");
+    }
+}
+
+/// Runs `body` in a child process as an unprivileged user, since root reads and writes past
+/// permissions. The test fails unless the body returns an empty string; otherwise the child
+/// prints what it returned.
+void ExpectAsUnprivileged(const std::function<std::string()>& body) {
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 &&
+                (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)) {
+                std::fputs("cannot become an unprivileged user", stderr);
+                std::_Exit(3);
+            }
+            const std::string failure = body();
+            std::fputs(failure.c_str(), stderr);
+            std::_Exit(failure.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+std::string JoinedLog(const engine::CaptureSink& log) {
+    std::string joined;
+    for (const std::string& line : log.Texts()) {
+        joined += line + "\n";
+    }
+    return joined;
+}
+
+TEST_F(SettingsTest, FileWithoutReadPermissionIsNotTakenForDamageAndNotOverwritten) {
+    const fs::path file = root_ / "settings.json";
+    WriteBytes(file, "{\"UnlockLevel\": 6}");
+    fs::permissions(file, fs::perms::none);
+    // A folder the player may write to: only the store's own care keeps the file in place.
+    fs::permissions(root_, fs::perms::all);
+
+    ExpectAsUnprivileged([&]() -> std::string {
+        engine::Settings settings(root_);
+        settings.SetInt("currentlevel", 1);
+        const std::vector<std::string> errors = log_->Texts(engine::LogLevel::Error);
+        if (errors.size() != 1 || errors[0].find("Permission denied") == std::string::npos ||
+            settings.SaveProblem().empty()) {
+            return "unexpected log:\n" + JoinedLog(*log_);
+        }
+        return {};
+    });
+    EXPECT_EQ(ReadBytes(file), "{\"UnlockLevel\": 6}");
+    EXPECT_EQ(FileNames(root_), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsTest, ReadOnlyFolderIsReportedOnceAndTheFileIsKept) {
+    {
+        engine::Settings settings(root_);
+        settings.SetInt("UnlockLevel", 3);
+    }
+    const std::string good = ReadBytes(root_ / "settings.json");
+    fs::permissions(root_ / "settings.json", fs::perms::owner_read | fs::perms::others_read,
+                    fs::perm_options::add);
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+
+    ExpectAsUnprivileged([&]() -> std::string {
+        engine::Settings settings(root_);
+        for (int level = 1; level <= 3; ++level) {
+            settings.SetInt("currentlevel", level);
+        }
+        const std::vector<std::string> errors = log_->Texts(engine::LogLevel::Error);
+        const std::string expected =
+            "Progress cannot be saved: " + root_.string() + " is read-only";
+        if (errors.size() != 1 || errors[0].find("read-only") == std::string::npos ||
+            settings.SaveProblem() != expected || settings.GetInt("UnlockLevel") != 3 ||
+            settings.GetInt("currentlevel") != 3) {
+            return "problem '" + settings.SaveProblem() + "', log:\n" + JoinedLog(*log_);
+        }
+        return {};
+    });
+    EXPECT_EQ(ReadBytes(root_ / "settings.json"), good);
+}
+
+TEST_F(SettingsTest, DamagedFileThatCannotBeMovedAsideIsKeptAndNothingIsSaved) {
+    const fs::path file = root_ / "settings.json";
+    WriteBytes(file, "{\"currentlevel\": 3");
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+
+    ExpectAsUnprivileged([&]() -> std::string {
+        engine::Settings settings(root_);
+        settings.SetInt("currentlevel", 1);
+        const std::vector<std::string> errors = log_->Texts(engine::LogLevel::Error);
+        if (errors.size() != 1 || settings.SaveProblem() != "Progress cannot be saved: '" +
+                                                                file.string() +
+                                                                "' is damaged and cannot be "
+                                                                "moved aside") {
+            return "problem '" + settings.SaveProblem() + "', log:\n" + JoinedLog(*log_);
+        }
+        return {};
+    });
+    EXPECT_EQ(ReadBytes(file), "{\"currentlevel\": 3");
+    EXPECT_EQ(FileNames(root_), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsTest, OpeningRemovesOnlyTheTemporaryFilesOfInterruptedSaves) {
+    WriteBytes(root_ / "settings.json", "{\"currentlevel\": 4}");
+    for (const char* name :
+         {"settings.json.tmp-Ab3xYz", "settings.json.tmp-000000", "settings.json.tmp-Ab3xY",
+          "settings.json.tmp-Ab3xYz1", "settings.json.tmp-Ab_xYz", "other.json.tmp-Ab3xYz"}) {
+        WriteBytes(root_ / name, "{\"currentlevel\": 5");
+    }
+    fs::create_directories(root_ / "settings.json.tmp-FOLDER");
+    fs::create_symlink("settings.json", root_ / "settings.json.tmp-LINK00");
+
+    const engine::Settings settings(root_);
+
+    EXPECT_EQ(settings.GetInt("currentlevel"), 4);
+    EXPECT_EQ(FileNames(root_),
+              (std::vector<std::string>{"other.json.tmp-Ab3xYz", "settings.json",
+                                        "settings.json.tmp-Ab3xY", "settings.json.tmp-Ab3xYz1",
+                                        "settings.json.tmp-Ab_xYz", "settings.json.tmp-FOLDER",
+                                        "settings.json.tmp-LINK00"}));
+    EXPECT_TRUE(log_->Texts(engine::LogLevel::Warning).empty());
+}
+
+TEST_F(SettingsTest, AKillDuringASaveLosesNoSavedChangeAndLeavesAValidFile) {
+    std::mt19937 random(20240611);
+    int lastSaved = 0;
+    for (int round = 0; round < 25; ++round) {
+        int reports[2];
+        ASSERT_EQ(::pipe(reports), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves one higher value after another and reports each once it is saved, until
+            // killed at whatever point of a save the parent's signal lands.
+            ::close(reports[0]);
+            engine::Settings settings(root_);
+            for (int value = settings.GetInt("currentlevel") + 1;; ++value) {
+                settings.SetInt("currentlevel", value);
+                if (::write(reports[1], &value, sizeof value) != sizeof value) {
+                    std::_Exit(1);
+                }
+            }
+        }
+        ::close(reports[1]);
+        const int wanted = std::uniform_int_distribution<int>(1, 12)(random);
+        int value = 0;
+        for (int got = 0; got < wanted && ::read(reports[0], &value, sizeof value) == sizeof value;
+             ++got) {
+            lastSaved = value;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        while (::read(reports[0], &value, sizeof value) == sizeof value) {
+            lastSaved = value;
+        }
+        ::close(reports[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+        log_->Clear();
+        const engine::Settings settings(root_);
+        const int stored = settings.GetInt("currentlevel");
+        // The change being saved when the kill came may or may not have made it.
+        EXPECT_TRUE(stored == lastSaved || stored == lastSaved + 1)
+            << "round " << round << ": stored " << stored << ", last saved " << lastSaved;
+        EXPECT_TRUE(log_->Texts(engine::LogLevel::Warning).empty()) << "round " << round;
+        EXPECT_TRUE(log_->Texts(engine::LogLevel::Error).empty()) << "round " << round;
+        EXPECT_EQ(FileNames(root_), std::vector<std::string>{"settings.json"}) << "round " << round;
+        lastSaved = stored;
+    }
+    EXPECT_GT(lastSaved, 25);
 }
 
 /// Makes writes past `bytes` into any file fail with EFBIG, as on a full disk, until destroyed.

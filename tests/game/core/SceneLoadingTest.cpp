@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::GameplayScene;
 using testing_support::WorldTest;
 
@@ -116,6 +118,28 @@ TEST_F(SceneLoading, HudLoadFromAPausedGameResumesTimeAndReplacesTheScenes) {
     Step();
     EXPECT_TRUE(Loaded("Menu"));
     EXPECT_FALSE(Loaded("Game Play"));
+}
+
+TEST_F(SceneLoading, HudLoadOfASceneThatDoesNotLoadHidesThePanelAndPlayGoesOn) {
+    const fs::path content = data.path() / "content";
+    data.Write("content/scenes/Broken File.json", R"({"objects": [{"name": 7}]})");
+    for (const char* name : {"No Such Scene", "Broken File"}) {
+        SCOPED_TRACE(name);
+        MakeWorld(content);
+        gameplay = {};
+        Open(false);
+        log->Clear();
+        gameplay.ui->LoadScene(name);
+        for (int frame = 0; frame < 3; ++frame) {
+            world().scenes().FinishPendingReads();
+            Step();
+        }
+        EXPECT_FALSE(gameplay.ui->Loading->activeSelf());
+        EXPECT_TRUE(Loaded("Game Play"));
+        EXPECT_EQ(gameplay.ui->RunningRoutineCount(), 0);
+        EXPECT_TRUE(log->Contains("The HUD could not load scene '" + std::string(name) + "'",
+                                  engine::LogLevel::Error));
+    }
 }
 
 TEST_F(SceneLoading, AdditiveLoaderAddsTheSceneFromTheNextFrame) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/Text.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "tests/support/GameplayScene.h"
 #include "tests/support/TestWorld.h"
@@ -106,6 +110,32 @@ TEST_F(Hud, SkipButtonCompletesTheRunningActivity) {
     gameplay.ui->Skip_Button();
     EXPECT_TRUE(gameplay.ui->MissionCompletePanel->activeSelf());
     EXPECT_EQ(log->Count("Level0 Skip"), 2);
+}
+
+TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {
+    Open();
+    engine::GameObject& notice = world().CreateObject("SaveNotice");
+    gameplay.ui->SaveNotice = &notice;
+    gameplay.ui->SaveNoticeTxt = &notice.AddComponent<engine::Text>();
+    notice.SetActive(false);
+    Step();
+    EXPECT_FALSE(notice.activeSelf()) << "saving works";
+
+    // Nothing can be saved under a file, whoever runs the game.
+    const std::filesystem::path folder = world().settings().FilePath().parent_path();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    PlayerPrefsManager::SetCurrentLevel(3);
+    Step();
+    ASSERT_TRUE(notice.activeSelf());
+    EXPECT_EQ(gameplay.ui->SaveNoticeTxt->text, world().settings().SaveProblem());
+    EXPECT_TRUE(gameplay.ui->SaveNoticeTxt->text.starts_with("Progress cannot be saved: "))
+        << gameplay.ui->SaveNoticeTxt->text;
+
+    std::filesystem::remove(folder);
+    PlayerPrefsManager::SetCurrentLevel(4);
+    Step();
+    EXPECT_FALSE(notice.activeSelf()) << "saved again";
 }
 
 }  // namespace
