@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/scene/SceneManager.h"
+
 namespace testing_support {
 
 TempFolder::TempFolder() {
@@ -58,6 +60,9 @@ engine::World& WorldTest::world() {
 void WorldTest::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
         world().Tick(dt);
+        // As in headless runs, scene files read in the background are waited for, so that
+        // what a test sees after a number of frames does not depend on the machine's load.
+        world().scenes().FinishPendingReads();
     }
 }
 
