@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
@@ -129,6 +130,8 @@ int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot
         // Scene files read in the background are waited for, so that what a run of fixed
         // frames shows does not depend on how fast the machine reads and parses them.
         world.scenes().FinishPendingReads();
+        // Navigation meshes built in the background likewise.
+        engine::NavMesh::WaitUntilReady();
     }
     PrintProgress(frames);
     return 0;
@@ -150,6 +153,8 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
         // Scene files read in the background are waited for, so that what a run of fixed
         // frames shows does not depend on how fast the machine reads and parses them.
         world.scenes().FinishPendingReads();
+        // Navigation meshes built in the background likewise.
+        engine::NavMesh::WaitUntilReady();
         if (i == options.atFrame) {
             RenderGame(world, renderer, fonts);
             std::string error;

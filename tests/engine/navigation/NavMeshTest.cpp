@@ -4,7 +4,9 @@
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tools/Inspector.h"
 #include "tests/engine/navigation/NavigationTest.h"
 
 namespace {
@@ -229,6 +231,32 @@ TEST_F(NavMeshTest, LoadingAndUnloadingAScenesRebuildsTheMesh) {
     system.WaitUntilReady();
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(100, 0, 0), hit, 0.5f, NavMesh::AllAreas));
     EXPECT_TRUE(NavMesh::SamplePosition(Vec3(0, 0, 0), hit, 0.5f, NavMesh::AllAreas));
+}
+
+TEST_F(NavMeshTest, TheInspectorDrawsTheMeshPolygonsWhileItsToggleIsOn) {
+    Floor();
+    WallWithDoor();
+    BuildNow();
+    auto& inspector = world().System<engine::Inspector>();
+    auto& lines = world().System<engine::DebugDraw>();
+    Step();
+    EXPECT_TRUE(lines.Lines().empty());
+
+    inspector.SetShowNavMesh(true);
+    Step();
+    ASSERT_FALSE(lines.Lines().empty());
+    // The outline lies just above the floor and keeps clear of the wall by the agents' radius.
+    for (const auto& line : lines.Lines()) {
+        for (const Vec3& p : {line.from, line.to}) {
+            EXPECT_NEAR(p.y, 0.05f, 0.2f);
+            EXPECT_LE(std::abs(p.x), 15.0f);
+            EXPECT_FALSE(std::abs(p.x) < 0.4f && (p.z < 4.0f || p.z > 6.0f));
+        }
+    }
+
+    inspector.SetShowNavMesh(false);
+    Step();
+    EXPECT_TRUE(lines.Lines().empty());
 }
 
 }  // namespace
