@@ -26,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
@@ -209,6 +210,8 @@ int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot
         // Scene files read in the background are waited for, so that what a run of fixed
         // frames shows does not depend on how fast the machine reads and parses them.
         world.scenes().FinishPendingReads();
+        // Navigation meshes built in the background likewise.
+        engine::NavMesh::WaitUntilReady();
     }
     PrintProgress(frames);
     return 0;
@@ -230,6 +233,8 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
         // Scene files read in the background are waited for, so that what a run of fixed
         // frames shows does not depend on how fast the machine reads and parses them.
         world.scenes().FinishPendingReads();
+        // Navigation meshes built in the background likewise.
+        engine::NavMesh::WaitUntilReady();
         if (i == options.atFrame) {
             RenderGame(world, renderer, fonts);
             std::string error;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -130,6 +131,11 @@ Inspector::Inspector(World& world) : world_(world), sink_(std::make_shared<Sink>
         frameTimes_.push_back(world_.time().unscaledDeltaTime);
         if (frameTimes_.size() > kFrames) {
             frameTimes_.pop_front();
+        }
+    });
+    world.AddPhaseHook(FramePhase::Render, [this] {
+        if (auto* navigation = world_.FindSystem<NavMeshSystem>(); showNavMesh_ && navigation) {
+            navigation->DrawDebugLines();
         }
     });
 }

@@ -51,6 +51,11 @@ public:
     bool visible() const { return visible_; }
     void Toggle() { visible_ = !visible_; }
 
+    /// While on, every frame draws the navigation mesh's polygons as debug lines (when the
+    /// world has a navigation mesh), whether the overlay shows or not.
+    bool showNavMesh() const { return showNavMesh_; }
+    void SetShowNavMesh(bool on) { showNavMesh_ = on; }
+
     static constexpr size_t kLogLines = 500;
     static constexpr size_t kFrames = 240;
 
@@ -60,6 +65,7 @@ private:
     std::shared_ptr<Sink> sink_;
     std::deque<float> frameTimes_;
     bool visible_ = false;
+    bool showNavMesh_ = false;
 };
 
 }  // namespace engine

@@ -63,6 +63,10 @@ void InspectorOverlay::DrawHierarchy(Inspector& inspector) {
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({280, 420}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Hierarchy");
+    bool navMesh = inspector.showNavMesh();
+    if (ImGui::Checkbox("Navigation mesh", &navMesh)) {
+        inspector.SetShowNavMesh(navMesh);
+    }
     std::string scene;
     for (const Inspector::Node& node : inspector.Hierarchy()) {
         if (node.scene != scene) {
