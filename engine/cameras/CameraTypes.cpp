@@ -55,7 +55,8 @@ const bool kCameraTypes = [] {
                 .Field("m_YAxis", &FreeLookCamera::m_YAxis)
                 .Field("m_TopRig", &FreeLookCamera::m_TopRig)
                 .Field("m_MiddleRig", &FreeLookCamera::m_MiddleRig)
-                .Field("m_BottomRig", &FreeLookCamera::m_BottomRig);
+                .Field("m_BottomRig", &FreeLookCamera::m_BottomRig)
+                .Field("m_FollowDamping", &FreeLookCamera::m_FollowDamping);
         });
     RegisterType<ImpulseSource, Behaviour>("ImpulseSource", [](TypeBuilder<ImpulseSource>& t) {
         t.Field("m_Amplitude", &ImpulseSource::m_Amplitude)

@@ -168,6 +168,41 @@ TEST_F(Locomotion, AirborneGravityIsTheMultiplierTimesNormalAtAnyFrameRate) {
     }
 }
 
+TEST_F(Locomotion, OrbitCameraRidesAJumpOnlyPartlyAndSettlesAfterLanding) {
+    auto* orbit = game::CameraManager::Instance()->MainCamera.Get();
+    const engine::Transform& view = game::CameraManager::Instance()->CameraBrain->transform();
+    struct Case {
+        float damping;
+        float largestShare;  // of the player's rise that the camera's may reach
+    };
+    for (const Case& c : std::vector<Case>{{orbit->m_FollowDamping.y, 0.6f}, {0.0f, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << "damping " << c.damping);
+        orbit->m_FollowDamping.y = c.damping;
+        Step(60);
+        const float ground = Position().y;
+        const float offset = view.position().y - ground;
+        Press("Jump");
+        float playerRise = 0.0f;
+        float cameraRise = 0.0f;
+        float largestLag = 0.0f;
+        do {
+            Step();
+            playerRise = std::max(playerRise, Position().y - ground);
+            cameraRise = std::max(cameraRise, view.position().y - offset - ground);
+            largestLag = std::max(largestLag, std::abs(view.position().y - offset - Position().y));
+        } while (!character->isGrounded());
+        EXPECT_GT(playerRise, 0.5f);
+        EXPECT_LE(cameraRise, c.largestShare * playerRise + 1e-3f);
+        if (c.damping == 0.0f) {
+            EXPECT_LT(largestLag, 1e-3f) << "rigid follow";
+        } else {
+            EXPECT_GT(cameraRise, 0.1f) << "the camera still goes along";
+        }
+        StepSeconds(2.0f);
+        EXPECT_NEAR(view.position().y - Position().y, offset, 0.01f) << "caught up";
+    }
+}
+
 TEST_F(Locomotion, MovingJumpLandsInRunLand) {
     engine::Input::SetAxisRaw("Vertical", 1.0f);
     Step(30);
