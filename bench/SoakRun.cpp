@@ -1,14 +1,19 @@
 // A long headless run in which the bot plays the sample levels over and over, watching the
-// process's memory. It prints the resident set and the heap in use at the start, every tenth of
-// the run, the middle and the end, and fails when memory still grows between the middle and the
-// end by more than a small tolerance: by then every scene, level and panel has been through
-// hundreds of times, so what is still growing is a leak.
+// process's memory. It prints the resident set and the heap in use at the start and every tenth
+// of the run, and fails when memory still grows between the middle and the end by more than a
+// small tolerance: by then every scene, level and panel has been through hundreds of times, so
+// what is still growing is a leak.
+//
+// What is in use at one frame depends on where the round of levels stands (a scene loading, a
+// panel open), so the middle and the end are each the lowest figures of a window of frames
+// spanning several rounds; those low-water marks only rise when something is kept for good.
 //
 //   koravelle_soak [frames]     (default 1000000, 60 to a second of game time)
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +36,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kScene = "Game Play";
 /// Seconds the loaded level may go without a mission before the run starts again at level 0.
 constexpr float kIdleBeforeRestart = 3.0f;
-/// Growth allowed between the middle and the end: a fixed slack for allocator and page-cache
-/// noise, plus a share of what is in use.
-constexpr double kSlackBytes = 1024.0 * 1024.0;
-constexpr double kHeapShare = 0.01;
-constexpr double kResidentShare = 0.02;
+/// Frames of the windows before the middle and the end, and how often they are sampled.
+constexpr std::uint64_t kWindowFrames = 6000;
+constexpr std::uint64_t kWindowSampleEvery = 30;
+/// Growth allowed between the middle and the end: a fixed slack for allocator and page noise,
+/// plus a share of what is in use.
+constexpr double kHeapSlackBytes = 64.0 * 1024.0;
+constexpr double kHeapShare = 0.005;
+constexpr double kResidentSlackBytes = 512.0 * 1024.0;
+constexpr double kResidentShare = 0.01;
 /// A run this long (ten minutes of game time) gets through the levels at least once.
 constexpr std::uint64_t kFramesForARound = 36000;
 
@@ -43,6 +52,17 @@ struct MemorySample {
     std::uint64_t frame = 0;
     double residentBytes = 0.0;
     double heapBytes = 0.0;
+
+    /// Keeps the lower of each figure; the frame becomes the later one.
+    void KeepLowest(const MemorySample& other) {
+        if (frame == 0) {
+            *this = other;
+            return;
+        }
+        frame = std::max(frame, other.frame);
+        residentBytes = std::min(residentBytes, other.residentBytes);
+        heapBytes = std::min(heapBytes, other.heapBytes);
+    }
 };
 
 MemorySample Measure(std::uint64_t frame) {
@@ -88,8 +108,8 @@ bool LevelHasMission() {
 bool Steady(const MemorySample& middle, const MemorySample& end) {
     const double heapGrowth = end.heapBytes - middle.heapBytes;
     const double residentGrowth = end.residentBytes - middle.residentBytes;
-    const double heapAllowed = kSlackBytes + kHeapShare * middle.heapBytes;
-    const double residentAllowed = kSlackBytes + kResidentShare * middle.residentBytes;
+    const double heapAllowed = kHeapSlackBytes + kHeapShare * middle.heapBytes;
+    const double residentAllowed = kResidentSlackBytes + kResidentShare * middle.residentBytes;
     std::printf(
         "From the middle to the end: heap %+.3f MiB (at most %.3f), resident %+.3f MiB "
         "(at most %.3f).\n",
@@ -126,7 +146,10 @@ int main(int argc, char** argv) {
         world.scenes().LoadScene(kScene);
         game::ZoneBot bot(world);
 
+        // Low-water marks of the windows that end at the middle and at the end.
+        const std::uint64_t window = std::min(kWindowFrames, frames / 4);
         MemorySample middle;
+        MemorySample end;
         float idle = 0.0f;
         int rounds = 0;
         for (std::uint64_t frame = 1; frame <= frames; ++frame) {
@@ -141,24 +164,28 @@ int main(int argc, char** argv) {
                 game::PlayerPrefsManager::SetCurrentLevel(0);
                 world.scenes().LoadScene(kScene);
             }
-            if (frame == 1) {
-                Print("start", Measure(frame));
-            } else if (frame == frames / 2) {
-                middle = Measure(frame);
-                Print("middle", middle);
-            } else if (frame == frames) {
-                const MemorySample end = Measure(frame);
-                Print("end", end);
-                std::printf("%d rounds of the levels played.\n", rounds);
-                status = Steady(middle, end) ? 0 : 1;
-                if (rounds == 0 && frames >= kFramesForARound) {
-                    std::printf(
-                        "The bot never got through the levels, so the run shows nothing.\n");
-                    status = 1;
-                }
-            } else if (frame % (frames / 10) == 0) {
-                Print("", Measure(frame));
+
+            if (frame == 1 || frame % (frames / 10) == 0) {
+                Print(frame == 1 ? "start" : "", Measure(frame));
             }
+            const bool sampled =
+                frame % kWindowSampleEvery == 0 || frame == frames / 2 || frame == frames;
+            if (sampled && frame <= frames / 2 && frame + window > frames / 2) {
+                middle.KeepLowest(Measure(frame));
+            } else if (sampled && frame + window > frames) {
+                end.KeepLowest(Measure(frame));
+            }
+        }
+        Print("middle", middle);
+        Print("end", end);
+        std::printf(
+            "The lowest figures of the %llu frames up to each. %d rounds of the levels "
+            "played.\n",
+            static_cast<unsigned long long>(window), rounds);
+        status = Steady(middle, end) ? 0 : 1;
+        if (rounds == 0 && frames >= kFramesForARound) {
+            std::printf("The bot never got through the levels, so the run shows nothing.\n");
+            status = 1;
         }
     }
     std::error_code ignored;
