@@ -30,6 +30,20 @@ FreeLookCamera::Orbit FreeLookCamera::OrbitAt(float yValue) const {
     return {Lerp(low.m_Height, high.m_Height, u), Lerp(low.m_Radius, high.m_Radius, u)};
 }
 
+Vec3 FreeLookCamera::FollowedPoint(const Transform& follow, float dt) {
+    const Vec3 target = follow.position();
+    if (followed_.Get() != &follow) {
+        followed_ = Follow;
+        followedPoint_ = target;
+        return target;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        followedPoint_[axis] =
+            DampTowards(followedPoint_[axis], target[axis], m_FollowDamping[axis], dt);
+    }
+    return followedPoint_;
+}
+
 CameraState FreeLookCamera::ComputeState(float dt) {
     Input& input = gameObject().scene().world().System<Input>();
     m_XAxis.Update(dt, input);
@@ -39,8 +53,9 @@ CameraState FreeLookCamera::ComputeState(float dt) {
     const Transform* follow = Follow.Get();
     if (follow != nullptr) {
         const Orbit orbit = OrbitAt(m_YAxis.Value);
-        state.position = follow->position() + AngleAxis(m_XAxis.Value, kUp) *
-                                                  Vec3(0.0f, orbit.m_Height, -orbit.m_Radius);
+        state.position =
+            FollowedPoint(*follow, dt) +
+            AngleAxis(m_XAxis.Value, kUp) * Vec3(0.0f, orbit.m_Height, -orbit.m_Radius);
     }
     const Transform* lookAt = LookAt.Get();
     state.rotation = Aim(state.position, lookAt != nullptr ? lookAt : follow, state.rotation);
@@ -59,7 +74,8 @@ const bool kRegisteredFreeLookCamera = RegisterType<FreeLookCamera, VirtualCamer
             .Field("m_YAxis", &FreeLookCamera::m_YAxis)
             .Field("m_TopRig", &FreeLookCamera::m_TopRig)
             .Field("m_MiddleRig", &FreeLookCamera::m_MiddleRig)
-            .Field("m_BottomRig", &FreeLookCamera::m_BottomRig);
+            .Field("m_BottomRig", &FreeLookCamera::m_BottomRig)
+            .Field("m_FollowDamping", &FreeLookCamera::m_FollowDamping);
     });
 
 }  // namespace

@@ -84,7 +84,8 @@ public:
 
     /// Adds a force at the centre of mass for the next physics step only; forces added during one
     /// frame or between two steps add up. Ignored on kinematic bodies and on bodies whose object
-    /// is inactive.
+    /// is inactive. A force that acts all the time is added in every FixedUpdate: added once a
+    /// frame, it would act in as many steps as there are frames.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
     /// Centre of mass in the object's local frame. Unless set, it is the volume-weighted centre

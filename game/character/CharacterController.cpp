@@ -113,9 +113,18 @@ void CharacterController::HandleGroundedMovement(bool jump) {
     m_Animator->applyRootMotion = false;
 }
 
-void CharacterController::HandleAirborneMovement() {
+void CharacterController::FixedUpdate() {
+    // The extra gravity of the airborne state is a continuous force, so it goes in at every
+    // physics step: added once per Move, it would act in as many steps as there are frames, and
+    // the fall would depend on the frame rate. As an acceleration it is the same for any mass.
+    if (!m_Grounder || m_IsGrounded) {
+        return;
+    }
     const engine::Vec3 gravity = engine::Physics::gravity();
-    m_Rigidbody->AddForce(gravity * m_GravityMultiplier - gravity);
+    m_Rigidbody->AddForce(gravity * m_GravityMultiplier - gravity, engine::ForceMode::Acceleration);
+}
+
+void CharacterController::HandleAirborneMovement() {
     // The probe finds ground again only once the character falls.
     if (m_Rigidbody->velocity().y < 0.0f) {
         m_GroundCheckDistance = m_OrigGroundCheckDistance;

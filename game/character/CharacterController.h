@@ -47,6 +47,9 @@ public:
     void Start() override;
     /// The one operation: once per frame (or fixed step, for followers).
     void Move(engine::Vec3 move, bool jump);
+    /// While airborne (as the latest Move found), adds the extra gravity that makes the total
+    /// m_GravityMultiplier times the world's.
+    void FixedUpdate() override;
     /// Sets the body's velocity from the root motion or the fixed speeds.
     void OnAnimatorMove() override;
 

@@ -114,4 +114,27 @@ TEST_F(CameraFreeLook, NamedAxesReadInputAndEmptyNamesLeaveTheValueToCode) {
     }
 }
 
+TEST_F(CameraFreeLook, FollowDampingIsTheSameAtAnyFrameRateAndANewTargetIsTakenAtOnce) {
+    rig->m_FollowDamping = {0.0f, 0.5f, 0.0f};
+    rig->m_YAxis.Value = 0.5f;  // the middle orbit: 2.5 above the target
+    Step();
+    for (const float frameRate : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(testing::Message() << frameRate << " frames a second");
+        target->transform().SetPosition({1, 0, 2});
+        StepSeconds(5.0f);
+        // The target steps 1 up and 1 sideways: sideways is followed at once, upwards the
+        // centre closes 1 - e^-1 of the gap in one damping time.
+        target->transform().SetPosition({2, 1, 2});
+        StepSeconds(0.5f, 1.0f / frameRate);
+        EXPECT_NEAR(rig->State().position.x, 2.0f, 1e-4f);
+        EXPECT_NEAR(rig->State().position.y, 2.5f + 1.0f - std::exp(-1.0f), 0.01f);
+    }
+
+    engine::GameObject& other = world().CreateObject("Other");
+    other.transform().SetPosition({0, 5, 0});
+    rig->Follow = &other.transform();
+    Step();
+    EXPECT_NEAR(rig->State().position.y, 7.5f, 1e-4f) << "a new target is not swept to";
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/camera/CameraManager.h"
@@ -33,6 +37,7 @@ protected:
         player = &game::GameManager::Instance()->Player->gameObject();
         character = player->GetComponent<game::CharacterController>();
         animator = player->GetComponent<engine::Animator>();
+        body = player->GetComponent<engine::Rigidbody>();
         ASSERT_TRUE(character->isGrounded());
     }
     void TearDown() override {
@@ -63,6 +68,7 @@ protected:
     engine::GameObject* player = nullptr;
     game::CharacterController* character = nullptr;
     engine::Animator* animator = nullptr;
+    engine::Rigidbody* body = nullptr;
 };
 
 TEST_F(Locomotion, ForwardStickWalksAlongTheCamerasFlattenedForwardOnTheGround) {
@@ -91,7 +97,7 @@ TEST_F(Locomotion, RunningCoversClearlyMoreGroundThanWalking) {
     EXPECT_GT(ran, 1.8f * walked) << "walked " << walked << ", ran " << ran;
 }
 
-TEST_F(Locomotion, StandingJumpRisesAndLandsInLand) {
+TEST_F(Locomotion, StandingJumpRisesAsAPersonsWouldAndLandsInLand) {
     const float ground = Position().y;
     Press("Jump");
     float highest = ground;
@@ -103,11 +109,98 @@ TEST_F(Locomotion, StandingJumpRisesAndLandsInLand) {
         sawJump = sawJump || animator->GetCurrentStateName(0) == "Jump";
         sawLand = sawLand || animator->GetCurrentStateName(0) == "Land";
     }
-    EXPECT_GT(highest, ground + 1.0f);
+    EXPECT_GT(highest, ground + 0.5f);
+    EXPECT_LT(highest, ground + 1.0f);
     EXPECT_TRUE(sawJump);
     EXPECT_TRUE(sawLand);
     EXPECT_TRUE(character->isGrounded());
     EXPECT_NEAR(Position().y, ground, 0.05f);
+}
+
+TEST_F(Locomotion, AirborneGravityIsTheMultiplierTimesNormalAtAnyFrameRate) {
+    // A standing jump of 6 m/s under g' = multiplier * 9.81 peaks v^2 / 2g' up and lasts 2v / g'.
+    // The frame rates differ from the 50 physics steps a second both ways, so extra gravity
+    // added per frame rather than per step shows as a wrong acceleration.
+    struct Case {
+        float multiplier;
+        float frameRate;
+    };
+    const std::vector<Case> cases = {{1, 60}, {2, 60}, {2, 30}, {2, 144}, {3, 60}, {4, 60}};
+    const float power = 6.0f;
+    const float g = std::abs(engine::Physics::gravity().y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "multiplier " << c.multiplier << " at " << c.frameRate
+                                        << " frames a second");
+        const float dt = 1.0f / c.frameRate;
+        Step(30);
+        ASSERT_TRUE(character->isGrounded());
+        character->m_GravityMultiplier = c.multiplier;
+        character->m_JumpPower = power;
+        const float ground = Position().y;
+        engine::Input::PressButton("Jump");
+        Step(1, dt);
+        engine::Input::ReleaseButton("Jump");
+        ASSERT_FALSE(character->isGrounded());
+
+        // Vertical velocity against the physics clock, sampled while airborne.
+        std::vector<std::pair<double, float>> samples;
+        float highest = ground;
+        int frames = 1;
+        while (!character->isGrounded() && frames < 600) {
+            Step(1, dt);
+            ++frames;
+            highest = std::max(highest, Position().y);
+            samples.emplace_back(world().time().fixedTime, body->velocity().y);
+        }
+        ASSERT_GE(samples.size(), 6u);
+        const auto& [t0, v0] = samples[1];
+        const auto& [t1, v1] = samples[samples.size() - 3];
+        const float expectedGravity = c.multiplier * g;
+        EXPECT_NEAR(-(v1 - v0) / static_cast<float>(t1 - t0), expectedGravity,
+                    0.02f * expectedGravity);
+        // Physics steps the velocity before the position, which lowers the peak by about half
+        // a step's travel.
+        const float peak = power * power / (2.0f * expectedGravity) -
+                           0.5f * power * engine::Time::fixedDeltaTime();
+        EXPECT_NEAR(highest - ground, peak, 0.05f * peak);
+        const float duration = 2.0f * power / expectedGravity;
+        EXPECT_NEAR(static_cast<float>(frames) * dt, duration, 0.05f + 2.0f * dt);
+    }
+}
+
+TEST_F(Locomotion, OrbitCameraRidesAJumpOnlyPartlyAndSettlesAfterLanding) {
+    auto* orbit = game::CameraManager::Instance()->MainCamera.Get();
+    const engine::Transform& view = game::CameraManager::Instance()->CameraBrain->transform();
+    struct Case {
+        float damping;
+        float largestShare;  // of the player's rise that the camera's may reach
+    };
+    for (const Case& c : std::vector<Case>{{orbit->m_FollowDamping.y, 0.6f}, {0.0f, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << "damping " << c.damping);
+        orbit->m_FollowDamping.y = c.damping;
+        Step(60);
+        const float ground = Position().y;
+        const float offset = view.position().y - ground;
+        Press("Jump");
+        float playerRise = 0.0f;
+        float cameraRise = 0.0f;
+        float largestLag = 0.0f;
+        do {
+            Step();
+            playerRise = std::max(playerRise, Position().y - ground);
+            cameraRise = std::max(cameraRise, view.position().y - offset - ground);
+            largestLag = std::max(largestLag, std::abs(view.position().y - offset - Position().y));
+        } while (!character->isGrounded());
+        EXPECT_GT(playerRise, 0.5f);
+        EXPECT_LE(cameraRise, c.largestShare * playerRise + 1e-3f);
+        if (c.damping == 0.0f) {
+            EXPECT_LT(largestLag, 1e-3f) << "rigid follow";
+        } else {
+            EXPECT_GT(cameraRise, 0.1f) << "the camera still goes along";
+        }
+        StepSeconds(2.0f);
+        EXPECT_NEAR(view.position().y - Position().y, offset, 0.01f) << "caught up";
+    }
 }
 
 TEST_F(Locomotion, MovingJumpLandsInRunLand) {
@@ -162,7 +255,7 @@ TEST_F(Locomotion, InteractingIgnoresTheMoveButHonoursAJump) {
     animator->SetBool("Interacting", true);
     Press("Jump");
     Step(10);
-    EXPECT_GT(Position().y, ground + 0.5f);
+    EXPECT_GT(Position().y, ground + 0.3f);
 }
 
 TEST_F(Locomotion, ZeroTimeStepMovesNothing) {
