@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/navigation/NavMesh.h"
 #include "engine/scene/SceneManager.h"
 
 namespace testing_support {
@@ -60,9 +61,11 @@ engine::World& WorldTest::world() {
 void WorldTest::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
         world().Tick(dt);
-        // As in headless runs, scene files read in the background are waited for, so that
-        // what a test sees after a number of frames does not depend on the machine's load.
+        // As in headless runs, scene files read and navigation meshes built in the background
+        // are waited for, so that what a test sees after a number of frames does not depend on
+        // the machine's load.
         world().scenes().FinishPendingReads();
+        engine::NavMesh::WaitUntilReady();
     }
 }
 
