@@ -131,11 +131,15 @@ HumanoidRig BuildHumanoidRig(GameObject& root, float height) {
     HumanoidRig rig;
     for (int i = 0; i < kHumanBoneCount; ++i) {
         const BoneSpec& spec = kBones[static_cast<size_t>(i)];
-        GameObject& bone = root.scene().CreateObject(std::string(spec.name));
         Transform& parent = spec.parent == kNone ? root.transform() : *rig[spec.parent];
-        bone.transform().SetParent(&parent, false);
-        bone.transform().SetLocalPosition(spec.offset * scale);
-        rig.bones[static_cast<size_t>(i)] = &bone.transform();
+        Transform* bone = parent.Find(spec.name);
+        if (bone == nullptr) {
+            GameObject& made = root.scene().CreateObject(std::string(spec.name));
+            made.transform().SetParent(&parent, false);
+            bone = &made.transform();
+        }
+        bone->SetLocalPosition(spec.offset * scale);
+        rig.bones[static_cast<size_t>(i)] = bone;
     }
     return rig;
 }

@@ -91,7 +91,9 @@ struct HumanoidRig {
 /// +Z with the arms out to the sides (left is -X). Every bone's rest local rotation is the
 /// identity, so a pose is the bones' local rotations alone. Proportions are those of an adult of
 /// `height` units (1.8 by default): hips at 0.53 of the height, shoulders at 0.8, arm span equal
-/// to the height. Call on the main thread; in a running scene the bones are live at once.
+/// to the height. A bone object that is already in its place (a scene file names it to hang
+/// objects on the bone) is kept and moved to its rest place. Call on the main thread; in a running
+/// scene the bones are live at once.
 HumanoidRig BuildHumanoidRig(GameObject& root, float height = 1.8f);
 
 }  // namespace engine

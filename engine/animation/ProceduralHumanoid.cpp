@@ -6,9 +6,25 @@
 
 namespace engine {
 
+namespace {
+
+bool HasWholeRig(const Transform& root) {
+    const Avatar& humanoid = Avatar::Humanoid();
+    for (int i = 0; i < kHumanBoneCount; ++i) {
+        if (root.Find(humanoid.BonePath(static_cast<HumanBodyBones>(i))) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void ProceduralHumanoid::Awake() {
-    // A rig that is there already (the object was copied, or woke before) is kept.
-    if (transform().Find(BoneName(HumanBodyBones::Hips)) == nullptr) {
+    // A whole rig that is there already (the object was copied, or woke before) is kept as it
+    // is posed. Bones that a scene file names, to hang objects such as foot triggers on them,
+    // become part of a new rig.
+    if (!HasWholeRig(transform())) {
         BuildHumanoidRig(gameObject(), height);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/HumanoidRig.h"
+#include "engine/animation/ProceduralHumanoid.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -83,6 +84,33 @@ TEST_F(AnimationRig, TheHumanoidAvatarFindsTheBonesOfAModelNestedBelowTheRoot) {
     EXPECT_EQ(Avatar::Humanoid().FindBone(character.transform(), HumanBodyBones::RightToes),
               rig[HumanBodyBones::RightToes]);
     EXPECT_EQ(Avatar::Humanoid().FindBoneRoot(prop.transform()), nullptr);
+}
+
+TEST_F(AnimationRig, AProceduralHumanoidKeepsTheBonesAndObjectsItsSceneNamesAndBuildsTheRest) {
+    engine::GameObject& model = world().CreateObject("Model");
+    model.SetActive(false);
+    engine::Transform* parent = &model.transform();
+    for (const char* name : {"Hips", "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "Heel"}) {
+        engine::GameObject& object = world().CreateObject(name);
+        object.transform().SetParent(parent, false);
+        parent = &object.transform();
+    }
+    parent->SetLocalPosition({0, -0.05f, 0});
+    model.AddComponent<engine::ProceduralHumanoid>();
+    model.SetActive(true);
+
+    EXPECT_EQ(model.transform().childCount(), 1) << "one hips bone, the scene's";
+    engine::Transform* foot =
+        Avatar::Humanoid().FindBone(model.transform(), HumanBodyBones::LeftFoot);
+    ASSERT_NE(foot, nullptr);
+    EXPECT_EQ(parent->parent(), foot) << "the heel stays on the foot";
+    EXPECT_NEAR(foot->position().y, 0.08f, 1e-4f) << "the named bone is at its rest place";
+    EXPECT_NEAR(parent->position().y, 0.03f, 1e-4f);
+    for (int i = 0; i < engine::kHumanBoneCount; ++i) {
+        EXPECT_NE(Avatar::Humanoid().FindBone(model.transform(), static_cast<HumanBodyBones>(i)),
+                  nullptr)
+            << engine::BoneName(static_cast<HumanBodyBones>(i));
+    }
 }
 
 }  // namespace

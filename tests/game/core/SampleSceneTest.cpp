@@ -17,6 +17,7 @@
 #include "game/bot/ZoneBot.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
+#include "game/guidance/StepsManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -87,6 +88,8 @@ protected:
 
 TEST_F(SampleScene, WalkingIntoTheMarkedZoneCompletesTheLevelAndUnlocksTheNext) {
     OpenGamePlay();
+    // The player's footsteps are heard in their own tests; here only the chime may sound.
+    Find("Player")->GetComponent<game::StepsManager>()->EnableSteps(false);
     EXPECT_EQ(log->Count("Walk To The Bench Activity Start"), 1);
     EXPECT_EQ(log->Count("Visit The Shop Activity Start"), 0);
     Step();
