@@ -1,0 +1,22 @@
+#include "engine/navigation/NavMeshModifier.h"
+
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+void NavMeshModifier::OnEnable() {
+    gameObject().scene().world().System<NavMeshSystem>();
+}
+
+namespace {
+const bool kRegistered = RegisterType<NavMeshModifier, Behaviour>(
+    "NavMeshModifier", [](TypeBuilder<NavMeshModifier>& t) {
+        t.Field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild)
+            .Field("overrideArea", &NavMeshModifier::overrideArea)
+            .Field("area", &NavMeshModifier::area)
+            .Field("applyToChildren", &NavMeshModifier::applyToChildren);
+    });
+}  // namespace
+
+}  // namespace engine
