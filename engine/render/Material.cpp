@@ -1,6 +1,20 @@
 #include "engine/render/Material.h"
 
+#include "engine/scene/TypeRegistry.h"
+
 namespace engine {
+namespace {
+
+// A material written out in a scene file, for components that hold one of their own.
+const bool kRegistered = RegisterRecord<Material>("Material", [](TypeBuilder<Material>& t) {
+    t.Field("color", &Material::color)
+        .Field("texture", &Material::texture)
+        .Field("textureSize", &Material::textureSize)
+        .Field("transparent", &Material::transparent)
+        .Field("additive", &Material::additive);
+});
+
+}  // namespace
 
 void Material::SetFloat(std::string_view name, float value) {
     auto it = floats_.find(name);

@@ -33,6 +33,19 @@ void ZoneBot::SteerTowards(engine::Vec3 from, engine::Vec3 target) {
     engine::Input::SetAxisRaw("Vertical", engine::Dot(to, forward));
 }
 
+engine::Vec3 ZoneBot::NextCorner(engine::Vec3 from, engine::Vec3 target,
+                                 engine::NavMeshPath& path) {
+    if (!engine::NavMesh::CalculatePath(from, target, engine::NavMesh::AllAreas, path)) {
+        return target;
+    }
+    for (const engine::Vec3& corner : path.corners) {
+        if (GroundDistance(from, corner) > kCornerReached) {
+            return corner;
+        }
+    }
+    return target;
+}
+
 void ZoneBot::Release() {
     engine::Input::SetAxisRaw("Horizontal", 0.0f);
     engine::Input::SetAxisRaw("Vertical", 0.0f);
@@ -75,7 +88,7 @@ void ZoneBot::Step(float dt) {
         }
     }
     if (nearest != nullptr && best > kArrived) {
-        SteerTowards(player, nearest->transform().position());
+        SteerTowards(player, NextCorner(player, nearest->transform().position(), route_));
     }
 }
 

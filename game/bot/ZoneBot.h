@@ -2,12 +2,14 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/navigation/NavMesh.h"
 
 namespace game {
 
 /// Plays the loaded level as a person with the stick would, for headless runs and tests: walks
 /// the player to the nearest marked zone (an active TriggerEvents that does not bind the action
-/// button), presses the action button whenever it shows and, once the
+/// button) along the navigation mesh's route, round walls and through doors, presses the action
+/// button whenever it shows and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
 /// shortcut, as Enter does). Call Step before every World::Tick; it only sets the movement axes
 /// and presses buttons, so the game runs as it does for a player.
@@ -25,15 +27,23 @@ public:
     static void Release();
     /// Presses the HUD's action button when it shows; whether it did.
     static bool PressActionButton();
+    /// The point to steer at for walking from `from` to `target`: the first corner of the
+    /// navigation route that is not yet reached; `target` itself while there is no route (the
+    /// mesh is still being built).
+    static engine::Vec3 NextCorner(engine::Vec3 from, engine::Vec3 target,
+                                   engine::NavMeshPath& path);
 
     /// Ground distance to a zone's centre below which the bot stops steering.
     static constexpr float kArrived = 0.3f;
+    /// Ground distance at which a corner of the route counts as reached.
+    static constexpr float kCornerReached = 0.4f;
     /// Seconds the mission-complete panel shows before the bot goes on.
     static constexpr float kReadReward = 1.0f;
 
 private:
     engine::World& world_;
     float rewardShown_ = 0.0f;
+    engine::NavMeshPath route_;
 };
 
 }  // namespace game

@@ -1,0 +1,208 @@
+#include "game/guidance/PathManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace game {
+namespace {
+
+constexpr float kFadeStep = 0.05f;
+// Where the follow object counts as having reached a corner, metres.
+constexpr float kCornerReached = 1.0f;
+
+engine::GameObject* FindActiveWithTag(std::string_view tag) {
+    for (engine::Scene* scene : engine::World::Current().scenes().LoadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            if (object->activeInHierarchy() && object->CompareTag(tag)) {
+                return &*object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<engine::Ref<PathTarget>> ActiveTargets() {
+    std::vector<engine::Ref<PathTarget>> found;
+    for (engine::Scene* scene : engine::World::Current().scenes().LoadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy()) {
+                continue;
+            }
+            if (PathTarget* target = object->GetComponent<PathTarget>();
+                target != nullptr && target->enabled()) {
+                found.emplace_back(target);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void PathManager::Start() {
+    InitPath();
+}
+
+void PathManager::InitPath() {
+    engine::GameObject& line = gameObject().scene().CreateObject("PathLine");
+    // The ribbon faces along the object's forward axis; turned about X, that axis points up
+    // and the line lies flat on the ground.
+    line.transform().SetRotation(engine::Euler({-90.0f, 0.0f, 0.0f}));
+    auto& renderer = line.AddComponent<engine::LineRenderer>();
+    renderer.material = pathMaterial;
+    renderer.textureMode = textreMode;
+    renderer.alignment = engine::LineRenderer::Alignment::TransformZ;
+    renderer.castShadows = false;
+    renderer.receiveShadows = false;
+    pathLine = &renderer;
+    if (followObject) {
+        pathTrail = followObject->GetComponentInChildren<engine::ParticleSystem>(true);
+    }
+}
+
+void PathManager::DeletePath() {
+    if (engine::LineRenderer* line = pathLine.Get()) {
+        engine::World::Current().Destroy(line->gameObject());
+    }
+    pathLine = nullptr;
+}
+
+void PathManager::DrawRoute(const engine::Transform& source, const engine::Transform& destination) {
+    DeletePath();
+    InitPath();
+    // A partial route ends somewhere short of the target and would lead the player astray; it
+    // counts as no route, and the previous corners stand as they were drawn, already raised.
+    if (engine::NavMesh::CalculatePath(source.position(), destination.position(),
+                                       engine::NavMesh::AllAreas, path) &&
+        path.status == engine::NavMeshPathStatus::PathComplete) {
+        corners = path.corners;
+        for (engine::Vec3& corner : corners) {
+            corner.y += pathOffset;
+        }
+    }
+    pathLine->startWidth = pathWidth;
+    pathLine->endWidth = pathWidth;
+    pathLine->SetPositions(corners);
+}
+
+void PathManager::AssignPath(engine::Transform* source, engine::Transform* destination) {
+    if (source == nullptr || destination == nullptr) {
+        engine::Log::Error("The guide line needs a start and an end to draw between");
+        return;
+    }
+    DrawRoute(*source, *destination);
+    StartRoutine(ChangePathAlpha());
+}
+
+void PathManager::AssignPath() {
+    AssignPath(m_PlayerNode.Get(), m_TargetNode.Get());
+    canFindPath = false;
+    if (engine::ParticleSystem* trail = pathTrail.Get()) {
+        trail->Play();
+    }
+}
+
+void PathManager::FindPath() {
+    if (!canFindPath) {
+        return;
+    }
+    engine::GameObject* player = FindActiveWithTag("Player");
+    if (player == nullptr) {
+        engine::Log::Error("No Player TAG Found");
+        return;
+    }
+    pathtargets = ActiveTargets();
+    if (pathtargets.empty()) {
+        engine::Log::Error("No Path Found");
+        return;
+    }
+    m_PlayerNode = &player->transform();
+    AssignPath(&player->transform(), &pathtargets.front()->transform());
+    if (hasFollowTrail && followObject) {
+        StartRoutine(FollowObject());
+    }
+    canFindPath = false;
+    if (engine::ParticleSystem* trail = pathTrail.Get()) {
+        trail->Play();
+    }
+}
+
+void PathManager::SetAlpha(float alpha) {
+    pathMaterial.SetFloat("_Alpha", alpha);
+    if (engine::LineRenderer* line = pathLine.Get()) {
+        line->material.SetFloat("_Alpha", alpha);
+    }
+}
+
+engine::Routine PathManager::ChangePathAlpha() {
+    SetAlpha(pathAlpha);
+    co_await engine::WaitForSeconds(pathTime);
+    // Counted in whole steps, so that rounding cannot add or drop the last one: from 0.5 that
+    // is 0.5, 0.45, ..., 0.05 and 0, eleven in all.
+    for (int step = 0;; ++step) {
+        const float alpha = pathAlpha - kFadeStep * static_cast<float>(step);
+        if (alpha <= -kFadeStep + 1e-4f) {
+            break;
+        }
+        co_await engine::WaitForSeconds(kFadeStep);
+        SetAlpha(alpha);
+    }
+    canFindPath = true;
+}
+
+engine::Routine PathManager::FollowObject() {
+    engine::GameObject& follower = *followObject;
+    size_t index = 1;
+    if (!corners.empty()) {
+        follower.transform().SetPosition(corners.front());
+    }
+    follower.SetActive(true);
+    // A fresh route may be shorter than the one the index was advanced on; an index past its
+    // end counts as having passed the last corner.
+    while (index != 0 && index < corners.size() && followObject) {
+        engine::Transform& moving = followObject->transform();
+        const engine::Vec3 corner = corners[index];
+        moving.SetPosition(engine::MoveTowards(moving.position(), corner,
+                                               followSpeed * engine::Time::deltaTime()));
+        if (engine::Distance(moving.position(), corner) < kCornerReached) {
+            index = (index + 1) % corners.size();
+        }
+        const PathTarget* target = pathtargets.empty() ? nullptr : pathtargets.front().Get();
+        if (m_PlayerNode && target != nullptr) {
+            DrawRoute(*m_PlayerNode, target->transform());
+            pathLine->colorGradient = GradientColor;
+        }
+        co_await engine::NextFrame();
+    }
+    if (engine::ParticleSystem* trail = pathTrail.Get()) {
+        trail->Stop();
+    }
+}
+
+namespace {
+const bool kRegistered = engine::RegisterType<PathManager, engine::Behaviour>(
+    "PathManager", [](engine::TypeBuilder<PathManager>& t) {
+        t.Field("m_PlayerNode", &PathManager::m_PlayerNode)
+            .Field("m_TargetNode", &PathManager::m_TargetNode)
+            .Field("pathOffset", &PathManager::pathOffset)
+            .Field("pathWidth", &PathManager::pathWidth)
+            .Field("pathTime", &PathManager::pathTime)
+            .Field("pathAlpha", &PathManager::pathAlpha)
+            .Field("followSpeed", &PathManager::followSpeed)
+            .Field("GradientColor", &PathManager::GradientColor)
+            .Field("pathMaterial", &PathManager::pathMaterial)
+            .Field("textreMode", &PathManager::textreMode)
+            .Field("hasFollowTrail", &PathManager::hasFollowTrail)
+            .Field("followObject", &PathManager::followObject)
+            .Field("canFindPath", &PathManager::canFindPath);
+        t.Method("FindPath", &PathManager::FindPath)
+            .Method("AssignPath", static_cast<void (PathManager::*)()>(&PathManager::AssignPath))
+            .Method("DeletePath", &PathManager::DeletePath);
+    });
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/guidance/PathTarget.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace game {
+namespace {
+const bool kRegistered = engine::RegisterType<PathTarget, engine::Behaviour>(
+    "PathTarget", [](engine::TypeBuilder<PathTarget>&) {});
+}  // namespace
+}  // namespace game
