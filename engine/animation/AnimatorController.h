@@ -164,7 +164,8 @@ struct AnimatorControllerLayer {
 ///                     "mode": "if"|"ifNot"|"greater"|"less"|"equals"|"notEqual",
 ///                     "threshold": <number>} ] } ] } } } ] }
 ///   A motion is a clip name, or {"blend": "<float parameter>",
-///   "children": [ {"threshold": <number>, "motion": <motion>}, ... ]} with rising thresholds.
+///   "children": [ {"threshold": <number>, "motion": <motion>}, ... ]} with rising thresholds,
+///   nested at most 64 deep.
 ///   A transition needs an exit time or at least one condition.
 struct AnimatorController {
     using LoadResult = std::variant<std::shared_ptr<const AnimatorController>, std::string>;
