@@ -484,7 +484,7 @@ void Animator::Evaluate(float dt) {
         return generation != generation_ || !IsActiveAndEnabled();
     };
 
-    const double step = static_cast<double>(std::max(dt, 0.0f)) * std::max(speed, 0.0f);
+    const double step = static_cast<double>(std::max(dt, 0.0f)) * PlaybackSpeed();
     rootDisplacement_ = Vec3(0.0f);
     rootTurn_ = 0.0;
     for (int i = 0; i < layerCount(); ++i) {
@@ -510,6 +510,25 @@ void Animator::Evaluate(float dt) {
         return;
     }
     FlushCalls();
+}
+
+double Animator::PlaybackSpeed() {
+    if (speed >= 0.0f && speed <= kMostAnimatorSpeed) {
+        return speed;
+    }
+    if (speed < 0.0f) {
+        return 0.0;
+    }
+    const float played = std::isnan(speed) ? 0.0f : kMostAnimatorSpeed;
+    std::ostringstream text;
+    text << speed;
+    if (warned_.insert("speed " + text.str()).second) {
+        std::ostringstream message;
+        message << "Animator on '" << name() << "': speed " << speed << " is past the most of "
+                << kMostAnimatorSpeed << "; it plays at " << played;
+        Log::Warning(message.str());
+    }
+    return played;
 }
 
 void Animator::Advance(int layerIndex, double step) {

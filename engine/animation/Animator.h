@@ -49,7 +49,7 @@ public:
     /// takes OnAnimatorMove.
     bool applyRootMotion = true;
     /// Playback speed factor of everything the animator does: states, fades, root motion.
-    /// Negative speeds count as 0.
+    /// Negative speeds count as 0; speeds past kMostAnimatorSpeed play at it, with a warning.
     float speed = 1.0f;
 
     // ---- Controller and avatar ----
@@ -177,6 +177,7 @@ private:
     void ResolveControllerName();
     void Restart();
     void Advance(int layerIndex, double dt);
+    double PlaybackSpeed();
     void TryTransitions(int layerIndex);
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void StartFade(int layerIndex, int state, float seconds);

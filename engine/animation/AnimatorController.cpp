@@ -1,14 +1,13 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/animation/StateMachineBehaviour.h"
+#include "engine/scene/JsonReader.h"
 
 namespace engine {
 
@@ -113,7 +112,7 @@ std::optional<Quat> AnimationClip::Pose(HumanBodyBones bone, double t) const {
 
 void AnimationClip::EventsBetween(double t0, double t1,
                                   const std::function<void(const AnimationEvent&)>& fire) const {
-    if (events.empty() || t1 <= t0) {
+    if (events.empty() || !std::isfinite(t0) || !std::isfinite(t1) || t1 <= t0) {
         return;
     }
     if (!loop) {
@@ -125,11 +124,20 @@ void AnimationClip::EventsBetween(double t0, double t1,
         return;
     }
     // An update spanning many passes (a long frame on a short clip) fires the events of the
-    // last few passes only, so that one stalled frame cannot flood the receivers.
+    // last few passes only, so that one stalled frame cannot flood the receivers. The passes are
+    // counted, not stepped through: far out, adding one pass to a double changes nothing, and
+    // neighbouring passes round to the same one, whose events fire once.
     constexpr double kMostPasses = 4.0;
+    const double first = std::floor(t0 / length);
     const double last = std::floor(t1 / length);
-    for (double pass = std::max(std::floor(t0 / length), last - kMostPasses + 1.0); pass <= last;
-         pass += 1.0) {
+    const int passes = static_cast<int>(std::min(last - first, kMostPasses - 1.0)) + 1;
+    double previous = -std::numeric_limits<double>::infinity();
+    for (int back = passes - 1; back >= 0; --back) {
+        const double pass = last - back;
+        if (pass <= previous) {
+            continue;
+        }
+        previous = pass;
         for (const AnimationEvent& event : events) {
             const double at = pass * length + event.time;
             if (at >= t0 && at < t1) {
@@ -173,530 +181,448 @@ int AnimatorController::FindClip(std::string_view clipName) const {
 
 namespace {
 
-using Json = nlohmann::json;
-using Pointer = Json::json_pointer;
+// Blend trees nested deeper than this are refused; real ones have two or three levels, and the
+// reader and the animator recurse once per level.
+constexpr int kMostBlendDepth = 64;
 
-struct ControllerError {
-    std::string message;
-};
-
-std::string Found(const Json& j) {
-    return std::string("found ") + j.type_name();
+std::string Format(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
 }
 
 // Reads the JSON into a controller, checking every name it refers to. The first problem ends
 // the parse, with a message that names the file and the JSON path.
 class ControllerParser {
 public:
-    explicit ControllerParser(std::string source) : source_(std::move(source)) {}
-
-    AnimatorController Parse(const Json& root, std::string name) {
+    AnimatorController Parse(const JsonValue& root, std::string name) {
         AnimatorController controller;
         controller.name = std::move(name);
-        ExpectObject(root, Pointer());
-        CheckKeys(root, Pointer(), {"parameters", "clips", "layers"});
-        if (root.contains("parameters")) {
-            ParseParameters(root["parameters"], Pointer("/parameters"), controller);
+        root.ExpectObject();
+        root.CheckKeys({"parameters", "clips", "layers"});
+        if (root.Has("parameters")) {
+            ParseParameters(root["parameters"], controller);
         }
-        if (root.contains("clips")) {
-            ParseClips(root["clips"], Pointer("/clips"), controller);
+        if (root.Has("clips")) {
+            ParseClips(root["clips"], controller);
         }
-        if (!root.contains("layers")) {
-            Fail(Pointer(), "missing the \"layers\" array");
+        if (!root.Has("layers")) {
+            root.Fail("missing the \"layers\" array");
         }
-        const Json& layers = root["layers"];
-        const Pointer at("/layers");
-        if (!layers.is_array() || layers.empty()) {
-            Fail(at, "expected an array of at least one layer, " + Found(layers));
+        const JsonValue layers = root["layers"];
+        if (!layers.IsArray() || layers.size() == 0) {
+            layers.Fail("expected an array of at least one layer, found " + layers.Kind());
         }
         for (size_t i = 0; i < layers.size(); ++i) {
-            controller.layers.push_back(ParseLayer(layers[i], at / i, controller));
+            controller.layers.push_back(ParseLayer(layers[i], controller));
         }
         return controller;
     }
 
-    [[noreturn]] void Fail(const Pointer& at, const std::string& what) const {
-        const std::string path = at.to_string();
-        throw ControllerError{source_ + ": " + (path.empty() ? "/" : path) + ": " + what};
-    }
-
 private:
-    void ExpectObject(const Json& j, const Pointer& at) const {
-        if (!j.is_object()) {
-            Fail(at, "expected an object, " + Found(j));
-        }
-    }
-
-    // Calls parse(element, path) for each element of the optional array `key` of `j`.
+    // Calls parse(element) for each element of the optional array `key` of `j`.
     template <class Parse>
-    void EachOf(const Json& j, const char* key, const char* what, const Pointer& at,
-                Parse&& parse) {
-        if (!j.contains(key)) {
+    static void EachOf(const JsonValue& j, const char* key, const char* what, Parse&& parse) {
+        if (!j.Has(key)) {
             return;
         }
-        const Json& array = j[key];
-        if (!array.is_array()) {
-            Fail(at / key, std::string("expected an array of ") + what + ", " + Found(array));
+        const JsonValue array = j[key];
+        if (!array.IsArray()) {
+            array.Fail(std::string("expected an array of ") + what + ", found " + array.Kind());
         }
         for (size_t i = 0; i < array.size(); ++i) {
-            parse(array[i], at / key / i);
+            parse(array[i]);
         }
     }
 
-    void CheckKeys(const Json& j, const Pointer& at, std::initializer_list<std::string_view> keys) {
-        for (const auto& [key, value] : j.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                std::string known;
-                for (std::string_view k : keys) {
-                    known += (known.empty() ? "" : ", ") + std::string(k);
-                }
-                Fail(at / key, "unknown key; expected one of " + known);
-            }
-        }
-    }
-
-    std::string String(const Json& j, const Pointer& at) const {
-        if (!j.is_string()) {
-            Fail(at, "expected a string, " + Found(j));
-        }
-        return j.get<std::string>();
-    }
-
-    bool Bool(const Json& j, const Pointer& at) const {
-        if (!j.is_boolean()) {
-            Fail(at, "expected true or false, " + Found(j));
-        }
-        return j.get<bool>();
-    }
-
-    int Integer(const Json& j, const Pointer& at) const {
-        if (!j.is_number_integer()) {
-            Fail(at, "expected an integer, " + Found(j));
-        }
-        const auto value = j.get<long long>();
-        if (value < INT_MIN || value > INT_MAX) {
-            Fail(at, "expected an integer in the range of int");
-        }
-        return static_cast<int>(value);
-    }
-
-    float Number(const Json& j, const Pointer& at) const {
-        if (!j.is_number()) {
-            Fail(at, "expected a number, " + Found(j));
-        }
-        const auto value = j.get<double>();
-        if (!std::isfinite(value) || std::abs(value) > 1e30) {
-            Fail(at, "expected a finite number");
-        }
-        return static_cast<float>(value);
-    }
-
-    float Time(const Json& j, const Pointer& at, float length) const {
-        const float t = Number(j, at);
+    static float Time(const JsonValue& j, float length) {
+        const float t = j.Float();
         if (t < 0.0f || t > length) {
-            Fail(at, "expected a time from 0 to the clip's length " + Format(length) + " s");
+            j.Fail("expected a time from 0 to the clip's length " + Format(length) + " s");
         }
         return t;
     }
 
-    template <int N>
-    glm::vec<N, float> Vector(const Json& j, const Pointer& at) const {
-        if (!j.is_array() || j.size() != N) {
-            Fail(at, "expected an array of " + std::to_string(N) + " numbers, " + Found(j));
-        }
-        glm::vec<N, float> v(0.0f);
-        for (int i = 0; i < N; ++i) {
-            v[i] = Number(j[static_cast<size_t>(i)], at / static_cast<size_t>(i));
-        }
-        return v;
-    }
-
-    static std::string Format(float value) {
-        std::ostringstream out;
-        out << value;
-        return out.str();
-    }
-
     // ---- Parameters ----
 
-    void ParseParameters(const Json& j, const Pointer& at, AnimatorController& controller) {
-        ExpectObject(j, at);
-        for (const auto& [name, spec] : j.items()) {
-            const Pointer here = at / name;
-            ExpectObject(spec, here);
-            CheckKeys(spec, here, {"type", "default"});
-            if (!spec.contains("type")) {
-                Fail(here, "missing \"type\": float, int, bool or trigger");
+    static void ParseParameters(const JsonValue& j, AnimatorController& controller) {
+        j.ExpectObject();
+        j.ForEachMember([&controller](const std::string& name, const JsonValue& spec) {
+            spec.ExpectObject();
+            spec.CheckKeys({"type", "default"});
+            if (!spec.Has("type")) {
+                spec.Fail("missing \"type\": float, int, bool or trigger");
             }
             AnimatorControllerParameter parameter;
             parameter.name = name;
-            const std::string type = String(spec["type"], here / "type");
-            const bool hasDefault = spec.contains("default");
-            const Pointer defaultAt = here / "default";
+            const JsonValue typeValue = spec["type"];
+            const std::string type = typeValue.String();
+            const bool hasDefault = spec.Has("default");
+            const JsonValue defaultValue = spec["default"];
             if (type == "float") {
                 parameter.type = AnimatorControllerParameterType::Float;
-                parameter.defaultFloat = hasDefault ? Number(spec["default"], defaultAt) : 0.0f;
+                parameter.defaultFloat = hasDefault ? defaultValue.Float() : 0.0f;
             } else if (type == "int") {
                 parameter.type = AnimatorControllerParameterType::Int;
-                parameter.defaultInt = hasDefault ? Integer(spec["default"], defaultAt) : 0;
+                parameter.defaultInt = hasDefault ? defaultValue.Int() : 0;
             } else if (type == "bool" || type == "trigger") {
                 parameter.type = type == "bool" ? AnimatorControllerParameterType::Bool
                                                 : AnimatorControllerParameterType::Trigger;
-                parameter.defaultBool = hasDefault && Bool(spec["default"], defaultAt);
+                parameter.defaultBool = hasDefault && defaultValue.Bool();
             } else {
-                Fail(here / "type", "expected float, int, bool or trigger, found \"" + type + "\"");
+                typeValue.Fail("expected float, int, bool or trigger, found \"" + type + "\"");
             }
             controller.parameters.push_back(std::move(parameter));
-        }
+        });
     }
 
-    const AnimatorControllerParameter& Parameter(const AnimatorController& controller,
-                                                 const Json& j, const Pointer& at) const {
-        const std::string name = String(j, at);
+    static const AnimatorControllerParameter& Parameter(const AnimatorController& controller,
+                                                        const JsonValue& j) {
+        const std::string name = j.String();
         const AnimatorControllerParameter* parameter = controller.FindParameter(name);
         if (parameter == nullptr) {
-            Fail(at, "no parameter '" + name + "' in \"parameters\"");
+            j.Fail("no parameter '" + name + "' in \"parameters\"");
         }
         return *parameter;
     }
 
     // ---- Clips ----
 
-    void ParseClips(const Json& j, const Pointer& at, AnimatorController& controller) {
-        ExpectObject(j, at);
-        for (const auto& [name, spec] : j.items()) {
-            const Pointer here = at / name;
-            ExpectObject(spec, here);
-            CheckKeys(spec, here, {"length", "loop", "root", "bones", "events"});
+    static void ParseClips(const JsonValue& j, AnimatorController& controller) {
+        j.ExpectObject();
+        j.ForEachMember([&controller](const std::string& name, const JsonValue& spec) {
+            spec.ExpectObject();
+            spec.CheckKeys({"length", "loop", "root", "bones", "events"});
             AnimationClip clip;
             clip.name = name;
-            if (!spec.contains("length")) {
-                Fail(here, "missing \"length\", the clip's length in seconds");
+            if (!spec.Has("length")) {
+                spec.Fail("missing \"length\", the clip's length in seconds");
             }
-            clip.length = Number(spec["length"], here / "length");
+            clip.length = spec["length"].Float();
             if (clip.length <= 0.0f) {
-                Fail(here / "length", "expected a length greater than 0 s");
+                spec["length"].Fail("expected a length greater than 0 s");
             }
-            if (spec.contains("loop")) {
-                clip.loop = Bool(spec["loop"], here / "loop");
+            if (spec.Has("loop")) {
+                clip.loop = spec["loop"].Bool();
             }
-            if (spec.contains("root")) {
-                clip.root = ParseRoot(spec["root"], here / "root", clip.length);
+            if (spec.Has("root")) {
+                clip.root = ParseRoot(spec["root"], clip.length);
             }
-            if (spec.contains("bones")) {
-                ParseBones(spec["bones"], here / "bones", clip);
+            if (spec.Has("bones")) {
+                ParseBones(spec["bones"], clip);
             }
-            EachOf(spec, "events", "events", here, [&](const Json& event, const Pointer& eventAt) {
-                clip.events.push_back(ParseEvent(event, eventAt, clip.length));
+            EachOf(spec, "events", "events", [&clip](const JsonValue& event) {
+                clip.events.push_back(ParseEvent(event, clip.length));
             });
             std::stable_sort(
                 clip.events.begin(), clip.events.end(),
                 [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             controller.clips.push_back(std::move(clip));
-        }
+        });
     }
 
-    RootMotionKey ParseRootKey(const Json& j, const Pointer& at, float length, bool timed) {
-        ExpectObject(j, at);
+    static RootMotionKey ParseRootKey(const JsonValue& j, float length, bool timed) {
+        j.ExpectObject();
         if (timed) {
-            CheckKeys(j, at, {"time", "velocity", "turnSpeed"});
+            j.CheckKeys({"time", "velocity", "turnSpeed"});
         } else {
-            CheckKeys(j, at, {"velocity", "turnSpeed"});
+            j.CheckKeys({"velocity", "turnSpeed"});
         }
         RootMotionKey key;
         if (timed) {
-            if (!j.contains("time")) {
-                Fail(at, "missing \"time\"");
+            if (!j.Has("time")) {
+                j.Fail("missing \"time\"");
             }
-            key.time = Time(j["time"], at / "time", length);
+            key.time = Time(j["time"], length);
         }
-        if (j.contains("velocity")) {
-            key.velocity = Vector<3>(j["velocity"], at / "velocity");
+        if (j.Has("velocity")) {
+            key.velocity = j["velocity"].Vector<3>();
         }
-        if (j.contains("turnSpeed")) {
-            key.turnSpeed = Number(j["turnSpeed"], at / "turnSpeed");
+        if (j.Has("turnSpeed")) {
+            key.turnSpeed = j["turnSpeed"].Float();
         }
         return key;
     }
 
-    std::vector<RootMotionKey> ParseRoot(const Json& j, const Pointer& at, float length) {
-        if (j.is_object()) {
-            return {ParseRootKey(j, at, length, false)};
+    static std::vector<RootMotionKey> ParseRoot(const JsonValue& j, float length) {
+        if (j.IsObject()) {
+            return {ParseRootKey(j, length, false)};
         }
-        if (!j.is_array() || j.empty()) {
-            Fail(at,
-                 "expected {\"velocity\", \"turnSpeed\"} or an array of timed keys, " + Found(j));
+        if (!j.IsArray() || j.size() == 0) {
+            j.Fail("expected {\"velocity\", \"turnSpeed\"} or an array of timed keys, found " +
+                   j.Kind());
         }
         std::vector<RootMotionKey> keys;
         for (size_t i = 0; i < j.size(); ++i) {
-            keys.push_back(ParseRootKey(j[i], at / i, length, true));
+            keys.push_back(ParseRootKey(j[i], length, true));
             if (i > 0 && keys[i].time <= keys[i - 1].time) {
-                Fail(at / i / "time", "expected keys in rising order of time");
+                j[i]["time"].Fail("expected keys in rising order of time");
             }
         }
         return keys;
     }
 
-    void ParseBones(const Json& j, const Pointer& at, AnimationClip& clip) {
-        ExpectObject(j, at);
-        for (const auto& [boneName, keys] : j.items()) {
-            const Pointer here = at / boneName;
+    static void ParseBones(const JsonValue& j, AnimationClip& clip) {
+        j.ExpectObject();
+        j.ForEachMember([&clip](const std::string& boneName, const JsonValue& keys) {
             BoneTrack track;
-            track.bone = Bone(boneName, here);
-            if (!keys.is_array() || keys.empty()) {
-                Fail(here, "expected an array of {\"time\", \"rotation\"} keys, " + Found(keys));
+            track.bone = Bone(boneName, keys);
+            if (!keys.IsArray() || keys.size() == 0) {
+                keys.Fail("expected an array of {\"time\", \"rotation\"} keys, found " +
+                          keys.Kind());
             }
             for (size_t i = 0; i < keys.size(); ++i) {
-                const Pointer keyAt = here / i;
-                ExpectObject(keys[i], keyAt);
-                CheckKeys(keys[i], keyAt, {"time", "rotation"});
-                if (!keys[i].contains("time") || !keys[i].contains("rotation")) {
-                    Fail(keyAt, "a bone key needs \"time\" and \"rotation\"");
+                const JsonValue spec = keys[i];
+                spec.ExpectObject();
+                spec.CheckKeys({"time", "rotation"});
+                if (!spec.Has("time") || !spec.Has("rotation")) {
+                    spec.Fail("a bone key needs \"time\" and \"rotation\"");
                 }
                 BoneKey key;
-                key.time = Time(keys[i]["time"], keyAt / "time", clip.length);
-                key.rotation = Euler(Vector<3>(keys[i]["rotation"], keyAt / "rotation"));
+                key.time = Time(spec["time"], clip.length);
+                key.rotation = Euler(spec["rotation"].Vector<3>());
                 if (i > 0 && key.time <= track.keys.back().time) {
-                    Fail(keyAt / "time", "expected keys in rising order of time");
+                    spec["time"].Fail("expected keys in rising order of time");
                 }
                 track.keys.push_back(key);
             }
             clip.bones.push_back(std::move(track));
-        }
+        });
     }
 
-    HumanBodyBones Bone(const std::string& name, const Pointer& at) const {
+    static HumanBodyBones Bone(const std::string& name, const JsonValue& at) {
         for (int i = 0; i < kHumanBoneCount; ++i) {
             if (BoneName(static_cast<HumanBodyBones>(i)) == name) {
                 return static_cast<HumanBodyBones>(i);
             }
         }
-        Fail(at, "'" + name + "' is not a humanoid bone (Hips, Spine, LeftHand, ...)");
+        at.Fail("'" + name + "' is not a humanoid bone (Hips, Spine, LeftHand, ...)");
     }
 
-    AnimationEvent ParseEvent(const Json& j, const Pointer& at, float length) {
-        ExpectObject(j, at);
-        CheckKeys(j, at, {"time", "function", "argument"});
-        if (!j.contains("time") || !j.contains("function")) {
-            Fail(at, "an event needs \"time\" and \"function\"");
+    static AnimationEvent ParseEvent(const JsonValue& j, float length) {
+        j.ExpectObject();
+        j.CheckKeys({"time", "function", "argument"});
+        if (!j.Has("time") || !j.Has("function")) {
+            j.Fail("an event needs \"time\" and \"function\"");
         }
         AnimationEvent event;
-        event.time = Time(j["time"], at / "time", length);
-        event.function = String(j["function"], at / "function");
+        event.time = Time(j["time"], length);
+        event.function = j["function"].String();
         if (event.function.empty()) {
-            Fail(at / "function", "expected the name of a method");
+            j["function"].Fail("expected the name of a method");
         }
-        if (j.contains("argument")) {
-            event.argument = String(j["argument"], at / "argument");
+        if (j.Has("argument")) {
+            event.argument = j["argument"].String();
         }
         return event;
     }
 
     // ---- Layers and states ----
 
-    AnimatorControllerLayer ParseLayer(const Json& j, const Pointer& at,
-                                       const AnimatorController& controller) {
-        ExpectObject(j, at);
-        CheckKeys(j, at, {"name", "weight", "ikPass", "defaultState", "states"});
+    static AnimatorControllerLayer ParseLayer(const JsonValue& j,
+                                              const AnimatorController& controller) {
+        j.ExpectObject();
+        j.CheckKeys({"name", "weight", "ikPass", "defaultState", "states"});
         AnimatorControllerLayer layer;
-        layer.name = j.contains("name") ? String(j["name"], at / "name")
-                                        : "Layer " + std::to_string(controller.layers.size());
-        if (j.contains("weight")) {
-            layer.weight = Number(j["weight"], at / "weight");
+        layer.name = j.Has("name") ? j["name"].String()
+                                   : "Layer " + std::to_string(controller.layers.size());
+        if (j.Has("weight")) {
+            layer.weight = j["weight"].Float();
             if (layer.weight < 0.0f || layer.weight > 1.0f) {
-                Fail(at / "weight", "expected a weight from 0 to 1");
+                j["weight"].Fail("expected a weight from 0 to 1");
             }
         }
-        if (j.contains("ikPass")) {
-            layer.ikPass = Bool(j["ikPass"], at / "ikPass");
+        if (j.Has("ikPass")) {
+            layer.ikPass = j["ikPass"].Bool();
         }
-        if (!j.contains("states") || !j["states"].is_object() || j["states"].empty()) {
-            Fail(at / "states", "expected an object of at least one state by name");
+        const JsonValue states = j["states"];
+        if (!states.IsObject() || states.size() == 0) {
+            states.Fail("expected an object of at least one state by name");
         }
-        const Json& states = j["states"];
         // Names first, so that transitions may lead to states written after them.
-        for (const auto& [name, spec] : states.items()) {
+        states.ForEachMember([&layer](const std::string& name, const JsonValue&) {
             layer.states.push_back(AnimatorState{name, {}, 1.0f, {}, {}});
+        });
+        if (!j.Has("defaultState")) {
+            j.Fail("missing \"defaultState\"");
         }
-        if (!j.contains("defaultState")) {
-            Fail(at, "missing \"defaultState\"");
-        }
-        layer.defaultState = State(layer, j["defaultState"], at / "defaultState");
+        layer.defaultState = State(layer, j["defaultState"]);
         size_t index = 0;
-        for (const auto& [name, spec] : states.items()) {
-            ParseState(spec, at / "states" / name, controller, layer, layer.states[index++]);
-        }
+        states.ForEachMember([&](const std::string&, const JsonValue& spec) {
+            ParseState(spec, controller, layer, layer.states[index++]);
+        });
         return layer;
     }
 
-    int State(const AnimatorControllerLayer& layer, const Json& j, const Pointer& at) const {
-        const std::string name = String(j, at);
+    static int State(const AnimatorControllerLayer& layer, const JsonValue& j) {
+        const std::string name = j.String();
         const int index = layer.FindState(name);
         if (index < 0) {
-            Fail(at, "no state '" + name + "' in this layer");
+            j.Fail("no state '" + name + "' in this layer");
         }
         return index;
     }
 
-    void ParseState(const Json& j, const Pointer& at, const AnimatorController& controller,
-                    const AnimatorControllerLayer& layer, AnimatorState& state) {
-        ExpectObject(j, at);
-        CheckKeys(j, at, {"motion", "speed", "behaviours", "transitions"});
-        if (!j.contains("motion")) {
-            Fail(at, "missing \"motion\": a clip name or a blend");
+    static void ParseState(const JsonValue& j, const AnimatorController& controller,
+                           const AnimatorControllerLayer& layer, AnimatorState& state) {
+        j.ExpectObject();
+        j.CheckKeys({"motion", "speed", "behaviours", "transitions"});
+        if (!j.Has("motion")) {
+            j.Fail("missing \"motion\": a clip name or a blend");
         }
-        state.motion = ParseMotion(j["motion"], at / "motion", controller);
-        if (j.contains("speed")) {
-            state.speed = Number(j["speed"], at / "speed");
-            if (state.speed < 0.0f) {
-                Fail(at / "speed", "expected a speed of 0 or more");
+        state.motion = ParseMotion(j["motion"], controller, 1);
+        if (j.Has("speed")) {
+            state.speed = j["speed"].Float();
+            if (state.speed < 0.0f || state.speed > kMostAnimatorSpeed) {
+                j["speed"].Fail("expected a speed from 0 to " + Format(kMostAnimatorSpeed) +
+                                ", found " + Format(state.speed));
             }
         }
-        EachOf(j, "behaviours", "state behaviours", at,
-               [&](const Json& spec, const Pointer& specAt) {
-                   state.behaviours.push_back(ParseBehaviour(spec, specAt));
-               });
-        EachOf(j, "transitions", "transitions", at, [&](const Json& spec, const Pointer& specAt) {
-            state.transitions.push_back(ParseTransition(spec, specAt, controller, layer));
+        EachOf(j, "behaviours", "state behaviours", [&state](const JsonValue& spec) {
+            state.behaviours.push_back(ParseBehaviour(spec));
+        });
+        EachOf(j, "transitions", "transitions", [&](const JsonValue& spec) {
+            state.transitions.push_back(ParseTransition(spec, controller, layer));
         });
     }
 
-    Motion ParseMotion(const Json& j, const Pointer& at, const AnimatorController& controller) {
+    static Motion ParseMotion(const JsonValue& j, const AnimatorController& controller, int depth) {
         Motion motion;
-        if (j.is_string()) {
-            const std::string clip = j.get<std::string>();
+        if (j.IsString()) {
+            const std::string clip = j.String();
             motion.clip = controller.FindClip(clip);
             if (motion.clip < 0) {
-                Fail(at, "no clip '" + clip + "' in \"clips\"");
+                j.Fail("no clip '" + clip + "' in \"clips\"");
             }
             return motion;
         }
-        if (!j.is_object()) {
-            Fail(at, "expected a clip name or {\"blend\", \"children\"}, " + Found(j));
+        if (!j.IsObject()) {
+            j.Fail("expected a clip name or {\"blend\", \"children\"}, found " + j.Kind());
         }
-        CheckKeys(j, at, {"blend", "children"});
-        if (!j.contains("blend") || !j.contains("children")) {
-            Fail(at, "a blend needs \"blend\" (a float parameter) and \"children\"");
+        if (depth > kMostBlendDepth) {
+            j.Fail("blends nested deeper than " + std::to_string(kMostBlendDepth) + " levels");
         }
-        const AnimatorControllerParameter& parameter =
-            Parameter(controller, j["blend"], at / "blend");
+        j.CheckKeys({"blend", "children"});
+        if (!j.Has("blend") || !j.Has("children")) {
+            j.Fail("a blend needs \"blend\" (a float parameter) and \"children\"");
+        }
+        const AnimatorControllerParameter& parameter = Parameter(controller, j["blend"]);
         if (parameter.type != AnimatorControllerParameterType::Float) {
-            Fail(at / "blend", "a blend needs a float parameter; '" + parameter.name + "' is not");
+            j["blend"].Fail("a blend needs a float parameter; '" + parameter.name + "' is not");
         }
         motion.parameter = parameter.name;
-        const Json& children = j["children"];
-        if (!children.is_array() || children.empty()) {
-            Fail(at / "children", "expected an array of at least one child, " + Found(children));
+        const JsonValue children = j["children"];
+        if (!children.IsArray() || children.size() == 0) {
+            children.Fail("expected an array of at least one child, found " + children.Kind());
         }
         for (size_t i = 0; i < children.size(); ++i) {
-            const Pointer here = at / "children" / i;
-            ExpectObject(children[i], here);
-            CheckKeys(children[i], here, {"threshold", "motion"});
-            if (!children[i].contains("threshold") || !children[i].contains("motion")) {
-                Fail(here, "a blend child needs \"threshold\" and \"motion\"");
+            const JsonValue spec = children[i];
+            spec.ExpectObject();
+            spec.CheckKeys({"threshold", "motion"});
+            if (!spec.Has("threshold") || !spec.Has("motion")) {
+                spec.Fail("a blend child needs \"threshold\" and \"motion\"");
             }
             BlendChild child;
-            child.threshold = Number(children[i]["threshold"], here / "threshold");
+            child.threshold = spec["threshold"].Float();
             if (i > 0 && child.threshold <= motion.children.back().threshold) {
-                Fail(here / "threshold", "expected thresholds in rising order");
+                spec["threshold"].Fail("expected thresholds in rising order");
             }
-            child.motion = ParseMotion(children[i]["motion"], here / "motion", controller);
+            child.motion = ParseMotion(spec["motion"], controller, depth + 1);
             motion.children.push_back(std::move(child));
         }
         return motion;
     }
 
-    StateBehaviourSpec ParseBehaviour(const Json& j, const Pointer& at) {
-        ExpectObject(j, at);
-        if (!j.contains("type")) {
-            Fail(at, "missing \"type\", the state behaviour's class");
+    static StateBehaviourSpec ParseBehaviour(const JsonValue& j) {
+        j.ExpectObject();
+        if (!j.Has("type")) {
+            j.Fail("missing \"type\", the state behaviour's class");
         }
-        const std::string typeName = String(j["type"], at / "type");
+        const std::string typeName = j["type"].String();
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (type == nullptr || !IsStateBehaviourType(*type)) {
-            Fail(at / "type", "unknown state behaviour type '" + typeName + "'");
+            j["type"].Fail("unknown state behaviour type '" + typeName + "'");
         }
         StateBehaviourSpec spec;
         spec.type = type;
-        for (const auto& [key, value] : j.items()) {
+        j.ForEachMember([&](const std::string& key, const JsonValue& value) {
             if (key == "type") {
-                continue;
+                return;
             }
             const FieldInfo* field = type->FindField(key);
             if (field == nullptr) {
-                Fail(at / key, "'" + key + "' is not a field of " + typeName);
+                value.Fail("'" + key + "' is not a field of " + typeName);
             }
-            spec.fields.emplace_back(field, FieldFromJson(field->desc, value, at / key));
-        }
+            spec.fields.emplace_back(field, FieldFromJson(field->desc, value));
+        });
         return spec;
     }
 
-    FieldValue FieldFromJson(const TypeDesc& desc, const Json& j, const Pointer& at) const {
+    static FieldValue FieldFromJson(const TypeDesc& desc, const JsonValue& j) {
         switch (desc.kind) {
             case ValueKind::Bool:
-                return {Bool(j, at)};
+                return {j.Bool()};
             case ValueKind::Int:
-                return {Integer(j, at)};
+                return {j.Int()};
             case ValueKind::Float:
-                return {Number(j, at)};
+                return {j.Float()};
             case ValueKind::String:
-                return {String(j, at)};
+                return {j.String()};
             case ValueKind::Vector2:
-                return {Vector<2>(j, at)};
+                return {j.Vector<2>()};
             case ValueKind::Vector3:
-                return {Vector<3>(j, at)};
+                return {j.Vector<3>()};
             case ValueKind::Vector4:
-                return {Vector<4>(j, at)};
+                return {j.Vector<4>()};
             default:
-                Fail(at,
-                     "this field holds " + desc.Describe() + ", which controller files cannot set");
+                j.Fail("this field holds " + desc.Describe() +
+                       ", which controller files cannot set");
         }
     }
 
-    AnimatorTransition ParseTransition(const Json& j, const Pointer& at,
-                                       const AnimatorController& controller,
-                                       const AnimatorControllerLayer& layer) {
-        ExpectObject(j, at);
-        CheckKeys(j, at, {"to", "duration", "exitTime", "conditions"});
-        if (!j.contains("to")) {
-            Fail(at, "missing \"to\", the destination state");
+    static AnimatorTransition ParseTransition(const JsonValue& j,
+                                              const AnimatorController& controller,
+                                              const AnimatorControllerLayer& layer) {
+        j.ExpectObject();
+        j.CheckKeys({"to", "duration", "exitTime", "conditions"});
+        if (!j.Has("to")) {
+            j.Fail("missing \"to\", the destination state");
         }
         AnimatorTransition transition;
-        transition.destination = State(layer, j["to"], at / "to");
-        if (j.contains("duration")) {
-            transition.duration = Number(j["duration"], at / "duration");
+        transition.destination = State(layer, j["to"]);
+        if (j.Has("duration")) {
+            transition.duration = j["duration"].Float();
             if (transition.duration < 0.0f) {
-                Fail(at / "duration", "expected a duration of 0 s or more");
+                j["duration"].Fail("expected a duration of 0 s or more");
             }
         }
-        if (j.contains("exitTime")) {
-            transition.exitTime = Number(j["exitTime"], at / "exitTime");
+        if (j.Has("exitTime")) {
+            transition.exitTime = j["exitTime"].Float();
             if (*transition.exitTime < 0.0f) {
-                Fail(at / "exitTime", "expected a normalized exit time of 0 or more");
+                j["exitTime"].Fail("expected a normalized exit time of 0 or more");
             }
         }
-        EachOf(j, "conditions", "conditions", at, [&](const Json& spec, const Pointer& specAt) {
-            transition.conditions.push_back(ParseCondition(spec, specAt, controller));
+        EachOf(j, "conditions", "conditions", [&](const JsonValue& spec) {
+            transition.conditions.push_back(ParseCondition(spec, controller));
         });
         if (!transition.exitTime && transition.conditions.empty()) {
-            Fail(at,
-                 "a transition needs an \"exitTime\" or at least one condition; without "
-                 "either it would be taken at once, every update");
+            j.Fail(
+                "a transition needs an \"exitTime\" or at least one condition; without "
+                "either it would be taken at once, every update");
         }
         return transition;
     }
 
-    AnimatorCondition ParseCondition(const Json& j, const Pointer& at,
-                                     const AnimatorController& controller) {
+    static AnimatorCondition ParseCondition(const JsonValue& j,
+                                            const AnimatorController& controller) {
         using Type = AnimatorControllerParameterType;
-        ExpectObject(j, at);
-        CheckKeys(j, at, {"parameter", "mode", "threshold"});
-        if (!j.contains("parameter") || !j.contains("mode")) {
-            Fail(at, "a condition needs \"parameter\" and \"mode\"");
+        j.ExpectObject();
+        j.CheckKeys({"parameter", "mode", "threshold"});
+        if (!j.Has("parameter") || !j.Has("mode")) {
+            j.Fail("a condition needs \"parameter\" and \"mode\"");
         }
         AnimatorCondition condition;
-        const AnimatorControllerParameter& parameter =
-            Parameter(controller, j["parameter"], at / "parameter");
+        const AnimatorControllerParameter& parameter = Parameter(controller, j["parameter"]);
         condition.parameter = parameter.name;
         static const std::map<std::string, AnimatorConditionMode, std::less<>> kModes = {
             {"if", AnimatorConditionMode::If},
@@ -706,11 +632,12 @@ private:
             {"equals", AnimatorConditionMode::Equals},
             {"notEqual", AnimatorConditionMode::NotEqual},
         };
-        const std::string mode = String(j["mode"], at / "mode");
+        const JsonValue modeValue = j["mode"];
+        const std::string mode = modeValue.String();
         auto it = kModes.find(mode);
         if (it == kModes.end()) {
-            Fail(at / "mode",
-                 "expected if, ifNot, greater, less, equals or notEqual, found \"" + mode + "\"");
+            modeValue.Fail("expected if, ifNot, greater, less, equals or notEqual, found \"" +
+                           mode + "\"");
         }
         condition.mode = it->second;
         const bool onFlag = condition.mode == AnimatorConditionMode::If ||
@@ -719,25 +646,22 @@ private:
                                 condition.mode == AnimatorConditionMode::NotEqual;
         const bool flag = parameter.type == Type::Bool || parameter.type == Type::Trigger;
         if (onFlag != flag || (onEquality && parameter.type != Type::Int)) {
-            Fail(at / "mode", "'" + mode + "' does not apply to the parameter '" + parameter.name +
-                                  "'; bools and triggers take if and ifNot, floats greater and "
-                                  "less, ints greater, less, equals and notEqual");
+            modeValue.Fail("'" + mode + "' does not apply to the parameter '" + parameter.name +
+                           "'; bools and triggers take if and ifNot, floats greater and "
+                           "less, ints greater, less, equals and notEqual");
         }
         if (!onFlag) {
-            if (!j.contains("threshold")) {
-                Fail(at, "missing \"threshold\"");
+            if (!j.Has("threshold")) {
+                j.Fail("missing \"threshold\"");
             }
-            condition.threshold =
-                parameter.type == Type::Int
-                    ? static_cast<float>(Integer(j["threshold"], at / "threshold"))
-                    : Number(j["threshold"], at / "threshold");
-        } else if (j.contains("threshold")) {
-            Fail(at / "threshold", "'" + mode + "' takes no threshold");
+            condition.threshold = parameter.type == Type::Int
+                                      ? static_cast<float>(j["threshold"].Int())
+                                      : j["threshold"].Float();
+        } else if (j.Has("threshold")) {
+            j["threshold"].Fail("'" + mode + "' takes no threshold");
         }
         return condition;
     }
-
-    std::string source_;
 };
 
 }  // namespace
@@ -745,31 +669,22 @@ private:
 AnimatorController::LoadResult AnimatorController::Parse(const std::string& text,
                                                          const std::string& source,
                                                          std::string name) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return source + ": not valid JSON: " + e.what();
+    auto parsed = ReadJson<AnimatorController>(text, source, [&name](const JsonValue& root) {
+        return ControllerParser().Parse(root, std::move(name));
+    });
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        return std::move(*error);
     }
-    try {
-        return std::make_shared<const AnimatorController>(
-            ControllerParser(source).Parse(root, std::move(name)));
-    } catch (const ControllerError& e) {
-        return e.message;
-    }
+    return std::make_shared<const AnimatorController>(
+        std::move(std::get<AnimatorController>(parsed)));
 }
 
 AnimatorController::LoadResult AnimatorController::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return path.string() + ": cannot be opened";
+    std::string text;
+    if (auto error = ReadContentFile(path, text)) {
+        return std::move(*error);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return path.string() + ": read failed";
-    }
-    return Parse(text.str(), path.string(), path.stem().string());
+    return Parse(text, path.string(), path.stem().string());
 }
 
 }  // namespace engine

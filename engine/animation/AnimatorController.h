@@ -119,6 +119,10 @@ struct StateBehaviourSpec {
     std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
 };
 
+/// The fastest a state, or an animator, may play: this many times its clips' own speed. Faster
+/// is a mistake in the numbers; controller files are refused past it and animators clamp to it.
+inline constexpr float kMostAnimatorSpeed = 100.0f;
+
 struct AnimatorState {
     std::string name;
     Motion motion;
@@ -152,7 +156,7 @@ struct AnimatorControllerLayer {
 ///         "events": [ {"time": <s>, "function": "<method>", "argument": "<string>"} ] } },
 ///     "layers": [ { "name": "<name>", "weight": <0..1>, "ikPass": <bool>,
 ///         "defaultState": "<state, required>",
-///         "states": { "<name>": { "motion": <motion, required>, "speed": <factor>,
+///         "states": { "<name>": { "motion": <motion, required>, "speed": <0..100>,
 ///             "behaviours": [ {"type": "<registered state behaviour>", "<field>": <value>} ],
 ///             "transitions": [ {"to": "<state, required>", "duration": <s>,
 ///                 "exitTime": <normalized>,
@@ -160,7 +164,8 @@ struct AnimatorControllerLayer {
 ///                     "mode": "if"|"ifNot"|"greater"|"less"|"equals"|"notEqual",
 ///                     "threshold": <number>} ] } ] } } } ] }
 ///   A motion is a clip name, or {"blend": "<float parameter>",
-///   "children": [ {"threshold": <number>, "motion": <motion>}, ... ]} with rising thresholds.
+///   "children": [ {"threshold": <number>, "motion": <motion>}, ... ]} with rising thresholds,
+///   nested at most 64 deep.
 ///   A transition needs an exit time or at least one condition.
 struct AnimatorController {
     using LoadResult = std::variant<std::shared_ptr<const AnimatorController>, std::string>;

@@ -1,10 +1,7 @@
 #include "engine/scene/AssetCatalogue.h"
 
-#include <fstream>
-#include <set>
-#include <sstream>
-
 #include "engine/core/Log.h"
+#include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -17,15 +14,13 @@ bool ValidName(const std::string& name) {
            name.front() != '.';
 }
 
-std::optional<std::string> ReadText(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return path.string() + ": cannot be opened";
+std::variant<AssetData, std::string> ReadAsset(const std::filesystem::path& path,
+                                               const AssetCheck& assets = {}) {
+    std::string text;
+    if (auto error = ReadContentFile(path, text)) {
+        return std::move(*error);
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return std::nullopt;
+    return ParseAsset(text, path.string(), assets);
 }
 
 struct BuiltIn {
@@ -60,14 +55,12 @@ std::optional<std::string> CheckDepth(const std::filesystem::path& folder, const
         return "asset '" + name + "' is part of a chain of assets naming each other";
     }
     const std::filesystem::path path = folder / (name + ".json");
-    std::string text;
-    if (auto error = ReadText(path, text)) {
-        return "no asset '" + name + "' (" + *error + ")";
+    if (std::error_code error; !std::filesystem::exists(path, error)) {
+        return "no asset '" + name + "' (" + path.string() + ": cannot be opened)";
     }
-    auto parsed = ParseAsset(text, path.string(),
-                             [&folder, depth](const std::string& inner, std::type_index type) {
-                                 return CheckDepth(folder, inner, type, depth + 1);
-                             });
+    auto parsed = ReadAsset(path, [&folder, depth](const std::string& inner, std::type_index type) {
+        return CheckDepth(folder, inner, type, depth + 1);
+    });
     if (auto* error = std::get_if<std::string>(&parsed)) {
         return *error;
     }
@@ -105,9 +98,12 @@ Asset* AssetCatalogue::Load(const std::string& name, std::type_index wanted) {
             Log::Error("Asset not loaded: " + *error);
             return nullptr;
         }
-        std::string text;
-        ReadText(AssetPath(name), text);
-        auto parsed = ParseAsset(text, AssetPath(name).string());
+        // Read again after the check: the file may have changed in between.
+        auto parsed = ReadAsset(AssetPath(name));
+        if (auto* error = std::get_if<std::string>(&parsed)) {
+            Log::Error("Asset not loaded: " + *error);
+            return nullptr;
+        }
         auto asset = InstantiateAsset(
             std::get<AssetData>(parsed),
             [this](const std::string& inner, std::type_index type) { return Load(inner, type); });

@@ -1,18 +1,18 @@
 #include "engine/scene/SceneFile.h"
 
-#include <climits>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/AssetCatalogue.h"
+#include "engine/scene/JsonReader.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+// Objects nested deeper than this are refused; no real scene comes near it, and the readers
+// and instantiation recurse once per level.
+constexpr int kMostObjectDepth = 128;
 
 std::string TypeName(std::type_index type) {
     if (type == typeid(GameObject) || type == typeid(Object)) {
@@ -22,108 +22,63 @@ std::string TypeName(std::type_index type) {
     return info != nullptr ? info->name : std::string(type.name());
 }
 
-std::string JsonKind(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::array:
-            return "an array of " + std::to_string(j.size());
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::boolean:
-            return "true or false";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "an integer";
-        case Json::value_t::number_float:
-            return "a number with a fraction";
-        default:
-            return "something else";
-    }
-}
-
-std::string EscapePointer(const std::string& key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~') {
-            escaped += "~0";
-        } else if (c == '/') {
-            escaped += "~1";
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-struct SceneError {
-    std::string message;
-};
-
 // Reads the JSON into SceneData and checks everything against the registry. The first problem
 // found ends the parse: one precise message serves a designer better than a cascade.
 class Parser {
 public:
-    Parser(std::string source, const AssetCheck& assets)
-        : source_(std::move(source)), assets_(assets) {}
+    explicit Parser(const AssetCheck& assets) : assets_(assets) {}
 
-    AssetData ParseAssetFile(const Json& root) {
+    AssetData ParseAssetFile(const JsonValue& root) {
         inAsset_ = true;
-        if (!root.is_object()) {
-            Fail("", "expected an object with the asset's \"type\" and fields, found " +
-                         JsonKind(root));
+        if (!root.IsObject()) {
+            root.Fail("expected an object with the asset's \"type\" and fields, found " +
+                      root.Kind());
         }
-        if (!root.contains("type")) {
-            Fail("", "missing \"type\", the asset's class");
+        if (!root.Has("type")) {
+            root.Fail("missing \"type\", the asset's class");
         }
-        const std::string typeName = String(root["type"], "/type");
+        const JsonValue typeValue = root["type"];
+        const std::string typeName = typeValue.String();
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (type == nullptr || !type->isAsset || !type->createAsset) {
-            Fail("/type", "'" + typeName + "' is not a data-asset class");
+            typeValue.Fail("'" + typeName + "' is not a data-asset class");
         }
         AssetData data;
         data.type = type;
-        for (const auto& [key, value] : root.items()) {
+        root.ForEachMember([&](const std::string& key, const JsonValue& value) {
             if (key == "type") {
-                continue;
+                return;
             }
-            const std::string at = "/" + EscapePointer(key);
             const FieldInfo* field = type->FindField(key);
             if (field == nullptr) {
-                Fail(at, "'" + key + "' is not a field of " + typeName);
+                value.Fail("'" + key + "' is not a field of " + typeName);
             }
-            data.fields.emplace_back(field, ParseValue(field->desc, value, at));
-        }
+            data.fields.emplace_back(field, ParseValue(field->desc, value));
+        });
         return data;
     }
 
-    SceneData Parse(const Json& root) {
-        if (!root.is_object()) {
-            Fail("", "expected an object with an \"objects\" array, found " + JsonKind(root));
+    SceneData Parse(const JsonValue& root) {
+        if (!root.IsObject()) {
+            root.Fail("expected an object with an \"objects\" array, found " + root.Kind());
         }
-        for (const auto& [key, value] : root.items()) {
+        root.ForEachMember([](const std::string& key, const JsonValue& value) {
             if (key != "objects") {
-                Fail("/" + EscapePointer(key), "unknown key; a scene file holds only \"objects\"");
+                value.Fail("unknown key; a scene file holds only \"objects\"");
             }
-        }
+        });
         SceneData data;
-        data.source = source_;
-        if (!root.contains("objects")) {
-            Fail("", "missing the \"objects\" array");
+        data.source = root.source();
+        if (!root.Has("objects")) {
+            root.Fail("missing the \"objects\" array");
         }
-        const Json& objects = root["objects"];
-        ExpectArray(objects, "/objects");
+        const JsonValue objects = root["objects"];
+        objects.ExpectArray();
         for (size_t i = 0; i < objects.size(); ++i) {
-            data.roots.push_back(ParseObject(objects[i], "/objects/" + std::to_string(i), ""));
+            data.roots.push_back(ParseObject(objects[i], "", 1));
         }
-        CheckReferences();
+        CheckReferences(root);
         return data;
-    }
-
-    [[noreturn]] void Fail(const std::string& jsonPath, const std::string& what) {
-        throw SceneError{source_ + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + what};
     }
 
 private:
@@ -137,289 +92,224 @@ private:
         std::vector<const TypeInfo*> components;
     };
 
-    void ExpectArray(const Json& j, const std::string& path) {
-        if (!j.is_array()) {
-            Fail(path, "expected an array, found " + JsonKind(j));
-        }
-    }
-
-    std::string String(const Json& j, const std::string& path) {
-        if (!j.is_string()) {
-            Fail(path, "expected a string, found " + JsonKind(j));
-        }
-        return j.get<std::string>();
-    }
-
-    int Integer(const Json& j, const std::string& path) {
-        if (!j.is_number_integer()) {
-            Fail(path, "expected an integer, found " + JsonKind(j));
-        }
-        // A value beyond the range of long long would wrap if it were read as one.
-        const bool huge = j.is_number_unsigned() &&
-                          j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX);
-        const long long value = huge ? 0 : j.get<long long>();
-        if (huge || value < INT_MIN || value > INT_MAX) {
-            Fail(path, "expected an integer in the range of int, found " + j.dump());
-        }
-        return static_cast<int>(value);
-    }
-
-    float Number(const Json& j, const std::string& path) {
-        if (!j.is_number()) {
-            Fail(path, "expected a number, found " + JsonKind(j));
-        }
-        return j.get<float>();
-    }
-
-    template <size_t N>
-    glm::vec<N, float> Vector(const Json& j, const std::string& path) {
-        if (!j.is_array() || j.size() != N) {
-            Fail(path,
-                 "expected an array of " + std::to_string(N) + " numbers, found " + JsonKind(j));
-        }
-        glm::vec<N, float> v(0.0f);
-        for (size_t i = 0; i < N; ++i) {
-            v[static_cast<int>(i)] = Number(j[i], path + "/" + std::to_string(i));
-        }
-        return v;
-    }
-
-    SceneObjectData ParseObject(const Json& j, const std::string& path,
-                                const std::string& parentPath) {
-        if (!j.is_object()) {
-            Fail(path, "expected an object, found " + JsonKind(j));
+    SceneObjectData ParseObject(const JsonValue& j, const std::string& parentPath, int depth) {
+        j.ExpectObject();
+        if (depth > kMostObjectDepth) {
+            j.Fail("objects nested deeper than " + std::to_string(kMostObjectDepth) + " levels");
         }
         SceneObjectData object;
-        if (!j.contains("name")) {
-            Fail(path, "missing \"name\"");
+        if (!j.Has("name")) {
+            j.Fail("missing \"name\"");
         }
-        object.name = String(j["name"], path + "/name");
+        const JsonValue name = j["name"];
+        object.name = name.String();
         if (object.name.empty() || object.name.find('/') != std::string::npos) {
-            Fail(path + "/name", "expected a non-empty name without '/'");
+            name.Fail("expected a non-empty name without '/'");
         }
         const std::string objectPath =
             parentPath.empty() ? object.name : parentPath + "/" + object.name;
         ObjectEntry& entry = objects_[objectPath];
         ++entry.count;
 
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = path + "/" + EscapePointer(key);
+        j.ForEachMember([&](const std::string& key, const JsonValue& value) {
             if (key == "name") {
             } else if (key == "tag") {
-                object.tag = String(value, at);
+                object.tag = value.String();
             } else if (key == "layer") {
-                object.layer = Integer(value, at);
+                object.layer = value.Int();
                 if (object.layer < 0 || object.layer > 31) {
-                    Fail(at,
-                         "expected a layer from 0 to 31, found " + std::to_string(object.layer));
+                    value.Fail("expected a layer from 0 to 31, found " +
+                               std::to_string(object.layer));
                 }
             } else if (key == "active") {
-                if (!value.is_boolean()) {
-                    Fail(at, "expected true or false, found " + JsonKind(value));
-                }
-                object.active = value.get<bool>();
+                object.active = value.Bool();
             } else if (key == "position") {
-                object.position = Vector<3>(value, at);
+                object.position = value.Vector<3>();
             } else if (key == "rotation") {
-                object.rotation = Vector<3>(value, at);
+                object.rotation = value.Vector<3>();
             } else if (key == "scale") {
-                object.scale = Vector<3>(value, at);
+                object.scale = value.Vector<3>();
             } else if (key == "components") {
-                ExpectArray(value, at);
+                value.ExpectArray();
                 for (size_t i = 0; i < value.size(); ++i) {
-                    object.components.push_back(
-                        ParseComponent(value[i], at + "/" + std::to_string(i)));
+                    object.components.push_back(ParseComponent(value[i]));
                     entry.components.push_back(object.components.back().type);
                 }
             } else if (key == "children") {
-                ExpectArray(value, at);
+                value.ExpectArray();
             } else {
-                Fail(at,
-                     "unknown key; an object has name, tag, layer, active, position, "
-                     "rotation, scale, components and children");
+                value.Fail(
+                    "unknown key; an object has name, tag, layer, active, position, "
+                    "rotation, scale, components and children");
             }
-        }
-        if (j.contains("children")) {
-            const Json& children = j["children"];
-            for (size_t i = 0; i < children.size(); ++i) {
-                object.children.push_back(
-                    ParseObject(children[i], path + "/children/" + std::to_string(i), objectPath));
-            }
+        });
+        const JsonValue children = j["children"];
+        for (size_t i = 0; i < children.size(); ++i) {
+            object.children.push_back(ParseObject(children[i], objectPath, depth + 1));
         }
         return object;
     }
 
-    SceneComponentData ParseComponent(const Json& j, const std::string& path) {
-        if (!j.is_object()) {
-            Fail(path, "expected an object, found " + JsonKind(j));
+    SceneComponentData ParseComponent(const JsonValue& j) {
+        j.ExpectObject();
+        if (!j.Has("type")) {
+            j.Fail("missing \"type\", the component's class");
         }
-        if (!j.contains("type")) {
-            Fail(path, "missing \"type\", the component's class");
-        }
-        const std::string typeName = String(j["type"], path + "/type");
+        const JsonValue typeValue = j["type"];
+        const std::string typeName = typeValue.String();
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (type == nullptr) {
-            Fail(path + "/type", "unknown component type '" + typeName + "'");
+            typeValue.Fail("unknown component type '" + typeName + "'");
         }
         if (!type->isComponent || !type->create || type->type == typeid(Transform)) {
-            Fail(path + "/type", "'" + typeName +
-                                     "' cannot be added from a file (every object has its "
-                                     "Transform; abstract classes and records are not components)");
+            typeValue.Fail("'" + typeName +
+                           "' cannot be added from a file (every object has its "
+                           "Transform; abstract classes and records are not components)");
         }
         SceneComponentData component;
         component.type = type;
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = path + "/" + EscapePointer(key);
+        j.ForEachMember([&](const std::string& key, const JsonValue& value) {
             if (key == "type") {
-                continue;
+                return;
             }
             if (key == "enabled") {
-                if (!value.is_boolean()) {
-                    Fail(at, "expected true or false, found " + JsonKind(value));
-                }
-                component.enabled = value.get<bool>();
-                continue;
+                component.enabled = value.Bool();
+                return;
             }
             const FieldInfo* field = type->FindField(key);
             if (field == nullptr) {
-                Fail(at, "'" + key + "' is not a field of " + typeName);
+                value.Fail("'" + key + "' is not a field of " + typeName);
             }
-            component.fields.emplace_back(field, ParseValue(field->desc, value, at));
-        }
+            component.fields.emplace_back(field, ParseValue(field->desc, value));
+        });
         return component;
     }
 
-    FieldValue ParseValue(const TypeDesc& desc, const Json& j, const std::string& path) {
+    FieldValue ParseValue(const TypeDesc& desc, const JsonValue& j) {
         switch (desc.kind) {
             case ValueKind::Bool:
-                if (!j.is_boolean()) {
-                    Fail(path, "expected true or false, found " + JsonKind(j));
-                }
-                return {j.get<bool>()};
+                return {j.Bool()};
             case ValueKind::Int:
-                return {Integer(j, path)};
+                return {j.Int()};
             case ValueKind::Float:
-                return {Number(j, path)};
+                return {j.Float()};
             case ValueKind::String:
-                return {String(j, path)};
+                return {j.String()};
             case ValueKind::Vector2:
-                return {Vector<2>(j, path)};
+                return {j.Vector<2>()};
             case ValueKind::Vector3:
-                return {Vector<3>(j, path)};
+                return {j.Vector<3>()};
             case ValueKind::Vector4:
-                return {Vector<4>(j, path)};
+                return {j.Vector<4>()};
             case ValueKind::Rotation:
-                return {Euler(Vector<3>(j, path))};
+                return {Euler(j.Vector<3>())};
             case ValueKind::Reference:
-                return {ParseRef(j, desc.refType, path)};
+                return {ParseRef(j, desc.refType)};
             case ValueKind::Calls:
-                return {ParseCalls(j, path)};
+                return {ParseCalls(j)};
             case ValueKind::Array: {
-                ExpectArray(j, path);
+                j.ExpectArray();
                 FieldValue::Array array;
                 for (size_t i = 0; i < j.size(); ++i) {
-                    array.push_back(
-                        ParseValue(*desc.element, j[i], path + "/" + std::to_string(i)));
+                    array.push_back(ParseValue(*desc.element, j[i]));
                 }
                 return {std::move(array)};
             }
             case ValueKind::Record: {
                 const TypeInfo* record = TypeRegistry::Get().Find(desc.recordType);
                 if (record == nullptr) {
-                    Fail(path, "this field's record type is not registered");
+                    j.Fail("this field's record type is not registered");
                 }
-                if (!j.is_object()) {
-                    Fail(path,
-                         "expected an object of " + record->name + " fields, found " + JsonKind(j));
+                if (!j.IsObject()) {
+                    j.Fail("expected an object of " + record->name + " fields, found " + j.Kind());
                 }
                 FieldValue::Record fields;
-                for (const auto& [key, value] : j.items()) {
+                j.ForEachMember([&](const std::string& key, const JsonValue& value) {
                     const FieldInfo* field = record->FindField(key);
                     if (field == nullptr) {
-                        Fail(path + "/" + EscapePointer(key),
-                             "'" + key + "' is not a field of " + record->name);
+                        value.Fail("'" + key + "' is not a field of " + record->name);
                     }
-                    fields.emplace_back(
-                        key, ParseValue(field->desc, value, path + "/" + EscapePointer(key)));
-                }
+                    fields.emplace_back(key, ParseValue(field->desc, value));
+                });
                 return {std::move(fields)};
             }
         }
-        Fail(path, "unsupported field type");
+        j.Fail("unsupported field type");
     }
 
-    RefValue ParseRef(const Json& j, std::type_index wanted, const std::string& path) {
-        if (j.is_null()) {
+    RefValue ParseRef(const JsonValue& j, std::type_index wanted) {
+        if (j.IsNull()) {
             return {};
         }
         const TypeInfo* wantedType = TypeRegistry::Get().Find(wanted);
         if (wantedType != nullptr && wantedType->isAsset) {
-            if (!j.is_string() || j.get<std::string>().empty()) {
-                Fail(path, "expected the name of a " + wantedType->name + " asset or null, found " +
-                               JsonKind(j));
+            if (!j.IsString() || j.String().empty()) {
+                j.Fail("expected the name of a " + wantedType->name + " asset or null, found " +
+                       j.Kind());
             }
-            const std::string name = j.get<std::string>();
+            const std::string name = j.String();
             if (assets_) {
                 if (auto error = assets_(name, wanted)) {
-                    Fail(path, *error);
+                    j.Fail(*error);
                 }
             }
             return RefValue{name, nullptr};
         }
         if (inAsset_) {
-            Fail(path, "an asset cannot refer to scene objects");
+            j.Fail("an asset cannot refer to scene objects");
         }
-        if (!j.is_string()) {
-            Fail(path, "expected a path to " + TypeName(wanted) + " or null, found " + JsonKind(j));
+        if (!j.IsString()) {
+            j.Fail("expected a path to " + TypeName(wanted) + " or null, found " + j.Kind());
         }
-        RefValue ref{j.get<std::string>(), nullptr};
-        pending_.push_back({ref.path, wanted, path});
+        RefValue ref{j.String(), nullptr};
+        pending_.push_back({ref.path, wanted, j.path()});
         return ref;
     }
 
-    FieldValue::Calls ParseCalls(const Json& j, const std::string& path) {
-        ExpectArray(j, path);
+    FieldValue::Calls ParseCalls(const JsonValue& j) {
+        j.ExpectArray();
         FieldValue::Calls calls;
         for (size_t i = 0; i < j.size(); ++i) {
-            const std::string at = path + "/" + std::to_string(i);
-            const Json& entry = j[i];
-            if (!entry.is_object()) {
-                Fail(at, "expected an event call {target, component, method, argument}, found " +
-                             JsonKind(entry));
+            const JsonValue entry = j[i];
+            if (!entry.IsObject()) {
+                entry.Fail("expected an event call {target, component, method, argument}, found " +
+                           entry.Kind());
             }
-            for (const auto& [key, value] : entry.items()) {
+            entry.ForEachMember([](const std::string& key, const JsonValue& value) {
                 if (key != "target" && key != "component" && key != "method" && key != "argument") {
-                    Fail(at + "/" + EscapePointer(key),
-                         "unknown key; an event call has target, component, method and argument");
+                    value.Fail(
+                        "unknown key; an event call has target, component, method and argument");
                 }
-            }
+            });
             EventCallValue call;
-            if (!entry.contains("target") || !entry.contains("method")) {
-                Fail(at, "an event call needs \"target\" and \"method\"");
+            if (!entry.Has("target") || !entry.Has("method")) {
+                entry.Fail("an event call needs \"target\" and \"method\"");
             }
             const TypeInfo* type = TypeRegistry::Get().Find(std::type_index(typeid(GameObject)));
             std::type_index wanted = typeid(GameObject);
-            if (entry.contains("component")) {
-                call.component = String(entry["component"], at + "/component");
+            if (entry.Has("component")) {
+                const JsonValue component = entry["component"];
+                call.component = component.String();
                 type = TypeRegistry::Get().Find(call.component);
                 if (type == nullptr || !type->isComponent) {
-                    Fail(at + "/component", "unknown component type '" + call.component + "'");
+                    component.Fail("unknown component type '" + call.component + "'");
                 }
                 wanted = type->type;
             }
-            call.target = ParseRef(entry["target"], wanted, at + "/target");
+            const JsonValue target = entry["target"];
+            call.target = ParseRef(target, wanted);
             if (call.target.path.empty()) {
-                Fail(at + "/target", "an event call needs a target");
+                target.Fail("an event call needs a target");
             }
-            call.method = String(entry["method"], at + "/method");
+            const JsonValue method = entry["method"];
+            call.method = method.String();
             const std::vector<const MethodInfo*> overloads = type->FindMethods(call.method);
             if (overloads.empty()) {
-                Fail(at + "/method",
-                     "'" + call.method + "' is not a designer-callable method of " + type->name);
+                method.Fail("'" + call.method + "' is not a designer-callable method of " +
+                            type->name);
             }
-            const Json argument = entry.contains("argument") ? entry["argument"] : Json();
-            call.argument =
-                ParseArgument(ChooseOverload(overloads, argument), argument, at + "/argument");
+            const JsonValue argument = entry["argument"];
+            call.argument = ParseArgument(ChooseOverload(overloads, argument), argument);
             calls.push_back(std::move(call));
         }
         return calls;
@@ -429,26 +319,25 @@ private:
     // parameter to a float one as event lists do; the first one when none fits, so that the
     // error names what that one expects.
     static const MethodInfo& ChooseOverload(const std::vector<const MethodInfo*>& overloads,
-                                            const Json& argument) {
+                                            const JsonValue& argument) {
         auto fits = [&argument](ArgKind kind) {
             switch (kind) {
                 case ArgKind::None:
-                    return argument.is_null();
+                    return argument.IsNull();
                 case ArgKind::Bool:
-                    return argument.is_boolean();
+                    return argument.IsBool();
                 case ArgKind::Int:
-                    return argument.is_number_integer();
+                    return argument.IsInteger();
                 case ArgKind::Float:
-                    return argument.is_number();
+                    return argument.IsNumber();
                 case ArgKind::String:
                 case ArgKind::Object:
-                    return argument.is_string();
+                    return argument.IsString();
             }
             return false;
         };
         for (const MethodInfo* method : overloads) {
-            if (fits(method->arg) &&
-                !(method->arg == ArgKind::Float && argument.is_number_integer())) {
+            if (fits(method->arg) && !(method->arg == ArgKind::Float && argument.IsInteger())) {
                 return *method;
             }
         }
@@ -460,40 +349,42 @@ private:
         return *overloads.front();
     }
 
-    EventArgumentValue ParseArgument(const MethodInfo& method, const Json& j,
-                                     const std::string& path) {
+    EventArgumentValue ParseArgument(const MethodInfo& method, const JsonValue& j) {
         switch (method.arg) {
             case ArgKind::None:
-                if (!j.is_null()) {
-                    Fail(path, "'" + method.name + "' takes no argument");
+                if (!j.IsNull()) {
+                    j.Fail("'" + method.name + "' takes no argument");
                 }
                 return {};
             case ArgKind::Bool:
-                if (!j.is_boolean()) {
-                    Fail(path, "'" + method.name + "' takes true or false, found " + JsonKind(j));
+                if (!j.IsBool()) {
+                    j.Fail("'" + method.name + "' takes true or false, found " + j.Kind());
                 }
-                return j.get<bool>();
+                return j.Bool();
             case ArgKind::Int:
-                return Integer(j, path);
+                return j.Int();
             case ArgKind::Float:
-                return Number(j, path);
+                return j.Float();
             case ArgKind::String:
-                return String(j, path);
+                return j.String();
             case ArgKind::Object:
-                return ParseRef(j, method.argType, path);
+                return ParseRef(j, method.argType);
         }
         return {};
     }
 
-    void CheckReferences() {
+    void CheckReferences(const JsonValue& root) {
         for (const PendingRef& ref : pending_) {
+            auto fail = [&](const std::string& what) {
+                throw JsonError{ContentError(root.source(), ref.jsonPath, what)};
+            };
             auto it = objects_.find(ref.path);
             if (it == objects_.end()) {
-                Fail(ref.jsonPath, "no object at path '" + ref.path + "' in this scene");
+                fail("no object at path '" + ref.path + "' in this scene");
             }
             if (it->second.count > 1) {
-                Fail(ref.jsonPath, "the path '" + ref.path +
-                                       "' names more than one object; give them distinct names");
+                fail("the path '" + ref.path +
+                     "' names more than one object; give them distinct names");
             }
             if (ref.wanted == typeid(GameObject) || ref.wanted == typeid(Transform) ||
                 ref.wanted == typeid(Object)) {
@@ -504,13 +395,11 @@ private:
                 found = found || component->IsA(ref.wanted);
             }
             if (!found) {
-                Fail(ref.jsonPath,
-                     "the object '" + ref.path + "' has no " + TypeName(ref.wanted) + " component");
+                fail("the object '" + ref.path + "' has no " + TypeName(ref.wanted) + " component");
             }
         }
     }
 
-    std::string source_;
     const AssetCheck& assets_;
     bool inAsset_ = false;
     std::map<std::string, ObjectEntry> objects_;
@@ -656,38 +545,16 @@ private:
 
 }  // namespace
 
-namespace {
-
-// Parses JSON text and hands the tree to `read`; both kinds of failure become one message.
-template <class Result, class Read>
-std::variant<Result, std::string> ParseWith(const std::string& text, const std::string& source,
-                                            const AssetCheck& assets, Read read) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return source + ": not valid JSON: " + e.what();
-    }
-    try {
-        Parser parser(source, assets);
-        return read(parser, root);
-    } catch (const SceneError& e) {
-        return e.message;
-    }
-}
-
-}  // namespace
-
 std::variant<SceneData, std::string> ParseScene(const std::string& text, const std::string& source,
                                                 const AssetCheck& assets) {
-    return ParseWith<SceneData>(
-        text, source, assets, [](Parser& parser, const Json& root) { return parser.Parse(root); });
+    return ReadJson<SceneData>(
+        text, source, [&assets](const JsonValue& root) { return Parser(assets).Parse(root); });
 }
 
 std::variant<AssetData, std::string> ParseAsset(const std::string& text, const std::string& source,
                                                 const AssetCheck& assets) {
-    return ParseWith<AssetData>(text, source, assets, [](Parser& parser, const Json& root) {
-        return parser.ParseAssetFile(root);
+    return ReadJson<AssetData>(text, source, [&assets](const JsonValue& root) {
+        return Parser(assets).ParseAssetFile(root);
     });
 }
 
@@ -709,26 +576,15 @@ std::unique_ptr<Asset> InstantiateAsset(
 std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& path,
                                                    const ProgressCallback& progress,
                                                    const AssetCheck& assets) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return path.string() + ": cannot be opened";
-    }
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
-    in.seekg(0, std::ios::beg);
-    std::string text(size, '\0');
-    constexpr size_t kChunk = 64 * 1024;
-    size_t done = 0;
-    while (done < size) {
-        const size_t n = std::min(kChunk, size - done);
-        if (!in.read(text.data() + done, static_cast<std::streamsize>(n))) {
-            return path.string() + ": read failed after " + std::to_string(done) + " bytes";
-        }
-        done += n;
+    std::string text;
+    // Reading is the first half of the work; parsing and checking the second.
+    const auto reading = [&progress](float read) {
         if (progress) {
-            // Reading is the first half of the work; parsing and checking the second.
-            progress(0.5f * static_cast<float>(done) / static_cast<float>(size));
+            progress(0.5f * read);
         }
+    };
+    if (auto error = ReadContentFile(path, text, reading)) {
+        return std::move(*error);
     }
     auto result = ParseScene(text, path.string(), assets);
     if (progress) {

@@ -127,6 +127,10 @@ TEST(AnimationControllerFile, ErrorsNameTheFileThePathAndWhatWasExpected) {
              R"("S": {"motion": {"blend": "F", "children": [{"threshold": 1, "motion": "A"}, {"threshold": 1, "motion": "A"}]}})"),
          "bad.json: /layers/0/states/S/motion/children/1/threshold: expected thresholds in rising "
          "order"},
+        {layer(R"("S": {"motion": "A", "speed": 1e20})"),
+         "bad.json: /layers/0/states/S/speed: expected a speed from 0 to 100, found 1e+20"},
+        {layer(R"("S": {"motion": "A", "speed": -1})"),
+         "bad.json: /layers/0/states/S/speed: expected a speed from 0 to 100, found -1"},
         {layer(R"("S": {"motion": "A", "transitions": [{"to": "T", "exitTime": 1}]})"),
          "bad.json: /layers/0/states/S/transitions/0/to: no state 'T' in this layer"},
         {layer(R"("S": {"motion": "A", "transitions": [{"to": "S"}]})"),
@@ -161,8 +165,9 @@ TEST(AnimationControllerFile, LoadNamesTheControllerAfterTheFileAndReportsUnread
         "layers": [{"defaultState": "S", "states": {"S": {"motion": "A"}}}]})");
     EXPECT_EQ(Loaded(AnimatorController::Load(good))->name, "Walker");
     const auto bad = folder.Write("Broken.json", R"({"layers": 3})");
-    EXPECT_EQ(ErrorOf(AnimatorController::Load(bad)),
-              bad.string() + ": /layers: expected an array of at least one layer, found number");
+    EXPECT_EQ(
+        ErrorOf(AnimatorController::Load(bad)),
+        bad.string() + ": /layers: expected an array of at least one layer, found an integer");
     const auto missing = folder.path() / "Missing.json";
     EXPECT_EQ(ErrorOf(AnimatorController::Load(missing)), missing.string() + ": cannot be opened");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -516,6 +517,68 @@ TEST_F(Animator, SceneFilesSetFieldsByNameAndNameTheControllerOfContentAnimation
     Step(59);
     EXPECT_NEAR(walker->transform().position().z, 1.0f, 1e-3f) << "2 units/s at half speed";
     EXPECT_EQ(still->transform().position().z, 0.0f);
+}
+
+TEST_F(Animator, SpeedsPastTheMostPlayAtItWithAWarningAndEveryFrameEnds) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float speed;
+        float played;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {1.0f, 1.0f, false},         {100.0f, 100.0f, false}, {-5.0f, 0.0f, false},
+        {1e3f, 100.0f, true},        {1e20f, 100.0f, true},   {kInfinity, 100.0f, true},
+        {std::nanf(""), 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        MakeWorld();
+        calls.clear();
+        auto& animator = Character(Controller(R"({
+            "clips": {"Steps": {"length": 1, "loop": true,
+                                "events": [{"time": 0.5, "function": "Ping"}]}},
+            "layers": [{"defaultState": "S", "states": {"S": {"motion": "Steps"}}}]
+        })"));
+        animator.gameObject().AddComponent<EventReceiver>();
+        Step();
+        const float before = animator.GetCurrentAnimatorStateInfo(0).normalizedTime;
+        animator.speed = c.speed;
+        Step(3);
+        const float after = animator.GetCurrentAnimatorStateInfo(0).normalizedTime;
+        EXPECT_NEAR(after - before, c.played * 3.0f * kFrame, 1e-3f);
+        // One event a cycle: each cycle passed fires it once.
+        EXPECT_EQ(calls.size(), static_cast<size_t>(std::floor(after + 0.5f)));
+        EXPECT_EQ(log->Contains("plays at", engine::LogLevel::Warning), c.warns);
+    }
+    EXPECT_TRUE(
+        log->Contains("Animator on 'Hero': speed 1e+20 is past the most of 100; it plays at 100",
+                      engine::LogLevel::Warning));
+}
+
+TEST(AnimationClipEvents, ACycleCountedFarOutEndsAndFiresEachEventAtMostOncePerCycle) {
+    engine::AnimationClip clip;
+    clip.loop = true;
+    clip.events = {{0.25f, "A", ""}, {0.75f, "B", ""}};
+    struct Case {
+        double t0;
+        double t1;
+        size_t least;
+        size_t most;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 0.5, 1, 1},   // the first event only
+        {0.5, 1.5, 2, 2},   // B, then A of the next cycle
+        {0.0, 99.9, 8, 8},  // a stalled frame: the last four cycles
+        {1e20, 1e20 + 1e6, 0, 8}, {9.0e15, 9.0e15 + 10.0, 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t0);
+        size_t fired = 0;
+        clip.EventsBetween(c.t0, c.t1, [&fired](const engine::AnimationEvent&) { ++fired; });
+        EXPECT_GE(fired, c.least);
+        EXPECT_LE(fired, c.most);
+    }
 }
 
 }  // namespace

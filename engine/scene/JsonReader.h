@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+/// The deepest nesting of arrays and objects a content file may have. Real files stay far below
+/// it; the limit keeps a malicious or broken file from exhausting the stack of the readers.
+inline constexpr int kMostJsonDepth = 512;
+
+/// Thrown by JsonValue::Fail; ReadJson turns it into its error result.
+struct JsonError {
+    std::string message;
+};
+
+/// One value of a parsed content file with its place in the file, as a JSON pointer
+/// ("/objects/1/components/0/Cash"). The typed getters check the kind and range and fail with a
+/// message naming the file, the place and what was expected:
+/// "<file>: /objects/0/layer: expected an integer, found a string".
+/// A JsonValue refers into the document that ReadJson holds; it lives only within `read`.
+class JsonValue {
+public:
+    JsonValue(const nlohmann::json& json, std::string path, const std::string& source);
+
+    /// The JSON pointer of this value; "" for the root.
+    const std::string& path() const { return path_; }
+    const std::string& source() const { return *source_; }
+
+    bool IsNull() const;
+    bool IsObject() const;
+    bool IsArray() const;
+    bool IsString() const;
+    bool IsBool() const;
+    bool IsNumber() const;
+    /// A number written without fraction or exponent.
+    bool IsInteger() const;
+    /// What the value is, for messages: "an object", "an array of 3", "a string", ...
+    std::string Kind() const;
+    /// The value as JSON text, for messages.
+    std::string Text() const;
+
+    /// Elements of an array, members of an object; 0 for anything else.
+    std::size_t size() const;
+    bool Has(std::string_view key) const;
+    /// The member `key` of an object; a null value (at the member's place) when there is none.
+    JsonValue operator[](std::string_view key) const;
+    /// The element `index` of an array; a null value when there is none.
+    JsonValue operator[](std::size_t index) const;
+    /// Calls `visit` with each member of an object, in the file's order.
+    void ForEachMember(
+        const std::function<void(const std::string&, const JsonValue&)>& visit) const;
+
+    void ExpectObject() const;
+    void ExpectArray() const;
+    /// Fails at the first member whose key is not one of `keys`.
+    void CheckKeys(std::initializer_list<std::string_view> keys) const;
+
+    std::string String() const;
+    bool Bool() const;
+    /// An integer in the range of int.
+    int Int() const;
+    /// A finite number in the range of float.
+    float Float() const;
+    template <int N>
+    glm::vec<N, float> Vector() const {
+        if (!IsArray() || size() != static_cast<std::size_t>(N)) {
+            Fail("expected an array of " + std::to_string(N) + " numbers, found " + Kind());
+        }
+        glm::vec<N, float> v(0.0f);
+        for (int i = 0; i < N; ++i) {
+            v[i] = (*this)[static_cast<std::size_t>(i)].Float();
+        }
+        return v;
+    }
+
+    /// Ends the read with "<file>: <place>: <what>".
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    JsonValue(const nlohmann::json* json, std::string path, const std::string* source);
+
+    const nlohmann::json* json_;
+    std::string path_;
+    const std::string* source_;
+};
+
+/// "<file>: <place>: <what>", the one shape of every content-file error; the root's place is "/".
+std::string ContentError(const std::string& source, const std::string& path,
+                         const std::string& what);
+
+/// Escapes a key for use in a JSON pointer ("~" as "~0", "/" as "~1").
+std::string PointerKey(std::string_view key);
+
+/// Reads a regular file whole into `text`; the error otherwise ("<file>: cannot be opened").
+/// Folders, named pipes and devices are refused without being opened, so that a read never
+/// waits for a writer. `progress` gets the fraction read so far, from 0 to 1.
+std::optional<std::string> ReadContentFile(const std::filesystem::path& path, std::string& text,
+                                           const std::function<void(float)>& progress = {});
+
+/// Parses `text` and hands its root to `read`. Every failure comes back as one message naming
+/// `source`: text that is not JSON, numbers beyond the range of a double, nesting deeper than
+/// kMostJsonDepth (checked before the tree is built), and whatever `read` fails at.
+std::optional<std::string> ParseJson(const std::string& text, const std::string& source,
+                                     const std::function<void(const JsonValue&)>& read);
+
+/// ParseJson for a reader that makes a result.
+template <class Result, class Read>
+std::variant<Result, std::string> ReadJson(const std::string& text, const std::string& source,
+                                           Read&& read) {
+    std::optional<Result> result;
+    if (auto error =
+            ParseJson(text, source, [&](const JsonValue& root) { result.emplace(read(root)); })) {
+        return std::move(*error);
+    }
+    return std::move(*result);
+}
+
+/// ReadContentFile, then ReadJson with the file's path as the source.
+template <class Result, class Read>
+std::variant<Result, std::string> ReadJsonFile(const std::filesystem::path& path, Read&& read) {
+    std::string text;
+    if (auto error = ReadContentFile(path, text)) {
+        return std::move(*error);
+    }
+    return ReadJson<Result>(text, path.string(), std::forward<Read>(read));
+}
+
+}  // namespace engine
