@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Interleaved.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSystem.h"
@@ -133,24 +134,9 @@ void BM_NavigationPathEngineVersusDirect(benchmark::State& state) {
         state.SkipWithError("no mesh, or the engine and Detour disagree on the paths");
         return;
     }
-    Clock::duration engineTime{};
-    Clock::duration directTime{};
-    bool engineFirst = true;
-    for (auto _ : state) {
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool engine = (pass == 0) == engineFirst;
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(engine ? env.PathsEngine() : env.PathsDirect());
-            (engine ? engineTime : directTime) += Clock::now() - start;
-        }
-        engineFirst = !engineFirst;
-    }
-    const double queries = static_cast<double>(state.iterations()) * kQueries;
-    const double engineUs = std::chrono::duration<double, std::micro>(engineTime).count() / queries;
-    const double directUs = std::chrono::duration<double, std::micro>(directTime).count() / queries;
-    state.counters["engine_us_per_path"] = engineUs;
-    state.counters["direct_us_per_path"] = directUs;
-    state.counters["ratio"] = engineUs / directUs;
+    bench_support::InterleaveEngineAndDirect(
+        state, kQueries, 1e6, "us_per_path", [&] { return env.PathsEngine(); },
+        [&] { return env.PathsDirect(); });
     state.counters["corners_per_path"] = env.PathsDirect() / static_cast<double>(kQueries);
 }
 BENCHMARK(BM_NavigationPathEngineVersusDirect)->MinTime(1.0);

@@ -2,11 +2,11 @@
 // in the same run: 100 rays into a field of 200 static boxes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <vector>
 
+#include "bench/Interleaved.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -146,30 +146,14 @@ BENCHMARK(BM_RaycastDirect);
 
 // Both in one loop, alternating which goes first, so that both see the same machine state.
 void BM_RaycastEngineVersusDirect(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     BoxField field;
     if (!field.Agree()) {
         state.SkipWithError("the engine and the library disagree on the hits");
         return;
     }
-    Clock::duration engineTime{};
-    Clock::duration directTime{};
-    bool engineFirst = true;
-    for (auto _ : state) {
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool engine = (pass == 0) == engineFirst;
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(engine ? field.CastEngine() : field.CastDirect());
-            (engine ? engineTime : directTime) += Clock::now() - start;
-        }
-        engineFirst = !engineFirst;
-    }
-    const double casts = static_cast<double>(state.iterations()) * kRays;
-    const double engineNs = std::chrono::duration<double, std::nano>(engineTime).count() / casts;
-    const double directNs = std::chrono::duration<double, std::nano>(directTime).count() / casts;
-    state.counters["engine_ns_per_cast"] = engineNs;
-    state.counters["direct_ns_per_cast"] = directNs;
-    state.counters["ratio"] = engineNs / directNs;
+    bench_support::InterleaveEngineAndDirect(
+        state, kRays, 1e9, "ns_per_cast", [&] { return field.CastEngine(); },
+        [&] { return field.CastDirect(); });
     state.counters["hits_of_100"] = field.CastDirect();
 }
 BENCHMARK(BM_RaycastEngineVersusDirect)->MinTime(1.0);
