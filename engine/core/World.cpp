@@ -69,7 +69,8 @@ World* World::CurrentOrNull() {
 
 void World::Tick(float dt) {
     TimeState& t = time_;
-    dt = std::clamp(dt, 0.0f, t.maximumDeltaTime);
+    // A negative or NaN frame time counts as none, an infinite one as the longest frame.
+    dt = dt >= 0.0f ? std::min(dt, t.maximumDeltaTime) : 0.0f;
     t.unscaledDeltaTime = dt;
     t.deltaTime = dt * t.timeScale;
     t.time += t.deltaTime;
@@ -83,8 +84,11 @@ void World::Tick(float dt) {
     scenes_->ProcessPending();
     RunPendingStarts();
 
-    // 2. Fixed steps catch game time up in steps of the fixed length.
-    t.fixedAccumulator += t.deltaTime;
+    // 2. Fixed steps catch game time up in steps of the fixed length, at most the longest
+    // frame's worth: time beyond it is dropped rather than owed to the next frames, which
+    // would then run longer still.
+    t.fixedAccumulator =
+        std::min(t.fixedAccumulator + t.deltaTime, static_cast<double>(t.maximumDeltaTime));
     while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
