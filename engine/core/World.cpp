@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -49,7 +50,7 @@ World::~World() {
         hooks.clear();
     }
     // Systems go last-made first, after every object that might still talk to them.
-    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    for (auto it = systemsMade_.rbegin(); it != systemsMade_.rend(); ++it) {
         systems_.erase(std::type_index(typeid(**it)));
     }
     scenes_.reset();
@@ -114,26 +115,37 @@ void World::Tick(float dt) {
     RunPhase(FramePhase::AfterLateUpdate);
 
     // 7. Freed last, so nothing destroyed during the frame is freed under a caller's feet.
-    RunPhase(FramePhase::Render);
+    RunPhase(FramePhase::FrameEnd);
     FreeGraveyard();
 }
 
 void World::RunPhase(FramePhase phase) {
-    // A hook may make a system that adds hooks to this very phase: walk by index and call a
-    // copy, so the list can grow under the call. New hooks run in this pass.
-    std::vector<std::function<void()>>& hooks = phaseHooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < hooks.size(); ++i) {
-        const std::function<void()> hook = hooks[i];
+    // A hook may make a system that adds hooks to this very phase: walk by an index that
+    // AddPhaseHook keeps on the running hook, and call a copy, so the list can grow under it.
+    std::vector<PhaseHook>& hooks = phaseHooks_[static_cast<int>(phase)];
+    runningPhase_ = phase;
+    for (runningHook_ = 0; runningHook_ < hooks.size(); ++runningHook_) {
+        const std::function<void()> hook = hooks[runningHook_].run;
         try {
             hook();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in an engine system: ") + e.what());
         }
     }
+    runningHook_ = SIZE_MAX;
 }
 
-void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    phaseHooks_[static_cast<int>(phase)].push_back(std::move(hook));
+void World::AddPhaseHook(FramePhase phase, SystemOrder order, std::function<void()> hook) {
+    std::vector<PhaseHook>& hooks = phaseHooks_[static_cast<int>(phase)];
+    // After every hook of the same or an earlier slot: slots in SystemOrder, each in the order
+    // its hooks were added.
+    const auto at = std::upper_bound(hooks.begin(), hooks.end(), order,
+                                     [](SystemOrder o, const PhaseHook& h) { return o < h.order; });
+    const size_t index = static_cast<size_t>(at - hooks.begin());
+    hooks.insert(at, PhaseHook{order, std::move(hook)});
+    if (phase == runningPhase_ && runningHook_ != SIZE_MAX && index <= runningHook_) {
+        ++runningHook_;  // the running hook moved one on; the new one waits for the next pass
+    }
 }
 
 void World::Guarded(const Component* component, const char* hook,

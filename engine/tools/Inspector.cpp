@@ -126,7 +126,7 @@ std::vector<const TypeInfo*> Chain(const TypeInfo& type) {
 
 Inspector::Inspector(World& world) : world_(world), sink_(std::make_shared<Sink>()) {
     Log::AddSink(sink_);
-    world.AddPhaseHook(FramePhase::FrameStart, [this] {
+    world.AddPhaseHook(FramePhase::FrameStart, SystemOrder::Inspector, [this] {
         frameTimes_.push_back(world_.time().unscaledDeltaTime);
         if (frameTimes_.size() > kFrames) {
             frameTimes_.pop_front();
