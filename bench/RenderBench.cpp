@@ -18,12 +18,12 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include "engine/cameras/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Screen.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -69,5 +70,15 @@ Ray Camera::ScreenPointToRay(const Vec3& screen) const {
     return {transform().position() + rotation * (through * nearClipPlane),
             Normalize(rotation * through)};
 }
+
+namespace {
+
+const bool kRegistered = RegisterType<Camera, Behaviour>("Camera", [](TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane);
+});
+
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/cameras/CameraState.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -52,5 +53,16 @@ CameraState Interpolate(const CameraState& a, const CameraState& b, float weight
     return {Lerp(a.position, b.position, w), Slerp(a.rotation, b.rotation, w),
             Lerp(a.fieldOfView, b.fieldOfView, w)};
 }
+
+namespace {
+
+using Blend = CameraBlendDefinition;
+const bool kRegistered = RegisterRecord<Blend>("CameraBlendDefinition", [](TypeBuilder<Blend>& t) {
+    t.Field("m_Style", &Blend::m_Style)
+        .Field("m_Time", &Blend::m_Time)
+        .Field("m_CustomCurve", &Blend::m_CustomCurve);
+});
+
+}  // namespace
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -122,5 +123,15 @@ void CameraBrain::Apply(const Vec3& shake) {
         camera->fieldOfView = output_.fieldOfView;
     }
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<CameraBrain, Behaviour>("CameraBrain", [](TypeBuilder<CameraBrain>& t) {
+        t.Field("m_DefaultBlend", &CameraBrain::m_DefaultBlend)
+            .Field("m_UpdateMethod", &CameraBrain::m_UpdateMethod);
+    });
+
+}  // namespace
 
 }  // namespace engine

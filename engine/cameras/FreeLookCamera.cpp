@@ -2,7 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -45,5 +46,22 @@ CameraState FreeLookCamera::ComputeState(float dt) {
     state.rotation = Aim(state.position, lookAt != nullptr ? lookAt : follow, state.rotation);
     return state;
 }
+
+namespace {
+
+using Orbit = FreeLookCamera::Orbit;
+const bool kRegisteredOrbit = RegisterRecord<Orbit>("FreeLookOrbit", [](TypeBuilder<Orbit>& t) {
+    t.Field("m_Height", &Orbit::m_Height).Field("m_Radius", &Orbit::m_Radius);
+});
+const bool kRegisteredFreeLookCamera = RegisterType<FreeLookCamera, VirtualCamera>(
+    "FreeLookCamera", [](TypeBuilder<FreeLookCamera>& t) {
+        t.Field("m_XAxis", &FreeLookCamera::m_XAxis)
+            .Field("m_YAxis", &FreeLookCamera::m_YAxis)
+            .Field("m_TopRig", &FreeLookCamera::m_TopRig)
+            .Field("m_MiddleRig", &FreeLookCamera::m_MiddleRig)
+            .Field("m_BottomRig", &FreeLookCamera::m_BottomRig);
+    });
+
+}  // namespace
 
 }  // namespace engine

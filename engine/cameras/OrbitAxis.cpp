@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
-#include "engine/ui/Input.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -27,5 +28,22 @@ void OrbitAxis::Update(float dt, Input& input) {
         speed_ = 0.0f;
     }
 }
+
+namespace {
+
+const bool kRegistered = RegisterRecord<OrbitAxis>("OrbitAxis", [](TypeBuilder<OrbitAxis>& t) {
+    t.Field("Value", &OrbitAxis::Value)
+        .Field("m_MaxSpeed", &OrbitAxis::m_MaxSpeed)
+        .Field("m_AccelTime", &OrbitAxis::m_AccelTime)
+        .Field("m_DecelTime", &OrbitAxis::m_DecelTime)
+        .Field("m_InputAxisName", &OrbitAxis::m_InputAxisName)
+        .Field("m_InputAxisValue", &OrbitAxis::m_InputAxisValue)
+        .Field("m_InvertInput", &OrbitAxis::m_InvertInput)
+        .Field("m_MinValue", &OrbitAxis::m_MinValue)
+        .Field("m_MaxValue", &OrbitAxis::m_MaxValue)
+        .Field("m_Wrap", &OrbitAxis::m_Wrap);
+});
+
+}  // namespace
 
 }  // namespace engine

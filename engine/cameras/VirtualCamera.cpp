@@ -3,6 +3,7 @@
 #include "engine/cameras/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -49,5 +50,18 @@ Quat VirtualCamera::Aim(const Vec3& position, const Transform* target, const Qua
     const Vec3 towards = target->position() - position;
     return Length(towards) > 1e-5f ? LookRotation(towards) : fallback;
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<VirtualCamera, Behaviour>("VirtualCamera", [](TypeBuilder<VirtualCamera>& t) {
+        t.Field("Priority", &VirtualCamera::Priority)
+            .Field("FieldOfView", &VirtualCamera::FieldOfView)
+            .Field("Follow", &VirtualCamera::Follow)
+            .Field("LookAt", &VirtualCamera::LookAt)
+            .Field("FollowOffset", &VirtualCamera::FollowOffset);
+    });
+
+}  // namespace
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/Simulation.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -36,5 +37,12 @@ void Collider::OnDisable() {
         physics->Unregister(*this);
     }
 }
+
+namespace {
+
+const bool kRegistered = RegisterType<Collider, Behaviour>(
+    "Collider", [](TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); });
+
+}  // namespace
 
 }  // namespace engine

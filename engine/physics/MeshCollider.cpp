@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -39,5 +40,12 @@ ColliderShape MeshCollider::Shape() const {
     shape.convex = convex;
     return shape;
 }
+
+namespace {
+
+const bool kRegistered = RegisterType<MeshCollider, Collider>(
+    "MeshCollider", [](TypeBuilder<MeshCollider>& t) { t.Field("convex", &MeshCollider::convex); });
+
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/Simulation.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -55,5 +56,19 @@ void Rigidbody::ResetCenterOfMass() {
 Vec3 Rigidbody::worldCenterOfMass() const {
     return transform().TransformPoint(centerOfMass_);
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<Rigidbody, Component>("Rigidbody", [](TypeBuilder<Rigidbody>& t) {
+        t.Field("mass", &Rigidbody::mass)
+            .Field("drag", &Rigidbody::drag)
+            .Field("angularDrag", &Rigidbody::angularDrag)
+            .Field("useGravity", &Rigidbody::useGravity)
+            .Field("isKinematic", &Rigidbody::isKinematic)
+            .Field("constraints", &Rigidbody::constraints);
+    });
+
+}  // namespace
 
 }  // namespace engine

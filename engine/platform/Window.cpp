@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/StartupAllocations.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/PointerInput.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {

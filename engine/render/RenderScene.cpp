@@ -6,6 +6,7 @@
 #include "engine/animation/ProceduralHumanoid.h"
 #include "engine/cameras/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/input/Screen.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
@@ -13,7 +14,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Textures.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -59,5 +60,15 @@ void Button::OnPointerUp(const PointerEvent& event) {
         Click();
     }
 }
+
+namespace {
+
+const bool kRegistered = RegisterType<Button, Behaviour>("Button", [](TypeBuilder<Button>& t) {
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Field("shortcut", &Button::shortcut);
+});
+
+}  // namespace
 
 }  // namespace engine

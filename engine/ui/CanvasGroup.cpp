@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -20,5 +21,17 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
     }
     return effect;
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<CanvasGroup, Behaviour>("CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
+        t.Field("alpha", &CanvasGroup::alpha)
+            .Field("interactable", &CanvasGroup::interactable)
+            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+            .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    });
+
+}  // namespace
 
 }  // namespace engine

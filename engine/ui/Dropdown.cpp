@@ -4,7 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Screen.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -84,5 +85,16 @@ void Dropdown::OnPointerUp(const PointerEvent& event) {
         }
     }
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<Dropdown, Behaviour>("Dropdown", [](TypeBuilder<Dropdown>& t) {
+        t.Field("options", &Dropdown::options)
+            .Field("onValueChanged", &Dropdown::onValueChanged)
+            .Method("SetValue", &Dropdown::SetValue);
+    });
+
+}  // namespace
 
 }  // namespace engine

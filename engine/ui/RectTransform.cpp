@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -23,5 +24,18 @@ RectTransform::Rect RectTransform::ScreenRect(Vec2 screenSize) const {
     }
     return RectIn(parentRect);
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<RectTransform, Component>("RectTransform", [](TypeBuilder<RectTransform>& t) {
+        t.Field("anchorMin", &RectTransform::anchorMin)
+            .Field("anchorMax", &RectTransform::anchorMax)
+            .Field("pivot", &RectTransform::pivot)
+            .Field("anchoredPosition", &RectTransform::anchoredPosition)
+            .Field("sizeDelta", &RectTransform::sizeDelta);
+    });
+
+}  // namespace
 
 }  // namespace engine

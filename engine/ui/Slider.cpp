@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/math/Math.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -11,5 +12,15 @@ void Slider::SetValue(float v) {
 float Slider::normalizedValue() const {
     return InverseLerp(minValue, maxValue, value_);
 }
+
+namespace {
+
+const bool kRegistered = RegisterType<Slider, Behaviour>("Slider", [](TypeBuilder<Slider>& t) {
+    t.Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Method("SetValue", &Slider::SetValue);
+});
+
+}  // namespace
 
 }  // namespace engine

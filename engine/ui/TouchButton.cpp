@@ -1,4 +1,5 @@
 #include "engine/ui/TouchButton.h"
+#include "engine/scene/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -16,5 +17,13 @@ void TouchButton::OnPointerUp(const PointerEvent& event) {
         input().Release(buttonName, source());
     }
 }
+
+namespace {
+
+const bool kRegistered = RegisterType<TouchButton, TouchControl>(
+    "TouchButton",
+    [](TypeBuilder<TouchButton>& t) { t.Field("buttonName", &TouchButton::buttonName); });
+
+}  // namespace
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Screen.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -37,5 +38,11 @@ RectTransform::Rect TouchControl::ScreenRect() const {
     }
     return rect->ScreenRect(gameObject().scene().world().System<Screen>().Size());
 }
+
+namespace {
+
+const bool kRegistered = RegisterType<TouchControl, Behaviour>("TouchControl");
+
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/TouchJoystick.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -39,5 +40,15 @@ void TouchJoystick::Forget() {
     held_ = false;
     value_ = Vec2(0.0f);
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<TouchJoystick, TouchControl>("TouchJoystick", [](TypeBuilder<TouchJoystick>& t) {
+        t.Field("horizontalAxis", &TouchJoystick::horizontalAxis)
+            .Field("verticalAxis", &TouchJoystick::verticalAxis);
+    });
+
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/TouchLookPad.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -22,5 +23,16 @@ void TouchLookPad::OnPointerUp(const PointerEvent& event) {
         held_ = false;
     }
 }
+
+namespace {
+
+const bool kRegistered =
+    RegisterType<TouchLookPad, TouchControl>("TouchLookPad", [](TypeBuilder<TouchLookPad>& t) {
+        t.Field("horizontalAxis", &TouchLookPad::horizontalAxis)
+            .Field("verticalAxis", &TouchLookPad::verticalAxis)
+            .Field("sensitivity", &TouchLookPad::sensitivity);
+    });
+
+}  // namespace
 
 }  // namespace engine

@@ -4,11 +4,12 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/PointerInput.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
+#include "game/guidance/ButtonEventsAssign.h"
 #include "game/guidance/TriggerEvents.h"
 
 namespace game {
@@ -54,13 +55,16 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
+    PressActionButton();
     const engine::Vec3 player = manager->Player->transform().position();
     const TriggerEvents* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (engine::Scene* scene : world_.scenes().LoadedScenes()) {
         for (const auto& object : scene->objects()) {
             const auto* zone = object->GetComponent<TriggerEvents>();
-            if (zone == nullptr || !zone->IsActiveAndEnabled()) {
+            // Interaction zones (those that bind the action button) are not missions' marks.
+            if (zone == nullptr || !zone->IsActiveAndEnabled() ||
+                object->GetComponent<ButtonEventsAssign>() != nullptr) {
                 continue;
             }
             const float distance = GroundDistance(player, object->transform().position());
@@ -73,6 +77,14 @@ void ZoneBot::Step(float dt) {
     if (nearest != nullptr && best > kArrived) {
         SteerTowards(player, nearest->transform().position());
     }
+}
+
+bool ZoneBot::PressActionButton() {
+    const UIManager* ui = UIManager::Instance();
+    if (ui == nullptr || !ui->ActionButton || !ui->ActionButton->gameObject().activeInHierarchy()) {
+        return false;
+    }
+    return ui->ActionButton->Click();
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 namespace game {
 
 /// Plays the loaded level as a person with the stick would, for headless runs and tests: walks
-/// the player to the nearest marked zone (an active TriggerEvents) and, once the
+/// the player to the nearest marked zone (an active TriggerEvents that does not bind the action
+/// button), presses the action button whenever it shows and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
 /// shortcut, as Enter does). Call Step before every World::Tick; it only sets the movement axes
 /// and presses buttons, so the game runs as it does for a player.
@@ -22,6 +23,8 @@ public:
     static void SteerTowards(engine::Vec3 from, engine::Vec3 target);
     /// Lets go of the stick.
     static void Release();
+    /// Presses the HUD's action button when it shows; whether it did.
+    static bool PressActionButton();
 
     /// Ground distance to a zone's centre below which the bot stops steering.
     static constexpr float kArrived = 0.3f;

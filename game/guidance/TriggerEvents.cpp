@@ -5,6 +5,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/GameManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
+#include "game/guidance/TriggerTags.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void TriggerEvents::RemoveOnExitConditionalEvent() {
 }
 
 void TriggerEvents::OnTriggerEnter(engine::Collider& other) {
-    ForEachMatchingTag(other, [this] {
+    ForEachMatchingTag(TriggerTags, other, [this] {
         OnTriggerEnterEvent.Invoke();
         if (ConditionalTriggerEvents* conditional = OnEnterConditionalEvents.Get()) {
             conditional->OnEvent();
@@ -39,7 +40,7 @@ void TriggerEvents::OnTriggerExit(engine::Collider& other) {
     if (GameManager* gameManager = GameManager::Instance()) {
         gameManager->ActiveButtonOff(false);
     }
-    ForEachMatchingTag(other, [this] {
+    ForEachMatchingTag(TriggerTags, other, [this] {
         OnTriggerExitEvent.Invoke();
         if (ConditionalTriggerEvents* conditional = OnExitConditionalEvents.Get()) {
             conditional->OnEvent();
@@ -50,17 +51,6 @@ void TriggerEvents::OnTriggerExit(engine::Collider& other) {
             assign->Button->gameObject().SetActive(false);
         }
     });
-}
-
-void TriggerEvents::ForEachMatchingTag(const engine::Collider& other,
-                                       const std::function<void()>& raise) const {
-    // A copy, so that a list which edits the tags leaves this pass as it began.
-    const std::vector<std::string> tags = TriggerTags;
-    for (const std::string& tag : tags) {
-        if (other.CompareTag(tag)) {
-            raise();
-        }
-    }
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,11 +35,6 @@ public:
     /// destroyed inside it): hides the action button, and for a tagged collider raises the exit
     /// lists and hides the button of this object's ButtonEventsAssign.
     void OnTriggerExit(engine::Collider& other) override;
-
-private:
-    /// Calls `raise` once for each entry of TriggerTags that `other`'s object bears.
-    void ForEachMatchingTag(const engine::Collider& other,
-                            const std::function<void()>& raise) const;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/ui/Screen.h"
+#include "engine/input/Screen.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VectorAssertions.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/cameras/CameraBrain.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VectorAssertions.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
 

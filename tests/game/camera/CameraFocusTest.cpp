@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "tests/game/camera/CameraRig.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "game/camera/CameraUpdateChanger.h"
 #include "tests/game/camera/CameraRig.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/cameras/CameraBrain.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Input.h"
 #include "game/camera/CameraManager.h"
 #include "game/character/CharacterController.h"
 #include "game/character/ControllerInputManager.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Input.h"
 #include "game/camera/CameraManager.h"
 #include "game/character/CharacterController.h"
 #include "game/character/ControllerInputManager.h"

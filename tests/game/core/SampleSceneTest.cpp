@@ -128,6 +128,10 @@ TEST_F(SampleScene, PlayerWalksThroughTheYardGateAndTheFrontDoorIntoBothRooms) {
         ASSERT_TRUE(WalkTo(point))
             << "stuck at " << Player().position().x << ", " << Player().position().z
             << " on the way to " << point.x << ", " << point.z;
+        // In front of the closed gate its action button opens it.
+        if (game::ZoneBot::PressActionButton()) {
+            Step(90);
+        }
     }
     EXPECT_LT(Player().position().y, 0.3f) << "the player walked, it did not climb";
 

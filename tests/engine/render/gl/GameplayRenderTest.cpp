@@ -7,6 +7,7 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/core/UIManager.h"
 #include "tests/support/TestWorld.h"

@@ -1,0 +1,14 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+const bool kRegistered = RegisterType<Canvas, Behaviour>(
+    "Canvas", [](TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); });
+
+}  // namespace
+
+}  // namespace engine

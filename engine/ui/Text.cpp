@@ -1,0 +1,19 @@
+#include "engine/ui/Text.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+const bool kRegistered = RegisterType<Text, Behaviour>("Text", [](TypeBuilder<Text>& t) {
+    t.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("richText", &Text::richText)
+        .Field("alignment", &Text::alignment);
+});
+
+}  // namespace
+
+}  // namespace engine
