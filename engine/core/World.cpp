@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 
 namespace engine {
@@ -40,7 +39,7 @@ World::World(WorldOptions options)
     }
     settings_ = std::make_unique<Settings>(options_.dataFolder.empty() ? Settings::DefaultFolder()
                                                                        : options_.dataFolder);
-    scenes_ = std::make_unique<SceneManager>(*this);
+    scenes_ = MakeSceneHost(*this);
 }
 
 World::~World() {

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -99,7 +100,7 @@ public:
 
     TimeState& time() { return time_; }
     Random& random() { return random_; }
-    SceneManager& scenes() { return *scenes_; }
+    SceneManager& scenes() { return scenes_->Manager(); }
     Settings& settings() { return *settings_; }
     const WorldOptions& options() const { return options_; }
 
@@ -200,7 +201,7 @@ private:
     TimeState time_;
     Random random_;
     std::unique_ptr<Settings> settings_;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SceneHost> scenes_;  // the scene layer's SceneManager
 
     std::vector<Component*> frameLists_[3];
     bool frameListDirty_[3] = {false, false, false};

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

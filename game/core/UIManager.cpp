@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/character/ControllerInputManager.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/LoadingProgress.h"
