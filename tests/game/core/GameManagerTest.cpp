@@ -141,7 +141,11 @@ TEST_F(GameManagerHub, MemberDestroyedByAnEarlierCallbackIsSkippedInThatPass) {
         a = &AddProbe(scene, "A");
         b = &AddProbe(scene, "B");
     });
-    a->onTick = [&] { world().Destroy(b->gameObject()); };
+    a->onTick = [this, target = engine::Ref<ProbeManager>(b)] {
+        if (ProbeManager* live = target.Get()) {
+            world().Destroy(live->gameObject());
+        }
+    };
     calls.clear();
     Step();
     Step();
