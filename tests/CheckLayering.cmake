@@ -1,4 +1,22 @@
-# Fails when game/ includes a third-party header or engine/ includes anything of game/.
+# Fails when game/ includes a third-party header, engine/ includes anything of game/, or an
+# engine folder includes a folder of a higher layer.
+#
+# The engine's layers, lowest first. A folder may include folders of its own layer and of the
+# layers below it, never one above: core knows nothing of scene files, input nothing of the
+# widgets that read it, and the devices (platform) sit above everything they serve.
+#   0 math                          vectors and rotations
+#   1 core settings                 objects, lifecycle, the frame, the type registry; the
+#                                   world's settings store (it logs through core)
+#   2 scene input                   scene files and loading; named axes, buttons, the screen
+#   3 physics animation ui          the modules that components of a scene are made of
+#   4 cameras ik                    built on physics and animation
+#   5 platform                      the window, the device input, the real-time loop
+#   6 audio render                  mixing and drawing, on the platform's devices
+#   7 navigation                    meshes built from the scene's colliders and drawn meshes
+#   8 tools                         the developer overlay, which looks into everything below
+# A new engine folder must be given a layer here.
+set(layers "math" "core settings" "scene input" "physics animation ui" "cameras ik" "platform"
+           "audio render" "navigation" "tools")
 file(GLOB_RECURSE game_files ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
 file(GLOB_RECURSE engine_files ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp)
 set(problems "")
@@ -17,10 +35,34 @@ foreach(f ${game_files})
         endif()
     endforeach()
 endforeach()
+set(level 0)
+foreach(layer ${layers})
+    string(REPLACE " " ";" folders "${layer}")
+    foreach(folder ${folders})
+        set(layer_of_${folder} ${level})
+    endforeach()
+    math(EXPR level "${level} + 1")
+endforeach()
 foreach(f ${engine_files})
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/")
+    file(RELATIVE_PATH relative ${ROOT}/engine ${f})
+    string(REGEX REPLACE "/.*" "" from ${relative})
+    if(NOT DEFINED layer_of_${from})
+        list(APPEND problems "${f}: engine/${from} has no layer in CheckLayering.cmake")
+        continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(game|engine)/")
     foreach(line ${lines})
-        list(APPEND problems "${f}: ${line}")
+        if(line MATCHES "\"game/")
+            list(APPEND problems "${f}: ${line}")
+        elseif(line MATCHES "\"engine/([^/\"]+)/")
+            set(to ${CMAKE_MATCH_1})
+            if(NOT DEFINED layer_of_${to})
+                list(APPEND problems "${f}: ${line} (engine/${to} has no layer)")
+            elseif(layer_of_${to} GREATER layer_of_${from})
+                list(APPEND problems
+                     "${f}: ${line} (engine/${from} is below engine/${to})")
+            endif()
+        endif()
     endforeach()
 endforeach()
 if(problems)

@@ -20,7 +20,7 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    world.AddPhaseHook(FramePhase::Animation, [this] { UpdateAll(); });
+    world.AddPhaseHook(FramePhase::Animation, SystemOrder::Animation, [this] { UpdateAll(); });
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::Controller(const std::string& name) {

@@ -8,8 +8,8 @@
 #include "engine/animation/LimbIK.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {

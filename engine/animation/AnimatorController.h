@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/animation/HumanoidRig.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

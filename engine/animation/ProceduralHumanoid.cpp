@@ -2,7 +2,7 @@
 
 #include "engine/animation/HumanoidRig.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

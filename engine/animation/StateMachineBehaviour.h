@@ -6,7 +6,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/scene/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace engine {
 

@@ -27,7 +27,8 @@ constexpr float kMinDistanceFloor = 1e-3f;
 AudioSystem::AudioSystem(World& world) {
     RegisterBuiltInClips(world.System<AssetCatalogue>());
     UseBackend(std::make_unique<NullAudioBackend>());
-    world.AddPhaseHook(FramePhase::AfterLateUpdate, [this] { Refresh(); });
+    world.AddPhaseHook(FramePhase::AfterLateUpdate, SystemOrder::AudioListener,
+                       [this] { Refresh(); });
 }
 
 AudioSystem::~AudioSystem() {

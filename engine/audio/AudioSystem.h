@@ -16,7 +16,8 @@ class AudioListener;
 class AudioSource;
 
 /// The mixer of one world. Every playing clip is a voice: a source's own clip and each of its
-/// one-shots. Once per frame, in FramePhase::AfterLateUpdate, the main thread reads every
+/// one-shots. Once per frame, in FramePhase::AfterLateUpdate after the camera brain has placed
+/// this frame's camera (and with it the listener), the main thread reads every
 /// enabled source (volume, pitch, loop, spatial blend, its position against the listener's) into
 /// the voices' gains; the backend's thread mixes from those gains under a lock, so a source that
 /// moves or changes mid-frame is heard changed from the next frame on.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/cameras/CameraState.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {

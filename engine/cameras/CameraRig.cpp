@@ -12,8 +12,10 @@
 namespace engine {
 
 CameraRig::CameraRig(World& world) : world_(world) {
-    world.AddPhaseHook(FramePhase::FixedStep, [this] { UpdateBrains(true); });
-    world.AddPhaseHook(FramePhase::AfterLateUpdate, [this] { UpdateBrains(false); });
+    world.AddPhaseHook(FramePhase::FixedStep, SystemOrder::CameraBrain,
+                       [this] { UpdateBrains(true); });
+    world.AddPhaseHook(FramePhase::AfterLateUpdate, SystemOrder::CameraBrain,
+                       [this] { UpdateBrains(false); });
 }
 
 // ---- Registration ----

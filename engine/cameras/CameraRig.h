@@ -15,8 +15,9 @@ class VirtualCamera;
 
 /// The cameras of one world: the live virtual cameras in the order they were enabled, the
 /// enabled cameras, the brains, and the running shakes. It drives the brains: in
-/// FramePhase::FixedStep those that update in fixed steps, in FramePhase::AfterLateUpdate the
-/// others. Components register themselves when enabled.
+/// FramePhase::FixedStep those that update in fixed steps (after the physics step), in
+/// FramePhase::AfterLateUpdate the others (after IK, before the audio listener). Components
+/// register themselves when enabled.
 class CameraRig final : public WorldSystem {
 public:
     explicit CameraRig(World& world);

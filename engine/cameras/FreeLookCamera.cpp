@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "engine/cameras/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

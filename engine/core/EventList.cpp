@@ -1,9 +1,41 @@
 #include "engine/core/EventList.h"
 
+#include <exception>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
+namespace {
+
+// "UIManager.ShowPanel on 'HUD'", as a failed call is reported.
+std::string Describe(const Object& target, const TypeInfo* type, const std::string& method) {
+    std::string text =
+        (type != nullptr ? type->name : DemangledName(typeid(target))) + "." + method;
+    if (const auto* object = dynamic_cast<const GameObject*>(&target)) {
+        text += " on '" + object->name() + "'";
+    } else if (const auto* component = dynamic_cast<const Component*>(&target)) {
+        text += " on '" + component->name() + "'";
+    }
+    return text;
+}
+
+// Runs one entry; an exception from it is logged with what `describe` names and goes no
+// further.
+template <class Describer, class Call>
+void RunEntry(const Describer& describe, const Call& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error("Event call failed in " + describe() + ": " + e.what());
+    } catch (...) {
+        Log::Error("Event call failed in " + describe() + ": unknown exception");
+    }
+}
+
+}  // namespace
 
 void EventList::AddPersistent(Ref<Object> target, std::string method, EventArgument argument) {
     calls_.push_back({target, std::move(method), std::move(argument), {}});
@@ -34,7 +66,7 @@ void EventList::Invoke() const {
     const auto listeners = listeners_;
     for (const Call& call : calls) {
         if (call.fn) {
-            call.fn();
+            RunEntry([] { return std::string("a plain callable"); }, call.fn);
             continue;
         }
         Object* target = call.target.Get();
@@ -51,10 +83,11 @@ void EventList::Invoke() const {
                        "' taking this argument");
             continue;
         }
-        method->invoke(*target, call.argument);
+        RunEntry([&] { return Describe(*target, type, call.method); },
+                 [&] { method->invoke(*target, call.argument); });
     }
     for (const auto& [id, fn] : listeners) {
-        fn();
+        RunEntry([] { return std::string("a listener"); }, fn);
     }
 }
 

@@ -18,6 +18,10 @@ using EventArgument = std::variant<std::monostate, bool, int, float, std::string
 /// persistent entries in order, then the listeners in the order they were added. A call whose
 /// target has been destroyed is skipped. Entries added or removed while the list is being
 /// raised take effect from the next raise.
+///
+/// One failing entry never costs the others: an entry that throws is logged as an error naming
+/// its target and method (or "a plain callable" / "a listener"), and the raise goes on with the
+/// next entry. Invoke itself does not throw.
 class EventList {
 public:
     struct Call {

@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -17,6 +17,17 @@ GameObject& Scene::CreateObject(std::string name) {
     return ref;
 }
 
+std::vector<GameObject*> Scene::objects() const {
+    std::vector<GameObject*> live;
+    live.reserve(objects_.size());
+    for (const auto& object : objects_) {
+        if (!object->destroyed_) {
+            live.push_back(object.get());
+        }
+    }
+    return live;
+}
+
 GameObject* Scene::FindRoot(std::string_view name) const {
     for (Transform* root : roots_) {
         if (root->gameObject().name() == name) {

@@ -23,8 +23,9 @@ public:
     World& world() const { return *world_; }
     /// Top-level objects, in the order they were made or moved to the root.
     const std::vector<Transform*>& roots() const { return roots_; }
-    /// Every object of the scene that is not destroyed, in creation order.
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// Every object of the scene that is not destroyed, in creation order. An object destroyed
+    /// this frame is left out at once, though its memory lasts until the frame ends.
+    std::vector<GameObject*> objects() const;
 
     /// Makes an empty active object at the root. In a running scene it is live at once; in a
     /// scene being built it wakes with the rest of the scene.

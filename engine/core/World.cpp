@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ World::World(WorldOptions options)
     }
     settings_ = std::make_unique<Settings>(options_.dataFolder.empty() ? Settings::DefaultFolder()
                                                                        : options_.dataFolder);
-    scenes_ = std::make_unique<SceneManager>(*this);
+    scenes_ = MakeSceneHost(*this);
 }
 
 World::~World() {
@@ -49,7 +49,7 @@ World::~World() {
         hooks.clear();
     }
     // Systems go last-made first, after every object that might still talk to them.
-    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    for (auto it = systemsMade_.rbegin(); it != systemsMade_.rend(); ++it) {
         systems_.erase(std::type_index(typeid(**it)));
     }
     scenes_.reset();
@@ -69,7 +69,8 @@ World* World::CurrentOrNull() {
 
 void World::Tick(float dt) {
     TimeState& t = time_;
-    dt = std::clamp(dt, 0.0f, t.maximumDeltaTime);
+    // A negative or NaN frame time counts as none, an infinite one as the longest frame.
+    dt = dt >= 0.0f ? std::min(dt, t.maximumDeltaTime) : 0.0f;
     t.unscaledDeltaTime = dt;
     t.deltaTime = dt * t.timeScale;
     t.time += t.deltaTime;
@@ -83,8 +84,11 @@ void World::Tick(float dt) {
     scenes_->ProcessPending();
     RunPendingStarts();
 
-    // 2. Fixed steps catch game time up in steps of the fixed length.
-    t.fixedAccumulator += t.deltaTime;
+    // 2. Fixed steps catch game time up in steps of the fixed length, at most the longest
+    // frame's worth: time beyond it is dropped rather than owed to the next frames, which
+    // would then run longer still.
+    t.fixedAccumulator =
+        std::min(t.fixedAccumulator + t.deltaTime, static_cast<double>(t.maximumDeltaTime));
     while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
@@ -110,26 +114,37 @@ void World::Tick(float dt) {
     RunPhase(FramePhase::AfterLateUpdate);
 
     // 7. Freed last, so nothing destroyed during the frame is freed under a caller's feet.
-    RunPhase(FramePhase::Render);
+    RunPhase(FramePhase::FrameEnd);
     FreeGraveyard();
 }
 
 void World::RunPhase(FramePhase phase) {
-    // A hook may make a system that adds hooks to this very phase: walk by index and call a
-    // copy, so the list can grow under the call. New hooks run in this pass.
-    std::vector<std::function<void()>>& hooks = phaseHooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < hooks.size(); ++i) {
-        const std::function<void()> hook = hooks[i];
+    // A hook may make a system that adds hooks to this very phase: walk by an index that
+    // AddPhaseHook keeps on the running hook, and call a copy, so the list can grow under it.
+    std::vector<PhaseHook>& hooks = phaseHooks_[static_cast<int>(phase)];
+    runningPhase_ = phase;
+    for (runningHook_ = 0; runningHook_ < hooks.size(); ++runningHook_) {
+        const std::function<void()> hook = hooks[runningHook_].run;
         try {
             hook();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in an engine system: ") + e.what());
         }
     }
+    runningHook_ = SIZE_MAX;
 }
 
-void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    phaseHooks_[static_cast<int>(phase)].push_back(std::move(hook));
+void World::AddPhaseHook(FramePhase phase, SystemOrder order, std::function<void()> hook) {
+    std::vector<PhaseHook>& hooks = phaseHooks_[static_cast<int>(phase)];
+    // After every hook of the same or an earlier slot: slots in SystemOrder, each in the order
+    // its hooks were added.
+    const auto at = std::upper_bound(hooks.begin(), hooks.end(), order,
+                                     [](SystemOrder o, const PhaseHook& h) { return o < h.order; });
+    const size_t index = static_cast<size_t>(at - hooks.begin());
+    hooks.insert(at, PhaseHook{order, std::move(hook)});
+    if (phase == runningPhase_ && runningHook_ != SIZE_MAX && index <= runningHook_) {
+        ++runningHook_;  // the running hook moved one on; the new one waits for the next pass
+    }
 }
 
 void World::Guarded(const Component* component, const char* hook,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -39,11 +41,26 @@ public:
 /// their work, in frame order.
 enum class FramePhase {
     FrameStart,       ///< first, once the clock has advanced: input is sampled
-    FixedStep,        ///< once per fixed step, after FixedUpdate: physics
+    FixedStep,        ///< once per fixed step, after FixedUpdate: navigation, physics
     AfterFixedStep,   ///< once per fixed step, after the physics step: trigger callbacks
     Animation,        ///< after Update and the timed routines
-    AfterLateUpdate,  ///< after LateUpdate: the camera brain
-    Render,           ///< last, before destroyed objects are freed
+    AfterLateUpdate,  ///< after LateUpdate: IK, the camera brain, the audio listener
+    FrameEnd,         ///< last, before destroyed objects are freed
+};
+
+/// The engine systems in the order they run inside any phase, whatever order a scene made them
+/// in. Hooks of one system run in the order they were added.
+enum class SystemOrder {
+    Input,          ///< FrameStart: devices sampled into the named axes and buttons
+    DebugDraw,      ///< FrameStart: lines whose time is up are dropped
+    Inspector,      ///< FrameStart: the frame-time graph takes the new frame
+    Navigation,     ///< FixedStep: agents move, so the physics step sees where they went
+    Physics,        ///< FixedStep: the physics step; FrameEnd: exits of colliders gone since
+    Triggers,       ///< AfterFixedStep: trigger enter and exit callbacks of the step
+    Animation,      ///< Animation: state machines, root motion, the IK pass, animation events
+    IK,             ///< AfterLateUpdate: full-body IK, look-at, hand posers, foot grounding
+    CameraBrain,    ///< FixedStep, after physics; AfterLateUpdate, after the final pose (IK)
+    AudioListener,  ///< AfterLateUpdate: the mixer hears from this frame's camera and sources
 };
 
 /// Everything that is loaded and running: scenes, the clock, the settings store, the random
@@ -53,13 +70,20 @@ enum class FramePhase {
 /// One frame (Tick) runs, in this order:
 ///  0. input is sampled for the frame
 ///  1. finish scene loads that are ready; run pending Starts
-///  2. fixed steps, as many as the scaled time holds: FixedUpdate, physics, trigger callbacks,
-///     routines waiting for a fixed step
+///  2. fixed steps, as many as the scaled time holds (at most maximumDeltaTime of game time
+///     per frame; the rest is dropped): FixedUpdate, navigation, physics, camera brains that
+///     update in fixed steps, trigger callbacks, routines waiting for a fixed step
 ///  3. pending Starts again (for components added during fixed steps); Update
 ///  4. timed routines whose wait is over
 ///  5. animation
-///  6. LateUpdate, then the camera brain
-///  7. rendering, then destroyed objects are freed
+///  6. LateUpdate, then IK, the camera brain and the audio listener
+///  7. end of frame work (trigger exits of colliders removed since the last step), then
+///     destroyed objects are freed
+///
+/// Inside a phase the engine systems run in SystemOrder, never in the order a scene first asked
+/// for them: the camera brain places the camera on the pose IK has finished, and the listener
+/// hears from where the camera is this frame. Rendering and audio mixing read the finished
+/// frame after Tick returns; they are not a part of it.
 class World {
 public:
     explicit World(WorldOptions options = {});
@@ -76,7 +100,7 @@ public:
 
     TimeState& time() { return time_; }
     Random& random() { return random_; }
-    SceneManager& scenes() { return *scenes_; }
+    SceneManager& scenes() { return scenes_->Manager(); }
     Settings& settings() { return *settings_; }
     const WorldOptions& options() const { return options_; }
 
@@ -117,7 +141,7 @@ public:
         auto it = systems_.find(typeid(T));
         if (it == systems_.end()) {
             it = systems_.emplace(typeid(T), std::make_unique<T>(*this)).first;
-            systemOrder_.push_back(it->second.get());
+            systemsMade_.push_back(it->second.get());
         }
         return static_cast<T&>(*it->second);
     }
@@ -128,8 +152,10 @@ public:
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    /// Registers work of an engine system at a point of the frame.
-    void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    /// Registers work of an engine system at a point of the frame, in the system's slot of that
+    /// phase. A hook added while its phase runs (by a system made there) runs in the same pass
+    /// when its slot comes after the hook running now, else from the next pass.
+    void AddPhaseHook(FramePhase phase, SystemOrder order, std::function<void()> hook);
 
     /// Runs `call` and logs, instead of passing on, any exception it throws: what the world does
     /// around every hook, so that one failing component never stops the frame.
@@ -175,17 +201,21 @@ private:
     TimeState time_;
     Random random_;
     std::unique_ptr<Settings> settings_;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SceneHost> scenes_;  // the scene layer's SceneManager
 
     std::vector<Component*> frameLists_[3];
     bool frameListDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Behaviour*> routineOwners_;
-    std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<std::function<void()>> phaseHooks_[6];
+    struct PhaseHook {
+        SystemOrder order;
+        std::function<void()> run;
+    };
+    std::vector<PhaseHook> phaseHooks_[static_cast<int>(FramePhase::FrameEnd) + 1];
+    FramePhase runningPhase_ = FramePhase::FrameStart;
+    size_t runningHook_ = SIZE_MAX;  // index in the running phase's hooks; SIZE_MAX between phases
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
-    std::vector<WorldSystem*> systemOrder_;
+    std::vector<WorldSystem*> systemsMade_;  // creation order, for ending them in reverse
     World* previous_ = nullptr;
 };
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ik/IKSystem.h"
 #include "engine/ik/IKWeight.h"
 #include "engine/ik/TwoBoneIK.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {

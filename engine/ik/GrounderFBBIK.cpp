@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ik/IKSystem.h"
 #include "engine/ik/IKWeight.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {

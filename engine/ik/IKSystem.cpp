@@ -30,7 +30,7 @@ void Each(const std::vector<Ref<T>>& list, const char* name, Step step) {
 }  // namespace
 
 IKSystem::IKSystem(World& world) {
-    world.AddPhaseHook(FramePhase::AfterLateUpdate, [this] { Run(); });
+    world.AddPhaseHook(FramePhase::AfterLateUpdate, SystemOrder::IK, [this] { Run(); });
 }
 
 void IKSystem::Add(FullBodyBipedIK& component) {

@@ -16,9 +16,8 @@ class LookAtIK;
 ///
 /// That phase comes after the Animation phase whatever order the systems were made in, so the
 /// IK always starts from the pose the animator wrote this frame, and after LateUpdate, so goals
-/// moved by LateUpdate code count this frame. A system that also runs in AfterLateUpdate (the
-/// camera brain) sees the solved pose only if it was made after this one; cameras follow the
-/// character's root, which the IK never moves.
+/// moved by LateUpdate code count this frame. Inside the phase it runs before the camera brain
+/// and the audio listener (SystemOrder::IK), so a camera that follows a bone sees the solved pose.
 ///
 /// Within the pass, in this order:
 ///  1. every FullBodyBipedIK, LookAtIK and HandPoser puts back the animated pose of its bones;

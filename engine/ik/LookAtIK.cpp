@@ -5,10 +5,10 @@
 #include "engine/animation/HumanoidRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ik/IKSystem.h"
 #include "engine/ik/IKWeight.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 namespace {

@@ -34,7 +34,7 @@ Input::Input(World& world) : world_(world) {
     DefineAxis("Mouse Y", unprocessed);
     DefineButton("Jump");
     DefineButton("Run");
-    world.AddPhaseHook(FramePhase::FrameStart, [this] { Sample(); });
+    world.AddPhaseHook(FramePhase::FrameStart, SystemOrder::Input, [this] { Sample(); });
 }
 
 // ---- Definitions ----

@@ -1,7 +1,7 @@
 #include "engine/navigation/NavMeshModifier.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshSystem.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -456,9 +456,10 @@ struct NavMeshSystem::Impl {
 };
 
 NavMeshSystem::NavMeshSystem(World& world) : impl_(std::make_unique<Impl>(world)) {
-    world.AddPhaseHook(FramePhase::FixedStep, [this] { impl_->Step(); });
+    world.AddPhaseHook(FramePhase::FixedStep, SystemOrder::Navigation, [this] { impl_->Step(); });
     // Scenes loaded or unloaded after the frame's fixed steps start their build this frame.
-    world.AddPhaseHook(FramePhase::Render, [this] { impl_->Poll(false); });
+    world.AddPhaseHook(FramePhase::FrameEnd, SystemOrder::Navigation,
+                       [this] { impl_->Poll(false); });
     impl_->Poll(false);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -204,11 +204,13 @@ PhysicsWorld& PhysicsWorld::Current() {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world), simulation_(std::make_unique<physics_detail::Simulation>()) {
-    world.AddPhaseHook(FramePhase::FixedStep,
+    world.AddPhaseHook(FramePhase::FixedStep, SystemOrder::Physics,
                        [this] { simulation_->Step(world_.time().fixedDeltaTime); });
-    world.AddPhaseHook(FramePhase::AfterFixedStep, [this] { simulation_->Deliver(); });
+    world.AddPhaseHook(FramePhase::AfterFixedStep, SystemOrder::Triggers,
+                       [this] { simulation_->Deliver(); });
     // Exits of colliders that went away after the frame's last step, while they still exist.
-    world.AddPhaseHook(FramePhase::Render, [this] { simulation_->EndFrame(); });
+    world.AddPhaseHook(FramePhase::FrameEnd, SystemOrder::Physics,
+                       [this] { simulation_->EndFrame(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -5,7 +5,7 @@
 namespace engine {
 
 DebugDraw::DebugDraw(World& world) : world_(world) {
-    world.AddPhaseHook(FramePhase::FrameStart, [this] { DropExpired(); });
+    world.AddPhaseHook(FramePhase::FrameStart, SystemOrder::DebugDraw, [this] { DropExpired(); });
 }
 
 void DebugDraw::DrawLine(Vec3 from, Vec3 to, Color color, float seconds) {

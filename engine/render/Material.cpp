@@ -1,6 +1,6 @@
 #include "engine/render/Material.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/core/Asset.h"
 #include "engine/core/World.h"
-#include "engine/scene/Asset.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+std::unique_ptr<SceneHost> MakeSceneHost(World& world) {
+    return std::make_unique<SceneManager>(world);
+}
+
 SceneManager::SceneManager(World& world) : world_(world) {
 }
 

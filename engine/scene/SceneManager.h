@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/SceneHost.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -43,17 +44,18 @@ private:
 
 /// Knows the scenes by name (files `<content>/scenes/<name>.json`, or factories registered by
 /// code) and loads them. Loads take effect at the start of a frame, in the order asked for.
-class SceneManager {
+class SceneManager final : public SceneHost {
 public:
     using Factory = std::function<void(Scene&)>;
 
     explicit SceneManager(World& world);
-    ~SceneManager();
+    ~SceneManager() override;
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
     /// The current world's scene manager.
     static SceneManager& Current();
+    SceneManager& Manager() override { return *this; }
 
     /// Makes `name` loadable from code; a factory wins over a file of the same name.
     void RegisterScene(std::string name, Factory build);
@@ -71,7 +73,7 @@ public:
     void UnloadScene(Scene& scene);
 
     /// The scene new objects go to; the first loaded scene unless set.
-    Scene* ActiveScene() const;
+    Scene* ActiveScene() const override;
     bool SetActiveScene(Scene& scene);
     bool SetActiveScene(const std::string& name);
     /// The first loaded scene with this name, or nullptr.
@@ -91,7 +93,6 @@ public:
     void FinishPendingReads();
 
 private:
-    friend class World;
     struct Pending {
         std::string name;
         LoadSceneMode mode;
@@ -100,13 +101,13 @@ private:
         Factory factory;
     };
 
-    void ProcessPending();
+    void ProcessPending() override;
     void Complete(Pending& pending, std::variant<SceneData, std::string> data);
-    Scene& AddEmptyScene(std::string name);
-    std::vector<Scene*> LoadedScenesInOrder() const;
-    std::vector<Scene*> AllScenes() const;
-    void FreeUnloadedScenes();
-    void UnloadEverything();
+    Scene& AddEmptyScene(std::string name) override;
+    std::vector<Scene*> LoadedScenesInOrder() const override;
+    std::vector<Scene*> AllScenes() const override;
+    void FreeUnloadedScenes() override;
+    void UnloadEverything() override;
     bool CheckName(const std::string& name) const;
     std::shared_ptr<AsyncOperation> Enqueue(const std::string& name, LoadSceneMode mode,
                                             bool async);

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -127,13 +127,13 @@ std::vector<const TypeInfo*> Chain(const TypeInfo& type) {
 
 Inspector::Inspector(World& world) : world_(world), sink_(std::make_shared<Sink>()) {
     Log::AddSink(sink_);
-    world.AddPhaseHook(FramePhase::FrameStart, [this] {
+    world.AddPhaseHook(FramePhase::FrameStart, SystemOrder::Inspector, [this] {
         frameTimes_.push_back(world_.time().unscaledDeltaTime);
         if (frameTimes_.size() > kFrames) {
             frameTimes_.pop_front();
         }
     });
-    world.AddPhaseHook(FramePhase::Render, [this] {
+    world.AddPhaseHook(FramePhase::FrameEnd, SystemOrder::Inspector, [this] {
         if (auto* navigation = world_.FindSystem<NavMeshSystem>(); showNavMesh_ && navigation) {
             navigation->DrawDebugLines();
         }

@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

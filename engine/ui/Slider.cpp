@@ -1,7 +1,7 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #include "engine/ui/TouchButton.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "engine/ui/TouchLookPad.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "game/ads/Ads.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/ads/GoogleAnalytics.h"
 
 namespace game {

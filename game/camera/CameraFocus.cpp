@@ -1,6 +1,6 @@
 #include "game/camera/CameraFocus.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/camera/CameraManager.h"
 #include "game/character/ControllerInputManager.h"
 #include "game/core/GameManager.h"

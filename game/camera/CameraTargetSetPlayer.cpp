@@ -1,7 +1,7 @@
 #include "game/camera/CameraTargetSetPlayer.h"
 
 #include "engine/cameras/VirtualCamera.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/character/CharacterController.h"
 #include "game/core/GameManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/camera/CameraUpdateChanger.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/camera/CameraManager.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/character/CharacterAbility.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Asset.h"
 #include "game/character/CharacterController.h"
 
 namespace game {

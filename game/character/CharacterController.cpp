@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/character/ControllerInputManager.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/camera/CameraManager.h"
 #include "game/character/CharacterController.h"
 

@@ -1,8 +1,8 @@
 #include "game/character/FollowAi.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 

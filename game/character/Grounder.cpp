@@ -1,9 +1,9 @@
 #include "game/character/Grounder.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/DebugDraw.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/core/ZoMethods.h"
 
 namespace game {

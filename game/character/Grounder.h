@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/scene/Asset.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/character/HandIK.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

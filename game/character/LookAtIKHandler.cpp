@@ -1,7 +1,7 @@
 #include "game/character/LookAtIKHandler.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/character/StateIK.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/core/GameManager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/character/Swiming.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

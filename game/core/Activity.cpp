@@ -1,7 +1,7 @@
 #include "game/core/Activity.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"

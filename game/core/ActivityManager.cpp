@@ -1,6 +1,6 @@
 #include "game/core/ActivityManager.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
 

@@ -1,7 +1,7 @@
 #include "game/core/AdditiveSceneLoader.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 

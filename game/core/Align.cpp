@@ -1,6 +1,6 @@
 #include "game/core/Align.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/core/ZoMethods.h"
 
 namespace game {

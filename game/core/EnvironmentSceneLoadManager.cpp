@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/settings/Settings.h"
 #include "game/core/LoadingProgress.h"
 #include "game/core/UIManager.h"

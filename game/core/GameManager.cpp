@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/ads/Ads.h"
 #include "game/character/ControllerInputManager.h"
 #include "game/character/Left_IK.h"

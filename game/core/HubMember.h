@@ -22,7 +22,7 @@ class UpdateHubMember : public IUpdateOptimizer {
 public:
     void AddUpdate() override {
         if (GameManager* manager = GameManager::Instance()) {
-            manager->m_TickUpdate.Append({static_cast<T*>(this), &Tick});
+            manager->m_TickUpdate.Append({static_cast<T*>(this)->Id(), &Tick});
         } else {
             engine::Log::Warning(static_cast<T*>(this)->name() +
                                  ": no GameManager in the loaded scenes runs its per-frame work.");
@@ -31,14 +31,14 @@ public:
     void RemoveUpdate() override {
         // While a scene is torn down the game manager may be gone already.
         if (GameManager* manager = GameManager::Instance()) {
-            manager->m_TickUpdate.Erase({static_cast<T*>(this), &Tick});
+            manager->m_TickUpdate.Erase({static_cast<T*>(this)->Id(), &Tick});
         }
     }
 
 private:
     // The qualified call is not virtual: the pass costs one indirect call per member, no more
     // than calling TickUpdate through an interface pointer.
-    static void Tick(void* target) { static_cast<T*>(target)->T::TickUpdate(); }
+    static void Tick(engine::Object& target) { static_cast<T&>(target).T::TickUpdate(); }
 };
 
 /// A behaviour whose TickUpdate runs from the per-frame list while it is enabled.

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/character/HumanoidBehavior.h"
 #include "game/character/StateIK.h"
 #include "game/core/GameManager.h"

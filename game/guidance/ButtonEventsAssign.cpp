@@ -1,7 +1,7 @@
 #include "game/guidance/ButtonEventsAssign.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/core/UIManager.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/guidance/TriggerTags.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/guidance/MakeChildEvent.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/guidance/TriggerTags.h"
 
 namespace game {

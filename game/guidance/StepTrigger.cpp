@@ -1,7 +1,7 @@
 #include "game/guidance/StepTrigger.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/guidance/StepsManager.h"
 
 namespace game {

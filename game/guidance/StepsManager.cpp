@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/guidance/StepTrigger.h"
 
 namespace game {

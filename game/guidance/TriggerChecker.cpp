@@ -1,8 +1,8 @@
 #include "game/guidance/TriggerChecker.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/guidance/TriggerEvents.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/core/GameManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
 #include "game/guidance/TriggerTags.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 namespace {

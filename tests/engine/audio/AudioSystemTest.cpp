@@ -12,6 +12,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "tests/engine/audio/AudioFixture.h"
 #include "tests/support/VectorAssertions.h"
 
@@ -125,6 +128,29 @@ TEST_F(AudioSystem, MovesAreHeardFromTheNextFrame) {
     ears.transform().SetPosition({4, 0, -0.5f});
     Step();
     EXPECT_THAT(Right(Render(2)), Each(FloatNear(0.5f, kTolerance))) << "the listener moved";
+}
+
+TEST_F(AudioSystem, ListenerOnTheCameraHearsFromWhereTheBrainPutItThisFrame) {
+    // The mixer is made before any camera exists, so an order by creation would read the
+    // listener before the brain has moved it.
+    engine::AudioSource& source = Source({4, 0, 0}, 1.0f);
+    source.clip = Clip("Hum", std::vector<float>(1000, 1.0f));
+    source.Play();
+    engine::GameObject& camera = world().CreateObject("Main Camera");
+    camera.AddComponent<engine::Camera>();
+    camera.AddComponent<engine::CameraBrain>().m_UpdateMethod =
+        engine::CameraBrain::UpdateMethod::LateUpdate;
+    camera.AddComponent<engine::AudioListener>();
+    engine::GameObject& shot = world().CreateObject("Shot");
+    shot.AddComponent<engine::VirtualCamera>();
+    Step();
+    EXPECT_THAT(Right(Render(2)), Each(FloatNear(0.25f, kTolerance))) << "from the origin";
+
+    shot.transform().SetPosition({4, 0, -0.5f});
+    Step();
+    ASSERT_EQ(camera.transform().position(), engine::Vec3(4, 0, -0.5f));
+    EXPECT_THAT(Right(Render(2)), Each(FloatNear(1.0f, kTolerance)))
+        << "heard from the camera's place of this frame";
 }
 
 TEST_F(AudioSystem, ListenerVolumeScalesEverythingAndTheMixIsClamped) {

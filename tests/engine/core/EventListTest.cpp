@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/EventList.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -42,6 +44,7 @@ public:
     // The float overload is registered first: an int argument must still pick the int one.
     void Add(float value) { Note(name() + ".Add(float " + Text(value) + ")"); }
     void Add(int value) { Note(name() + ".Add(int " + std::to_string(value) + ")"); }
+    void Explode() { throw std::runtime_error("boom"); }
 };
 
 const bool kRegistered = engine::RegisterType<EventProbe, engine::Behaviour>(
@@ -52,7 +55,8 @@ const bool kRegistered = engine::RegisterType<EventProbe, engine::Behaviour>(
             .Method("SetCount", &EventProbe::SetCount)
             .Method("SetLabel", &EventProbe::SetLabel)
             .Method("Add", static_cast<void (EventProbe::*)(float)>(&EventProbe::Add))
-            .Method("Add", static_cast<void (EventProbe::*)(int)>(&EventProbe::Add));
+            .Method("Add", static_cast<void (EventProbe::*)(int)>(&EventProbe::Add))
+            .Method("Explode", &EventProbe::Explode);
     });
 
 class EventListTest : public WorldTest {
@@ -129,7 +133,7 @@ TEST_F(EventListTest, CallThatNoMethodTakesIsLoggedAndTheRestStillRun) {
         EventArgument argument;
     };
     const std::vector<Case> cases = {
-        {"Explode", {}},    {"SetCount", std::string("three")}, {"SetFlag", 1}, {"SetLabel", {}},
+        {"Vanish", {}},     {"SetCount", std::string("three")}, {"SetFlag", 1}, {"SetLabel", {}},
         {"Complete", true},
     };
     for (const Case& c : cases) {
@@ -144,6 +148,47 @@ TEST_F(EventListTest, CallThatNoMethodTakesIsLoggedAndTheRestStillRun) {
                                       c.method + "' taking this argument",
                                   engine::LogLevel::Error))
             << c.method;
+    }
+}
+
+TEST_F(EventListTest, FailingEntryIsLoggedWithWhatItCalledAndTheRestStillRun) {
+    struct Case {
+        const char* what;
+        std::function<void(EventList&)> addFailing;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a method by name",
+         [this](EventList& list) { list.AddPersistent(Ref<engine::Object>(&probe), "Explode"); },
+         "Event call failed in EventProbe.Explode on 'Probe': boom"},
+        {"a plain callable",
+         [](EventList& list) { list.AddPersistent([] { throw std::runtime_error("boom"); }); },
+         "Event call failed in a plain callable: boom"},
+        {"a listener",
+         [](EventList& list) { list.AddListener([] { throw std::runtime_error("boom"); }); },
+         "Event call failed in a listener: boom"},
+        {"a method reaching through an empty reference",
+         [](EventList& list) {
+             list.AddPersistent([] {
+                 engine::Ref<EventProbe> empty;
+                 empty->Complete();
+             });
+         },
+         "Event call failed in a plain callable: The reference to a"},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        log->Clear();
+        EventList list;
+        list.AddPersistent(Ref<engine::Object>(&other), "Complete");
+        c.addFailing(list);
+        list.AddPersistent(Ref<engine::Object>(&other), "SetCount", 2);
+        list.AddListener([] { Note("listener"); });
+        EXPECT_NO_THROW(list.Invoke()) << c.what;
+        const std::vector<std::string> expected = {"Other.Complete()", "Other.SetCount(2)",
+                                                   "listener"};
+        EXPECT_EQ(calls, expected) << c.what;
+        EXPECT_TRUE(log->Contains(c.logged, engine::LogLevel::Error)) << c.what;
     }
 }
 

@@ -95,10 +95,14 @@ TEST_F(Lifecycle, DestroyedObjectIsDeadAtOnceAndFreedAtTheEndOfTheFrame) {
     Ref<Recorder> recorder = &object.AddComponent<Recorder>();
     Ref<engine::GameObject> childRef = &child;
     Step();
+    engine::GameObject& other = world().CreateObject("Other");
     calls.clear();
     world().Destroy(object);
     EXPECT_FALSE(recorder);
     EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_EQ(world().scenes().ActiveScene()->objects(), std::vector<engine::GameObject*>{&other})
+        << "the scene's objects leave out the destroyed ones before they are freed";
+    world().Destroy(other);
     EXPECT_THROW(recorder->Update(), engine::MissingReferenceError);
     Step();
     const std::vector<std::string> expected = {"A.OnDisable", "A.OnDestroy"};

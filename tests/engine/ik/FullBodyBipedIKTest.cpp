@@ -162,7 +162,7 @@ TEST_F(IKFullBodyBiped, SolvesFromThePoseTheAnimatorWroteThisFrameWhateverTheOrd
     // The IK's system exists already (the component is enabled); this stand-in animator's
     // work is registered after it and poses the arm anew every frame, bent at the elbow.
     int frame = 0;
-    world().AddPhaseHook(engine::FramePhase::Animation, [&] {
+    world().AddPhaseHook(engine::FramePhase::Animation, engine::SystemOrder::Animation, [&] {
         ++frame;
         Bone(HB::LeftUpperArm).SetLocalRotation(engine::AngleAxis(10.0f * frame, engine::kUp));
         Bone(HB::LeftLowerArm).SetLocalRotation(engine::AngleAxis(-40.0f, engine::kUp));

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VectorAssertions.h"
 

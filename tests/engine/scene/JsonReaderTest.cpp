@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class ProbeManager final : public game::HubManager<ProbeManager, game::InstanceL
 public:
     bool failInit = false;
     bool removeSelfOnTick = false;
+    std::function<void()> onTick;
 
     void Init() {
         calls.push_back(name() + ".Init");
@@ -37,6 +39,9 @@ public:
         calls.push_back(name() + ".Tick");
         if (removeSelfOnTick) {
             RemoveUpdate();
+        }
+        if (onTick) {
+            onTick();
         }
     }
 };
@@ -103,6 +108,48 @@ TEST_F(GameManagerHub, CallbackRemovingItselfLetsThePassFinishAndIsGoneNextPass)
     Step();
     const std::vector<std::string> secondFrame = {"A.Tick", "C.Tick"};
     EXPECT_EQ(calls, secondFrame);
+}
+
+TEST_F(GameManagerHub, ManagerDestroyedBeforeTheHubStartsIsSkippedByEveryList) {
+    // The game manager is switched off at load, so its initialisation list waits while the
+    // manager that joined it is destroyed and its memory freed at the end of a frame.
+    game::GameManager* manager = nullptr;
+    ProbeManager* doomed = nullptr;
+    Load([&](engine::Scene& scene) {
+        manager = &scene.CreateObject("GameManager").AddComponent<game::GameManager>();
+        manager->SetEnabled(false);
+        AddProbe(scene, "A");
+        doomed = &AddProbe(scene, "B");
+        AddProbe(scene, "C");
+    });
+    // B leaves the per-frame list as it is disabled; its initialisation entry stays behind.
+    ASSERT_EQ(manager->m_InitAllBehavior.size(), 3u);
+    world().Destroy(*doomed);
+    Step();
+    calls.clear();
+    manager->SetEnabled(true);
+    Step();
+    const std::vector<std::string> expected = {"A.Init", "C.Init", "A.Tick", "C.Tick"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(GameManagerHub, MemberDestroyedByAnEarlierCallbackIsSkippedInThatPass) {
+    ProbeManager* a = nullptr;
+    ProbeManager* b = nullptr;
+    Load([&](engine::Scene& scene) {
+        scene.CreateObject("GameManager").AddComponent<game::GameManager>();
+        a = &AddProbe(scene, "A");
+        b = &AddProbe(scene, "B");
+    });
+    a->onTick = [this, target = engine::Ref<ProbeManager>(b)] {
+        if (ProbeManager* live = target.Get()) {
+            world().Destroy(live->gameObject());
+        }
+    };
+    calls.clear();
+    Step();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Tick", "A.Tick"}));
 }
 
 TEST_F(GameManagerHub, EnableDisableEnableStandsInThePerFrameListOnce) {

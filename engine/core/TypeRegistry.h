@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
-#include "engine/scene/Asset.h"
 
 namespace engine {
 
