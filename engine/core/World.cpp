@@ -50,7 +50,8 @@ World::~World() {
     }
     // Systems go last-made first, after every object that might still talk to them.
     for (auto it = systemsMade_.rbegin(); it != systemsMade_.rend(); ++it) {
-        systems_.erase(std::type_index(typeid(**it)));
+        const WorldSystem& system = **it;
+        systems_.erase(std::type_index(typeid(system)));
     }
     scenes_.reset();
     currentWorld = previous_;
