@@ -20,7 +20,6 @@ void Story_Controller::Start() {
                            std::to_string(StoryText.size()) + " captions); its pages do not turn.");
         return;
     }
-    page = std::clamp(page, 0, LastPage());
     ShowRight();
 }
 
