@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -114,6 +115,90 @@ float StarDistance(float x, float y, float outer, float inner) {
         }
     }
     return inside ? -best : best;
+}
+
+/// Paints `top` over `below` where `coverage` (0 to 1) says so.
+Color Over(const Color& below, const Color& top, float coverage) {
+    return Lerp(below, top, std::clamp(coverage, 0.0f, 1.0f));
+}
+
+/// Coverage of a disc of radius `r` about (cx, cy), with a small soft edge.
+float Disc(float u, float v, float cx, float cy, float r) {
+    return Inside(std::hypot(u - cx, v - cy) - r, 0.012f);
+}
+
+/// Coverage of the axis-aligned box from (x0, y0) to (x1, y1).
+float Box(float u, float v, float x0, float y0, float x1, float y1) {
+    return Inside(std::max({x0 - u, u - x1, y0 - v, v - y1}), 0.008f);
+}
+
+/// Coverage of a stroke of half-width `w` from (ax, ay) to (bx, by).
+float Stroke(float u, float v, float ax, float ay, float bx, float by, float w) {
+    return Inside(Segment(u, v, ax, ay, bx, by) - w, 0.01f);
+}
+
+/// The story pages' backdrop: sky fading to the horizon over a green meadow from `ground` down.
+Color Landscape(float v, float ground) {
+    if (v < ground) {
+        return Lerp(Color{0.45f, 0.72f, 0.95f, 1.0f}, Color{0.8f, 0.9f, 0.98f, 1.0f}, v / ground);
+    }
+    return Lerp(Color{0.5f, 0.78f, 0.38f, 1.0f}, Color{0.36f, 0.62f, 0.28f, 1.0f},
+                (v - ground) / (1.0f - ground));
+}
+
+/// The illustrated pictures of the picture story: opaque, in their own colours.
+void MakeStoryPictures(std::map<std::string, Bitmap, std::less<>>& all) {
+    constexpr int kPicture = 128;
+    all["Story House"] = Paint(kPicture, [](float u, float v) {
+        Color c = Landscape(v, 0.72f);
+        // The sun with a soft glow, top right.
+        c = Over(c, Color{1.0f, 0.95f, 0.6f, 1.0f},
+                 0.5f * Inside(std::hypot(u - 0.8f, v - 0.18f) - 0.14f, 0.08f));
+        c = Over(c, Color{1.0f, 0.84f, 0.2f, 1.0f}, Disc(u, v, 0.8f, 0.18f, 0.09f));
+        // Walls, roof, door and window.
+        c = Over(c, Color{0.96f, 0.88f, 0.72f, 1.0f}, Box(u, v, 0.2f, 0.48f, 0.62f, 0.78f));
+        const float roof = std::max(0.3f - v, std::abs(u - 0.41f) * 0.8f - (v - 0.3f) * 1.0f);
+        c = Over(c, Color{0.78f, 0.25f, 0.2f, 1.0f}, Inside(std::max(roof, v - 0.49f), 0.01f));
+        c = Over(c, Color{0.5f, 0.3f, 0.16f, 1.0f}, Box(u, v, 0.27f, 0.6f, 0.37f, 0.78f));
+        c = Over(c, Color{0.55f, 0.8f, 0.95f, 1.0f}, Box(u, v, 0.45f, 0.55f, 0.56f, 0.65f));
+        return c;
+    });
+    all["Story Bicycle"] = Paint(kPicture, [](float u, float v) {
+        Color c = Landscape(v, 0.6f);
+        const Color tyre{0.15f, 0.15f, 0.18f, 1.0f};
+        const Color frame{0.85f, 0.15f, 0.15f, 1.0f};
+        for (const float cx : {0.27f, 0.73f}) {
+            c = Over(c, tyre,
+                     Inside(std::abs(std::hypot(u - cx, v - 0.68f) - 0.15f) - 0.018f, 0.01f));
+        }
+        // Frame: rear wheel, pedals, seat post, handlebar stem, front wheel.
+        const float w = 0.016f;
+        float f = std::max({Stroke(u, v, 0.27f, 0.68f, 0.47f, 0.68f, w),
+                            Stroke(u, v, 0.47f, 0.68f, 0.4f, 0.48f, w),
+                            Stroke(u, v, 0.27f, 0.68f, 0.4f, 0.48f, w),
+                            Stroke(u, v, 0.4f, 0.48f, 0.66f, 0.48f, w),
+                            Stroke(u, v, 0.47f, 0.68f, 0.66f, 0.48f, w),
+                            Stroke(u, v, 0.73f, 0.68f, 0.64f, 0.4f, w)});
+        c = Over(c, frame, f);
+        c = Over(c, tyre,
+                 std::max(Stroke(u, v, 0.34f, 0.43f, 0.44f, 0.43f, 0.02f),
+                          Stroke(u, v, 0.6f, 0.38f, 0.7f, 0.36f, 0.016f)));
+        return c;
+    });
+    all["Story Tree"] = Paint(kPicture, [](float u, float v) {
+        Color c = Landscape(v, 0.7f);
+        c = Over(c, Color{0.5f, 0.32f, 0.18f, 1.0f}, Box(u, v, 0.45f, 0.45f, 0.55f, 0.82f));
+        // A crown of overlapping leaves, lighter at the top.
+        const float crown = std::max({Disc(u, v, 0.5f, 0.3f, 0.2f), Disc(u, v, 0.34f, 0.42f, 0.15f),
+                                      Disc(u, v, 0.66f, 0.42f, 0.15f)});
+        c = Over(c, Lerp(Color{0.3f, 0.7f, 0.3f, 1.0f}, Color{0.15f, 0.48f, 0.2f, 1.0f}, v / 0.55f),
+                 crown);
+        for (const auto& [x, y] :
+             {std::pair{0.42f, 0.28f}, std::pair{0.6f, 0.36f}, std::pair{0.38f, 0.46f}}) {
+            c = Over(c, Color{0.9f, 0.2f, 0.2f, 1.0f}, Disc(u, v, x, y, 0.03f));
+        }
+        return c;
+    });
 }
 
 std::map<std::string, Bitmap, std::less<>> MakeAll() {
@@ -229,6 +314,7 @@ std::map<std::string, Bitmap, std::less<>> MakeAll() {
                                  Segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f));
         return Shape(Inside(d - 0.07f, 0.02f));
     });
+    MakeStoryPictures(all);
     return all;
 }
 
@@ -247,8 +333,9 @@ const Bitmap* BuiltinTexture(std::string_view name) {
 
 const std::vector<std::string_view>& BuiltinTextureNames() {
     static const std::vector<std::string_view> names = {
-        "Checker",   "Tiles", "Bricks",  "Wood", "Grass", "Gravel", "Fabric", "Soft Dot", "Ring",
-        "Footprint", "Arrow", "Stripes", "Star", "Coin",  "Pause",  "Play",   "Hand",     "Check"};
+        "Checker",  "Tiles", "Bricks",    "Wood",  "Grass",       "Gravel",        "Fabric",
+        "Soft Dot", "Ring",  "Footprint", "Arrow", "Stripes",     "Star",          "Coin",
+        "Pause",    "Play",  "Hand",      "Check", "Story House", "Story Bicycle", "Story Tree"};
     return names;
 }
 

@@ -16,6 +16,8 @@ namespace engine {
 /// - "Soft Dot" (a disc fading out), "Ring", "Footprint", "Arrow" (a chevron pointing along +u,
 ///   for a ribbon tiled along its length), "Stripes".
 /// - "Star", "Coin", "Pause", "Play", "Hand", "Check", "Chevron" (pointing down): HUD pictures.
+/// - "Story House" (a house under the sun), "Story Bicycle", "Story Tree": the picture story's
+///   page illustrations, opaque and in their own colours.
 ///
 /// Thread-safe; the pictures live for the whole process.
 const Bitmap* BuiltinTexture(std::string_view name);

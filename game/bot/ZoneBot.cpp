@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
+#include "game/guidance/Story_Controller.h"
 #include "game/guidance/TriggerEvents.h"
 
 namespace game {
@@ -68,6 +69,9 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
+    if (ReadStory(dt)) {
+        return;
+    }
     PressActionButton();
     const engine::Vec3 player = manager->Player->transform().position();
     const TriggerEvents* nearest = nullptr;
@@ -90,6 +94,20 @@ void ZoneBot::Step(float dt) {
     if (nearest != nullptr && best > kArrived) {
         SteerTowards(player, NextCorner(player, nearest->transform().position(), route_));
     }
+}
+
+bool ZoneBot::ReadStory(float dt) {
+    const Story_Controller* story = world_.FindFirst<Story_Controller>();
+    if (story == nullptr) {
+        pageShown_ = 0.0f;
+        return false;
+    }
+    pageShown_ += dt;
+    if (pageShown_ >= kReadPage && story->RightBtn && story->RightBtn->IsReachable()) {
+        pageShown_ = 0.0f;
+        story->RightBtn->Click();
+    }
+    return true;
 }
 
 bool ZoneBot::PressActionButton() {

@@ -11,7 +11,8 @@ namespace game {
 /// button) along the navigation mesh's route, round walls and through doors, presses the action
 /// button whenever it shows and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
-/// shortcut, as Enter does). Call Step before every World::Tick; it only sets the movement axes
+/// shortcut, as Enter does). While a story panel is open it stands still and turns a page
+/// every kReadPage seconds. Call Step before every World::Tick; it only sets the movement axes
 /// and presses buttons, so the game runs as it does for a player.
 class ZoneBot {
 public:
@@ -33,16 +34,23 @@ public:
     static engine::Vec3 NextCorner(engine::Vec3 from, engine::Vec3 target,
                                    engine::NavMeshPath& path);
 
+    /// While a story panel is open: turns its page forward every kReadPage seconds, as long as
+    /// the forward button takes presses. Whether a story panel is open.
+    bool ReadStory(float dt);
+
     /// Ground distance to a zone's centre below which the bot stops steering.
     static constexpr float kArrived = 0.3f;
     /// Ground distance at which a corner of the route counts as reached.
     static constexpr float kCornerReached = 0.4f;
     /// Seconds the mission-complete panel shows before the bot goes on.
     static constexpr float kReadReward = 1.0f;
+    /// Seconds the bot looks at each spread of the story before turning the page.
+    static constexpr float kReadPage = 1.5f;
 
 private:
     engine::World& world_;
     float rewardShown_ = 0.0f;
+    float pageShown_ = 0.0f;
     engine::NavMeshPath route_;
 };
 

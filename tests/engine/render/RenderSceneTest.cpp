@@ -223,7 +223,7 @@ TEST_F(RenderSceneTest, ObjectsKeptAcrossLoadsAreStillDrawn) {
     EXPECT_EQ(frame.effects.size(), 1u) << "its line";
 }
 
-TEST(Textures, EveryBuiltinNameHasAPictureSurfacesAreOpaqueShapesHaveClearCorners) {
+TEST(Textures, EveryBuiltinNameHasAPictureSurfacesAndIllustrationsAreOpaqueShapesHaveClearCorners) {
     ASSERT_FALSE(engine::BuiltinTextureNames().empty());
     for (const std::string_view name : engine::BuiltinTextureNames()) {
         const engine::Bitmap* picture = engine::BuiltinTexture(name);
@@ -239,8 +239,9 @@ TEST(Textures, EveryBuiltinNameHasAPictureSurfacesAreOpaqueShapesHaveClearCorner
         const bool surface = name == "Checker" || name == "Tiles" || name == "Bricks" ||
                              name == "Wood" || name == "Grass" || name == "Gravel" ||
                              name == "Fabric";
+        const bool illustration = name.starts_with("Story ");
         const float cornerAlpha = picture->At(0, 0).w;
-        EXPECT_EQ(cornerAlpha, surface ? 1.0f : 0.0f) << name;
+        EXPECT_EQ(cornerAlpha, surface || illustration ? 1.0f : 0.0f) << name;
     }
     EXPECT_EQ(engine::BuiltinTexture("Marble"), nullptr);
     EXPECT_EQ(engine::BuiltinTexture(""), nullptr);
