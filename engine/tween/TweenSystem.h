@@ -46,6 +46,9 @@ public:
     int Kill(const Object& object, std::string_view id);
     /// Removes every tween of `object`.
     int Kill(const Object& object);
+    /// Restarts or removes one tween.
+    void Restart(Tween& tween) { tween.Rewind(); }
+    void Kill(Tween& tween) { tween.killed_ = true; }
     /// Removes every tween with this id, whatever its object.
     int KillAll(std::string_view id);
     /// Plays or pauses the tweens of `object` with this id.

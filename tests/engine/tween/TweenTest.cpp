@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -179,6 +180,59 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweensDuringThePass) {
     StepSeconds(0.2f, 0.1f);
     EXPECT_FLOAT_EQ(group.alpha, 0.0f);
     EXPECT_EQ(tweens().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+engine::TweenEntry ScaleEntry(const char* id, float from, float to) {
+    engine::TweenEntry entry;
+    entry.id = id;
+    entry.kind = engine::TweenKind::LocalScale;
+    entry.useFrom = true;
+    entry.from = engine::Vec4(from);
+    entry.to = engine::Vec4(to);
+    entry.duration = 0.5f;
+    entry.ease = Ease::Linear;
+    entry.autoPlay = false;
+    return entry;
+}
+
+TEST_F(TweenTest, DesignerTweensWaitForTheirIdAndCanBeRestartedAgain) {
+    auto& box = world().CreateObject("Dialogue Box");
+    auto& animation = box.AddComponent<engine::TweenAnimation>();
+    animation.tweens = {ScaleEntry("IsOpen", 0.0f, 1.0f), ScaleEntry("IsClose", 1.0f, 0.0f)};
+    box.transform().SetLocalScale(engine::Vec3(0.3f));
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(box.transform().localScale().x, 0.3f) << "nothing plays before its id";
+
+    for (int round = 0; round < 2; ++round) {
+        animation.RestartById("IsClose");
+        StepSeconds(0.6f);
+        EXPECT_FLOAT_EQ(box.transform().localScale().x, 0.0f) << round;
+        animation.RestartById("IsOpen");
+        StepSeconds(0.25f, 0.05f);
+        EXPECT_NEAR(box.transform().localScale().x, 0.5f, 1e-3f) << round;
+        StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(box.transform().localScale().x, 1.0f) << round;
+    }
+
+    world().Destroy(animation);
+    Step();
+    EXPECT_EQ(tweens().Count(), 0) << "the tweens go with their component";
+}
+
+TEST_F(TweenTest, DesignerTweenOfAMissingWidgetIsLeftOutWithAWarning) {
+    auto& box = world().CreateObject("Plain");
+    auto& animation = box.AddComponent<engine::TweenAnimation>();
+    engine::TweenEntry fade;
+    fade.id = "IsOpen";
+    fade.kind = engine::TweenKind::Fade;
+    animation.tweens = {fade};
+    animation.RestartById("IsOpen");
+    EXPECT_EQ(tweens().Count(), 0);
+    EXPECT_TRUE(log->Contains("CanvasGroup", engine::LogLevel::Warning)) << "names what is missing";
 }
 
 }  // namespace
