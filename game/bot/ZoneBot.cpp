@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
+#include "game/guidance/DialogueManager.h"
 #include "game/guidance/TriggerEvents.h"
 
 namespace game {
@@ -68,6 +69,9 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
+    if (ReadDialogue(dt)) {
+        return;
+    }
     PressActionButton();
     const engine::Vec3 player = manager->Player->transform().position();
     const TriggerEvents* nearest = nullptr;
@@ -90,6 +94,24 @@ void ZoneBot::Step(float dt) {
     if (nearest != nullptr && best > kArrived) {
         SteerTowards(player, NextCorner(player, nearest->transform().position(), route_));
     }
+}
+
+bool ZoneBot::ReadDialogue(float dt) {
+    const DialogueManager* dialogue = DialogueManager::Instance();
+    if (dialogue == nullptr || !dialogue->IsDialoging()) {
+        lineShown_ = 0.0f;
+        return false;
+    }
+    if (dialogue->IsTyping()) {
+        lineShown_ = 0.0f;
+        return true;
+    }
+    lineShown_ += dt;
+    if (lineShown_ >= kReadLine) {
+        lineShown_ = 0.0f;
+        world_.System<engine::PointerInput>().PressShortcut("Submit");
+    }
+    return true;
 }
 
 bool ZoneBot::PressActionButton() {

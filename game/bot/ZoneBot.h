@@ -9,7 +9,7 @@ namespace game {
 /// Plays the loaded level as a person with the stick would, for headless runs and tests: walks
 /// the player to the nearest marked zone (an active TriggerEvents that does not bind the action
 /// button) along the navigation mesh's route, round walls and through doors, presses the action
-/// button whenever it shows and, once the
+/// button whenever it shows, reads conversations through with the continue button and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
 /// shortcut, as Enter does). Call Step before every World::Tick; it only sets the movement axes
 /// and presses buttons, so the game runs as it does for a player.
@@ -39,10 +39,17 @@ public:
     static constexpr float kCornerReached = 0.4f;
     /// Seconds the mission-complete panel shows before the bot goes on.
     static constexpr float kReadReward = 1.0f;
+    /// Seconds a fully typed dialogue line stands before the bot presses continue.
+    static constexpr float kReadLine = 0.5f;
 
 private:
+    /// While a conversation runs: lets go of the stick and presses the dialogue box's continue
+    /// button (its "Submit" shortcut) once each line has been typed and read. Whether one runs.
+    bool ReadDialogue(float dt);
+
     engine::World& world_;
     float rewardShown_ = 0.0f;
+    float lineShown_ = 0.0f;
     engine::NavMeshPath route_;
 };
 
