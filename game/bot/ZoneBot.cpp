@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
+#include "game/guidance/TimelineManager.h"
 #include "game/guidance/TriggerEvents.h"
 
 namespace game {
@@ -68,6 +69,9 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
+    if (SkipCutscene()) {
+        return;
+    }
     PressActionButton();
     const engine::Vec3 player = manager->Player->transform().position();
     const TriggerEvents* nearest = nullptr;
@@ -90,6 +94,18 @@ void ZoneBot::Step(float dt) {
     if (nearest != nullptr && best > kArrived) {
         SteerTowards(player, NextCorner(player, nearest->transform().position(), route_));
     }
+}
+
+bool ZoneBot::SkipCutscene() {
+    const TimelineManager* cutscenes = TimelineManager::Instance();
+    if (cutscenes == nullptr || !cutscenes->IsTimelinePlaying) {
+        return false;
+    }
+    if (engine::Button* skip = cutscenes->SkipButton.Get();
+        skip != nullptr && skip->gameObject().activeInHierarchy()) {
+        skip->Click();
+    }
+    return true;
 }
 
 bool ZoneBot::PressActionButton() {
