@@ -11,6 +11,7 @@
 #include "game/core/UIManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
 #include "game/guidance/DialogueManager.h"
+#include "game/guidance/TimelineManager.h"
 #include "game/guidance/TriggerEvents.h"
 
 namespace game {
@@ -69,7 +70,7 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
-    if (ReadDialogue(dt)) {
+    if (SkipCutscene() || ReadDialogue(dt)) {
         return;
     }
     PressActionButton();
@@ -94,6 +95,18 @@ void ZoneBot::Step(float dt) {
     if (nearest != nullptr && best > kArrived) {
         SteerTowards(player, NextCorner(player, nearest->transform().position(), route_));
     }
+}
+
+bool ZoneBot::SkipCutscene() {
+    const TimelineManager* cutscenes = TimelineManager::Instance();
+    if (cutscenes == nullptr || !cutscenes->IsTimelinePlaying) {
+        return false;
+    }
+    if (engine::Button* skip = cutscenes->SkipButton.Get();
+        skip != nullptr && skip->gameObject().activeInHierarchy()) {
+        skip->Click();
+    }
+    return true;
 }
 
 bool ZoneBot::ReadDialogue(float dt) {
