@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/guidance/DialogueManager.h"
+#include "game/guidance/TimelineManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(ShopkeeperConversation, TheBotReadsTheGreetingThroughAndTheLevelCompletes) {
+TEST_F(ShopkeeperConversation, TheBotReadsTheGreetingSkipsTheCutsceneAfterItAndTheLevelCompletes) {
     Open(2);
     const std::string level = "Activities/Meet The Shopkeeper";
     auto* closeUp = Find("Game Play", level + "/Close-up")->GetComponent<engine::VirtualCamera>();
@@ -70,6 +71,8 @@ TEST_F(ShopkeeperConversation, TheBotReadsTheGreetingThroughAndTheLevelCompletes
     bool filmed = false;
     bool controlledWhileTalking = false;
     std::string name;
+    bool talkedBeforeTheCutscene = false;
+    bool cutscene = false;
     const bool completed =
         Play([this] { return log->Count("Meet The Shopkeeper Activity Completed") == 1; }, 60.0f,
              [&] {
@@ -78,12 +81,16 @@ TEST_F(ShopkeeperConversation, TheBotReadsTheGreetingThroughAndTheLevelCompletes
                      filmed = filmed || Shown() == closeUp;
                      controlledWhileTalking = controlledWhileTalking || input->CanControl;
                      name = dialogue->nameText->text;
+                     talkedBeforeTheCutscene = !cutscene;
                  }
+                 cutscene = cutscene || game::TimelineManager::Instance()->IsTimelinePlaying;
              });
     ASSERT_TRUE(completed);
     EXPECT_TRUE(filmed) << "the close-up is live during the conversation";
     EXPECT_FALSE(controlledWhileTalking);
     EXPECT_EQ(name, "Player");
+    EXPECT_TRUE(talkedBeforeTheCutscene);
+    EXPECT_TRUE(cutscene) << "the conversation's end plays the shop cutscene";
     EXPECT_FALSE(closeUp->gameObject().activeSelf());
     StepSeconds(3.0f);
     EXPECT_NE(Shown(), closeUp) << "blended back to the player's camera";
