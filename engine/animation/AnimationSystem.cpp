@@ -4,20 +4,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/scene/JsonReader.h"
 
 namespace engine {
-namespace {
-
-// A controller name becomes a file name; anything that could step out of the folder or name
-// another kind of path is refused.
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name.front() != '.' &&
-           name.find_first_of("/\\:") == std::string::npos &&
-           std::none_of(name.begin(), name.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
-}  // namespace
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
     world.AddPhaseHook(FramePhase::Animation, SystemOrder::Animation, [this] { UpdateAll(); });
@@ -29,7 +18,7 @@ std::shared_ptr<const AnimatorController> AnimationSystem::Controller(const std:
     }
     std::shared_ptr<const AnimatorController> loaded;
     const std::filesystem::path folder = world_.options().contentFolder / "animation";
-    if (!IsPlainName(name)) {
+    if (!IsPlainFileName(name)) {
         Log::Error("Animator controller '" + name +
                    "' is not a plain file name; controllers are read by name from " +
                    folder.string());

@@ -57,6 +57,7 @@ enum class SystemOrder {
     Navigation,     ///< FixedStep: agents move, so the physics step sees where they went
     Physics,        ///< FixedStep: the physics step; FrameEnd: exits of colliders gone since
     Triggers,       ///< AfterFixedStep: trigger enter and exit callbacks of the step
+    Tweens,         ///< Animation, first: tweens move what they animate, after Update and routines
     Animation,      ///< Animation: state machines, root motion, the IK pass, animation events
     IK,             ///< AfterLateUpdate: full-body IK, look-at, hand posers, foot grounding
     CameraBrain,    ///< FixedStep, after physics; AfterLateUpdate, after the final pose (IK)

@@ -105,6 +105,13 @@ std::string ContentError(const std::string& source, const std::string& path,
     return source + ": " + (path.empty() ? "/" : path) + ": " + what;
 }
 
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.front() != '.' &&
+           name.find_first_of("/\\:") == std::string::npos &&
+           std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 std::string PointerKey(std::string_view key) {
     std::string escaped;
     for (char c : key) {

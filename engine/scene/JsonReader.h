@@ -102,6 +102,11 @@ std::string ContentError(const std::string& source, const std::string& path,
 /// Escapes a key for use in a JSON pointer ("~" as "~0", "/" as "~1").
 std::string PointerKey(std::string_view key);
 
+/// True when `name` can become a content file name as it stands: not empty, not starting with a
+/// dot, without path separators, drive colons or control characters, so that it can neither
+/// step out of its folder nor name another kind of path.
+bool IsPlainFileName(const std::string& name);
+
 /// Reads a regular file whole into `text`; the error otherwise ("<file>: cannot be opened").
 /// Folders, named pipes and devices are refused without being opened, so that a read never
 /// waits for a writer. `progress` gets the fraction read so far, from 0 to 1.

@@ -1,5 +1,7 @@
 #include "engine/tools/Inspector.h"
 
+#include "engine/cutscene/Director.h"
+
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -161,6 +163,21 @@ std::vector<Inspector::Node> Inspector::Hierarchy() const {
         }
     }
     return nodes;
+}
+
+std::vector<Ref<Director>> Inspector::Directors() const {
+    std::vector<Ref<Director>> directors;
+    for (const Node& node : Hierarchy()) {
+        for (Director* director : node.object->GetComponents<Director>()) {
+            directors.emplace_back(director);
+        }
+    }
+    return directors;
+}
+
+void Inspector::Scrub(Director& director, double seconds) {
+    director.Pause();
+    director.SetTime(seconds);
 }
 
 std::vector<Inspector::FieldRow> Inspector::Fields(GameObject& object) const {

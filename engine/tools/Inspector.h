@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Director;
+
 /// What the developer overlay shows and edits, without drawing it: the hierarchy of the loaded
 /// scenes, the fields of an object's components through the type registry, the recent log and
 /// the recent frame times. The overlay draws these and sends edits back.
@@ -42,6 +44,13 @@ public:
     /// `error`, when the field does not exist, is not editable or the text does not parse.
     bool SetField(GameObject& object, int component, const std::string& field,
                   const std::string& text, std::string* error = nullptr);
+
+    /// Every director of the loaded scenes (inactive ones too), in hierarchy order, so that the
+    /// overlay can pick one and scrub its cutscene.
+    std::vector<Ref<Director>> Directors() const;
+    /// Pauses the director and shows its cutscene at `seconds` (clamped to its duration), as
+    /// playing to there would place the bound objects, raising no signal.
+    static void Scrub(Director& director, double seconds);
 
     /// The last lines written to the log, oldest first.
     std::vector<std::string> LogLines() const;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/cutscene/Director.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ void InspectorOverlay::Draw(Inspector& inspector) {
     DrawFields(inspector);
     DrawLog(inspector);
     DrawFrameTimes(inspector);
+    DrawCutscenes(inspector);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -160,6 +162,43 @@ void InspectorOverlay::DrawFrameTimes(Inspector& inspector) {
                 last > 0.0f ? 1000.0 / static_cast<double>(last) : 0.0);
     ImGui::PlotLines("##frames", milliseconds.data(), static_cast<int>(milliseconds.size()), 0,
                      nullptr, 0.0f, 50.0f, {280, 70});
+    ImGui::End();
+}
+
+void InspectorOverlay::DrawCutscenes(Inspector& inspector) {
+    ImGui::SetNextWindowPos({670, 10}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({300, 200}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Cutscenes");
+    for (const Ref<Director>& ref : inspector.Directors()) {
+        Director* director = ref.Get();
+        ImGui::PushID(director);
+        if (ImGui::Selectable(director->name().c_str(), director_.Get() == director)) {
+            director_ = ref;
+        }
+        ImGui::PopID();
+    }
+    if (Director* director = director_.Get()) {
+        ImGui::Separator();
+        ImGui::Text("%s: %s", director->name().c_str(),
+                    director->isPlaying() ? "playing" : "paused");
+        float time = static_cast<float>(director->time());
+        // Dragging the slider pauses the cutscene where it shows it; Play goes on from there.
+        if (ImGui::SliderFloat("time", &time, 0.0f, static_cast<float>(director->duration()),
+                               "%.2f s")) {
+            Inspector::Scrub(*director, time);
+        }
+        if (ImGui::Button("Play")) {
+            director->Play();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Pause")) {
+            director->Pause();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Stop")) {
+            director->Stop();
+        }
+    }
     ImGui::End();
 }
 

@@ -10,10 +10,12 @@ union SDL_Event;
 
 namespace engine {
 
+class Director;
 class GameObject;
 
 /// The developer overlay drawn over the game in the desktop window: the hierarchy, the selected
-/// object's fields (bools, numbers and strings editable), the log and a frame-time graph, from
+/// object's fields (bools, numbers and strings editable), the log, a frame-time graph and the
+/// cutscene directors with a time slider to scrub the picked one, from
 /// the world's Inspector. F1 shows and hides it. Needs the window's OpenGL 3.3 context current.
 class InspectorOverlay {
 public:
@@ -34,8 +36,10 @@ private:
     void DrawFields(Inspector& inspector);
     void DrawLog(Inspector& inspector);
     void DrawFrameTimes(Inspector& inspector);
+    void DrawCutscenes(Inspector& inspector);
 
     Ref<GameObject> selected_;
+    Ref<Director> director_;  // the cutscene picked for scrubbing
     std::vector<char> editBuffer_;
 };
 

@@ -15,14 +15,31 @@ RectTransform::Rect RectTransform::RectIn(const Rect& parent) const {
     return {origin, origin + span};
 }
 
-RectTransform::Rect RectTransform::ScreenRect(Vec2 screenSize) const {
-    Rect parentRect{{0.0f, 0.0f}, screenSize};
-    if (const Transform* parent = transform().parent()) {
-        if (const auto* parentRectTransform = parent->gameObject().GetComponent<RectTransform>()) {
-            parentRect = parentRectTransform->ScreenRect(screenSize);
+RectTransform::Placement RectTransform::Place(Vec2 screenSize) const {
+    Placement parent{{{0.0f, 0.0f}, screenSize}};
+    if (const Transform* parentTransform = transform().parent()) {
+        if (const auto* parentRect = parentTransform->gameObject().GetComponent<RectTransform>()) {
+            parent = parentRect->Place(screenSize);
         }
     }
-    return RectIn(parentRect);
+    // Children are laid out in the unscaled rectangle; the scale about the pivot is then one
+    // more step of the map to the screen.
+    const Rect own = RectIn(parent.layout);
+    const Vec2 scale(transform().localScale());
+    const Vec2 pivotPoint = own.min + (own.max - own.min) * pivot;
+    return {own, parent.scale * scale,
+            parent.offset + parent.scale * (pivotPoint * (Vec2(1.0f) - scale))};
+}
+
+RectTransform::Rect RectTransform::ScreenRect(Vec2 screenSize) const {
+    const Placement placement = Place(screenSize);
+    const Vec2 a = placement.offset + placement.scale * placement.layout.min;
+    const Vec2 b = placement.offset + placement.scale * placement.layout.max;
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+Vec2 RectTransform::ScreenScale() const {
+    return Place(Vec2(0.0f)).scale;
 }
 
 namespace {

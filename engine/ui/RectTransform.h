@@ -26,8 +26,22 @@ public:
     /// This widget's rectangle inside a parent rectangle.
     Rect RectIn(const Rect& parent) const;
     /// This widget's rectangle on a screen of the given size, through the rectangles of the
-    /// RectTransforms above it (a parent without one spans the whole screen).
+    /// RectTransforms above it (a parent without one spans the whole screen). The x and y of
+    /// each one's local scale shrink or grow it, and everything inside it, around its pivot.
     Rect ScreenRect(Vec2 screenSize) const;
+    /// The product of the local scales (x and y) of this widget and the widgets above it: how
+    /// much bigger than laid out it is drawn, text included.
+    Vec2 ScreenScale() const;
+
+private:
+    /// Where a widget lies before scaling, and the map from there to the screen:
+    /// screen point = offset + scale * laid-out point.
+    struct Placement {
+        Rect layout;
+        Vec2 scale{1.0f};
+        Vec2 offset{0.0f};
+    };
+    Placement Place(Vec2 screenSize) const;
 };
 
 }  // namespace engine

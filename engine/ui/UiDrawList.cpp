@@ -150,8 +150,12 @@ private:
             DropdownLook(*list, rect, alpha);
         }
         if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
-            Label(text->text, rect, text->fontSize, text->color, alpha, text->alignment,
-                  text->richText);
+            // A scaled widget's text grows and shrinks with it.
+            const float scale = object.GetComponent<RectTransform>()->ScreenScale().y;
+            if (scale > 0.0f) {
+                Label(text->text, rect, text->fontSize * scale, text->color, alpha, text->alignment,
+                      text->richText);
+            }
         }
     }
 

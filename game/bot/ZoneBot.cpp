@@ -10,7 +10,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
+#include "game/guidance/DialogueManager.h"
 #include "game/guidance/Story_Controller.h"
+#include "game/guidance/TimelineManager.h"
 #include "game/guidance/TriggerEvents.h"
 
 namespace game {
@@ -69,7 +71,7 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
-    if (ReadStory(dt)) {
+    if (SkipCutscene() || ReadDialogue(dt) || ReadStory(dt)) {
         return;
     }
     PressActionButton();
@@ -106,6 +108,36 @@ bool ZoneBot::ReadStory(float dt) {
     if (pageShown_ >= kReadPage && story->RightBtn && story->RightBtn->IsReachable()) {
         pageShown_ = 0.0f;
         story->RightBtn->Click();
+    }
+    return true;
+}
+
+bool ZoneBot::SkipCutscene() {
+    const TimelineManager* cutscenes = TimelineManager::Instance();
+    if (cutscenes == nullptr || !cutscenes->IsTimelinePlaying) {
+        return false;
+    }
+    if (engine::Button* skip = cutscenes->SkipButton.Get();
+        skip != nullptr && skip->gameObject().activeInHierarchy()) {
+        skip->Click();
+    }
+    return true;
+}
+
+bool ZoneBot::ReadDialogue(float dt) {
+    const DialogueManager* dialogue = DialogueManager::Instance();
+    if (dialogue == nullptr || !dialogue->IsDialoging()) {
+        lineShown_ = 0.0f;
+        return false;
+    }
+    if (dialogue->IsTyping()) {
+        lineShown_ = 0.0f;
+        return true;
+    }
+    lineShown_ += dt;
+    if (lineShown_ >= kReadLine) {
+        lineShown_ = 0.0f;
+        world_.System<engine::PointerInput>().PressShortcut("Submit");
     }
     return true;
 }

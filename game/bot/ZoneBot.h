@@ -9,7 +9,8 @@ namespace game {
 /// Plays the loaded level as a person with the stick would, for headless runs and tests: walks
 /// the player to the nearest marked zone (an active TriggerEvents that does not bind the action
 /// button) along the navigation mesh's route, round walls and through doors, presses the action
-/// button whenever it shows and, once the
+/// button whenever it shows, skips cutscenes that may be skipped (and waits out the others),
+/// reads conversations through with the continue button and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
 /// shortcut, as Enter does). While a story panel is open it stands still and turns a page
 /// every kReadPage seconds. Call Step before every World::Tick; it only sets the movement axes
@@ -26,6 +27,9 @@ public:
     static void SteerTowards(engine::Vec3 from, engine::Vec3 target);
     /// Lets go of the stick.
     static void Release();
+    /// While a cutscene plays: presses its skip button when it shows and otherwise waits it out.
+    /// True while a cutscene plays, so that the bot neither walks nor presses anything else.
+    static bool SkipCutscene();
     /// Presses the HUD's action button when it shows; whether it did.
     static bool PressActionButton();
     /// The point to steer at for walking from `from` to `target`: the first corner of the
@@ -46,11 +50,18 @@ public:
     static constexpr float kReadReward = 1.0f;
     /// Seconds the bot looks at each spread of the story before turning the page.
     static constexpr float kReadPage = 1.5f;
+    /// Seconds a fully typed dialogue line stands before the bot presses continue.
+    static constexpr float kReadLine = 0.5f;
 
 private:
+    /// While a conversation runs: lets go of the stick and presses the dialogue box's continue
+    /// button (its "Submit" shortcut) once each line has been typed and read. Whether one runs.
+    bool ReadDialogue(float dt);
+
     engine::World& world_;
     float rewardShown_ = 0.0f;
     float pageShown_ = 0.0f;
+    float lineShown_ = 0.0f;
     engine::NavMeshPath route_;
 };
 

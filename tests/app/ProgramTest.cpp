@@ -136,7 +136,7 @@ TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
     std::ifstream file(folder.path() / "settings.json");
     const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(settings.is_object());
-    EXPECT_EQ(settings.value("UnlockLevel", 0), 2) << "both levels played";
+    EXPECT_EQ(settings.value("UnlockLevel", 0), 3) << "all three sample levels played";
 }
 
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {

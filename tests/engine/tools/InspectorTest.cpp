@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/cutscene/Director.h"
 #include "engine/tools/Inspector.h"
 #include "tests/support/TestWorld.h"
 
@@ -96,6 +98,32 @@ TEST_F(InspectorTest, KeepsTheRecentLogAndFrameTimes) {
         world().Tick(0.01f);
     }
     EXPECT_EQ(inspector().FrameTimes().size(), engine::Inspector::kFrames);
+}
+
+TEST_F(InspectorTest, PicksDirectorsAndScrubsThemPaused) {
+    engine::GameObject& cutscene = world().CreateObject("Cutscene");
+    auto& director = cutscene.AddComponent<engine::Director>();
+    engine::GameObject& hidden = world().CreateObject("Hidden");
+    hidden.AddComponent<engine::Director>();
+    hidden.SetActive(false);
+    engine::GameObject& walker = world().CreateObject("Walker");
+    director.SetPlayableAsset(std::get<std::shared_ptr<const engine::TimelineAsset>>(
+        engine::TimelineAsset::Parse(R"({"tracks": [{"name": "Walker", "kind": "animation",
+            "keys": [{"time": 0, "position": [0, 0, 0]}, {"time": 4, "position": [0, 0, 8]}]}]})",
+                                     "walk.json", "walk")));
+    director.SetGenericBinding("Walker", &walker);
+    const auto directors = inspector().Directors();
+    ASSERT_EQ(directors.size(), 2u);
+    EXPECT_EQ(directors[0].Get(), &director);
+    director.Play();
+    engine::Inspector::Scrub(director, 1.0);
+    EXPECT_FALSE(director.isPlaying());
+    EXPECT_FLOAT_EQ(walker.transform().position().z, 2.0f);
+    Step(10);
+    EXPECT_FLOAT_EQ(walker.transform().position().z, 2.0f);
+    engine::Inspector::Scrub(director, 99.0);
+    EXPECT_DOUBLE_EQ(director.time(), 4.0);
+    EXPECT_FLOAT_EQ(walker.transform().position().z, 8.0f);
 }
 
 }  // namespace

@@ -215,3 +215,34 @@ TEST(RichText, SplitsStyledRunsAndLeavesBrokenTagsAsText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Widgets, ScaleShrinksAWidgetAndItsChildrenAroundItsPivot) {
+    engine::GameObject& box = Widget("Box");
+    engine::GameObject& child = Widget("Child", &box);
+    auto& childRect = *child.GetComponent<engine::RectTransform>();
+    childRect.sizeDelta = {100, 50};
+    childRect.anchoredPosition = {50, 0};
+    auto& boxRect = *box.GetComponent<engine::RectTransform>();
+    boxRect.pivot = {0.0f, 0.5f};
+    box.transform().SetLocalScale(engine::Vec3(0.5f));
+
+    const Vec2 screen(1280, 720);
+    // Laid out: the box spans x 640..840, y 310..410, pivot at its left edge.
+    const auto boxOnScreen = boxRect.ScreenRect(screen);
+    EXPECT_FLOAT_EQ(boxOnScreen.min.x, 640.0f);
+    EXPECT_FLOAT_EQ(boxOnScreen.max.x, 740.0f);
+    EXPECT_FLOAT_EQ(boxOnScreen.min.y, 335.0f);
+    EXPECT_FLOAT_EQ(boxOnScreen.max.y, 385.0f);
+    // The child (laid out at x 740..840) moves and shrinks with its parent.
+    const auto childOnScreen = childRect.ScreenRect(screen);
+    EXPECT_FLOAT_EQ(childOnScreen.min.x, 690.0f);
+    EXPECT_FLOAT_EQ(childOnScreen.max.x, 740.0f);
+    EXPECT_FLOAT_EQ(childRect.ScreenScale().y, 0.5f);
+
+    box.transform().SetLocalScale(engine::Vec3(0.0f));
+    EXPECT_FALSE(childRect.ScreenRect(screen).Contains({715, 360})) << "a closed box takes no taps";
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+TweenSystem::TweenSystem(World& world) : world_(world) {
+    world.AddPhaseHook(FramePhase::Animation, SystemOrder::Tweens, [this] { Run(); });
+}
+
+Tween& TweenSystem::Add(Object& target, float duration) {
+    auto tween = std::make_unique<Tween>();
+    tween->serial_ = nextSerial_++;
+    tween->target_ = Ref<Object>(&target);
+    if (auto* component = dynamic_cast<Component*>(&target)) {
+        tween->owner_ = Ref<GameObject>(&component->gameObject());
+    } else if (auto* object = dynamic_cast<GameObject*>(&target)) {
+        tween->owner_ = Ref<GameObject>(object);
+    }
+    tween->duration_ = std::max(duration, 0.0f);
+    tweens_.push_back(std::move(tween));
+    return *tweens_.back();
+}
+
+template <class Visit>
+int TweenSystem::ForMatching(const Object& object, std::string_view* id, Visit visit) {
+    int count = 0;
+    // By index: a completion callback run by `visit` may add tweens.
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        Tween& tween = *tweens_[i];
+        if (!tween.killed_ && tween.Matches(object) && (id == nullptr || tween.id_ == *id)) {
+            visit(tween);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int TweenSystem::Restart(const Object& object, std::string_view id) {
+    return ForMatching(object, &id, [](Tween& t) { t.Rewind(); });
+}
+
+int TweenSystem::Restart(const Object& object) {
+    return ForMatching(object, nullptr, [](Tween& t) { t.Rewind(); });
+}
+
+int TweenSystem::Kill(const Object& object, std::string_view id) {
+    return ForMatching(object, &id, [](Tween& t) { t.killed_ = true; });
+}
+
+int TweenSystem::Kill(const Object& object) {
+    return ForMatching(object, nullptr, [](Tween& t) { t.killed_ = true; });
+}
+
+int TweenSystem::KillAll(std::string_view id) {
+    int count = 0;
+    for (auto& tween : tweens_) {
+        if (!tween->killed_ && tween->id_ == id) {
+            tween->killed_ = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int TweenSystem::SetPlaying(const Object& object, std::string_view id, bool playing) {
+    return ForMatching(object, &id, [playing](Tween& t) { t.playing_ = playing; });
+}
+
+Tween* TweenSystem::Find(std::uint64_t serial) {
+    for (auto& tween : tweens_) {
+        if (tween->serial_ == serial && !tween->killed_) {
+            return tween.get();
+        }
+    }
+    return nullptr;
+}
+
+int TweenSystem::Count() const {
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->killed_; }));
+}
+
+void TweenSystem::Run() {
+    const TimeState& time = world_.time();
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween& tween = *tweens_[i];
+        if (tween.killed_) {
+            continue;
+        }
+        if (!tween.target_) {
+            // The target is gone: nothing is written to it and nobody is called back.
+            tween.killed_ = true;
+            continue;
+        }
+        const float dt = tween.unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
+        bool completed = false;
+        World::Guarded(dynamic_cast<const Component*>(tween.target_.Get()), "Tween",
+                       [&] { completed = tween.Advance(dt); });
+        if (completed) {
+            if (tween.autoKill_) {
+                tween.killed_ = true;
+            }
+            if (tween.onComplete_) {
+                // An auto-killed tween is already out of reach here: a callback that restarts
+                // by id reaches only the tweens that are kept.
+                auto callback = tween.onComplete_;
+                World::Guarded(dynamic_cast<const Component*>(tween.target_.Get()),
+                               "Tween completion", callback);
+            }
+        }
+    }
+    std::erase_if(tweens_, [](const auto& t) { return t->killed_; });
+}
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include "engine/cutscene/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/cutscene/TimelineLibrary.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/VectorAssertions.h"
+
+namespace {
+
+using engine::Director;
+using engine::TimelineAsset;
+using testing_support::WorldTest;
+
+std::shared_ptr<const TimelineAsset> Parse(const std::string& text) {
+    auto result = TimelineAsset::Parse(text, "cut.json", "cut");
+    if (auto* error = std::get_if<std::string>(&result)) {
+        ADD_FAILURE() << *error;
+        return nullptr;
+    }
+    return std::get<std::shared_ptr<const TimelineAsset>>(result);
+}
+
+class DirectorTest : public WorldTest {
+protected:
+    Director& MakeDirector(const std::string& text) {
+        auto& object = world().CreateObject("Cutscene");
+        auto& director = object.AddComponent<Director>();
+        director.SetPlayableAsset(Parse(text));
+        return director;
+    }
+    // Adds a signal whose events append its name to `raised`.
+    void Listen(Director& director, const std::string& signal) {
+        director.signals.push_back({signal, {}});
+        director.signals.back().events.AddPersistent([this, signal] { raised.push_back(signal); });
+    }
+    std::vector<std::string> raised;
+};
+
+// ---- Signals ----
+
+TEST_F(DirectorTest, RaisesSignalsOnceEachInTimeOrderAcrossTracksAndLongFrames) {
+    Director& director = MakeDirector(R"({"tracks": [
+        {"name": "A", "kind": "signal", "markers": [{"time": 0, "signal": "start"},
+                                                    {"time": 0.45, "signal": "a1"},
+                                                    {"time": 0.55, "signal": "a2"}]},
+        {"name": "B", "kind": "signal", "markers": [{"time": 0.5, "signal": "b1"},
+                                                    {"time": 2.0, "signal": "end"}]}]})");
+    for (const char* name : {"start", "a1", "a2", "b1", "end"}) {
+        Listen(director, name);
+    }
+    director.Play();
+    EXPECT_EQ(raised, std::vector<std::string>{"start"});
+    Step(1, 0.4f);  // frames are cut to a third of a second
+    EXPECT_EQ(raised, std::vector<std::string>{"start"});
+    // One frame passes a1, b1 and a2, which come out in time order.
+    Step(1, 0.3f);
+    EXPECT_EQ(raised, (std::vector<std::string>{"start", "a1", "b1", "a2"}));
+    Step(30, 0.1f);
+    EXPECT_EQ(raised, (std::vector<std::string>{"start", "a1", "b1", "a2", "end"}));
+    EXPECT_FALSE(director.isPlaying());
+}
+
+TEST_F(DirectorTest, ForwardSkipRaisesPassedSignalsPausedScrubRaisesNone) {
+    Director& director = MakeDirector(R"({"tracks": [
+        {"name": "S", "kind": "signal", "markers": [{"time": 1, "signal": "one"},
+                                                    {"time": 3, "signal": "three"}]}]})");
+    Listen(director, "one");
+    Listen(director, "three");
+    director.Play();
+    director.Pause();
+    director.SetTime(2.0);
+    Step(5);
+    EXPECT_TRUE(raised.empty());
+    director.SetTime(0.5);
+    director.Play();
+    director.SetTime(2.9);
+    EXPECT_EQ(raised, std::vector<std::string>{"one"});
+    // Back before a signal re-arms it.
+    director.SetTime(0.2);
+    StepSeconds(1.0f);
+    EXPECT_EQ(raised, (std::vector<std::string>{"one", "one"}));
+}
+
+TEST_F(DirectorTest, LoopRaisesEachRoundHoldStaysOnTheEnd) {
+    Director& looping = MakeDirector(R"({"duration": 0.1, "tracks": [
+        {"name": "S", "kind": "signal", "markers": [{"time": 0.05, "signal": "mid"}]}]})");
+    looping.extrapolationMode = Director::WrapMode::Loop;
+    Listen(looping, "mid");
+    looping.Play();
+    Step(1, 0.32f);  // passes the middle of three rounds
+    EXPECT_EQ(raised.size(), 3u);
+    EXPECT_NEAR(looping.time(), 0.02, 1e-4);
+    EXPECT_TRUE(looping.isPlaying());
+
+    Director& holding = MakeDirector(R"({"duration": 1, "tracks": []})");
+    holding.extrapolationMode = Director::WrapMode::Hold;
+    holding.Play();
+    Step(3, 0.5f);
+    EXPECT_DOUBLE_EQ(holding.time(), 1.0);
+    EXPECT_TRUE(holding.isPlaying());
+}
+
+// ---- Tracks ----
+
+TEST_F(DirectorTest, EvaluatingAtATimePlacesBoundObjectsAsPlayingThereWould) {
+    const char* text = R"({"tracks": [
+        {"name": "Walker", "kind": "animation", "keys": [
+            {"time": 0, "position": [0, 0, 0]},
+            {"time": 2, "position": [4, 0, 0], "rotation": [0, 90, 0]}]},
+        {"name": "Door", "kind": "activation", "spans": [{"start": 1, "end": 1.5}]},
+        {"name": "Self", "kind": "activation", "spans": [{"start": 0, "end": 2}]}]})";
+    auto& walker = world().CreateObject("Walker");
+    auto& door = world().CreateObject("Door");
+    Director& played = MakeDirector(text);
+    played.SetGenericBinding("Walker", &walker);
+    played.SetGenericBinding("Door", &door);
+    played.Play();
+    EXPECT_FALSE(door.activeSelf());
+    StepSeconds(1.2f);
+    EXPECT_TRUE(door.activeSelf());
+    EXPECT_NEAR(walker.transform().position().x, 2.4f, 0.05f);
+
+    // Skipping to the end leaves what the last moment gives, and the track that switches the
+    // cutscene off at its end stops the director.
+    played.SetGenericBinding("Self", &played.gameObject());
+    played.SetTime(played.duration());
+    EXPECT_TRUE(testing_support::Near(walker.transform().position(), engine::Vec3(4, 0, 0)));
+    EXPECT_TRUE(testing_support::Near(walker.transform().forward(), engine::Vec3(1, 0, 0)));
+    EXPECT_FALSE(door.activeSelf());
+    EXPECT_FALSE(played.gameObject().activeSelf());
+    EXPECT_FALSE(played.isPlaying());
+}
+
+TEST_F(DirectorTest, ShotsRaiseTheirCameraWithTheirBlendAndStopGivesBoth) {
+    auto& brainObject = world().CreateObject("Brain");
+    auto& brain = brainObject.AddComponent<engine::CameraBrain>();
+    brain.m_DefaultBlend.m_Time = 2.0f;
+    auto& wide = world().CreateObject("Wide").AddComponent<engine::VirtualCamera>();
+    auto& close = world().CreateObject("Close").AddComponent<engine::VirtualCamera>();
+    auto& player = world().CreateObject("PlayerCam").AddComponent<engine::VirtualCamera>();
+    player.Priority = 50;
+    Director& director = MakeDirector(R"({"tracks": [{"name": "Camera", "kind": "camera",
+        "shots": [{"start": 0, "end": 1, "camera": "Wide"},
+                  {"start": 1, "end": 2, "camera": "Close",
+                   "blend": {"style": "linear", "time": 0.5}}]}]})");
+    director.SetGenericBinding("Camera", &brainObject);
+    director.SetGenericBinding("Wide", &wide.gameObject());
+    director.SetGenericBinding("Close", &close.gameObject());
+    director.Play();
+    Step(2);
+    EXPECT_EQ(brain.ActiveVirtualCamera(), &wide);
+    EXPECT_TRUE(brain.m_DefaultBlend.IsCut());
+    StepSeconds(1.0f);
+    EXPECT_GT(close.Priority, player.Priority);
+    EXPECT_EQ(wide.Priority, 10);
+    EXPECT_EQ(brain.m_DefaultBlend.m_Style, engine::CameraBlendDefinition::Style::Linear);
+    EXPECT_TRUE(brain.IsBlending());
+    director.Stop();
+    Step(1);
+    EXPECT_EQ(close.Priority, 10);
+    EXPECT_FLOAT_EQ(brain.m_DefaultBlend.m_Time, 2.0f);
+    EXPECT_EQ(brain.ActiveVirtualCamera(), &player);
+}
+
+TEST_F(DirectorTest, AnimationStatesCrossFadeWhenPlayedOnAndSwitchWhenJumpedTo) {
+    auto controller = engine::AnimatorController::Parse(R"({
+        "clips": {"idle": {"length": 1, "loop": true}, "walk": {"length": 1, "loop": true},
+                  "wave": {"length": 1, "loop": true}},
+        "layers": [{"name": "Base", "defaultState": "Idle", "states": {
+            "Idle": {"motion": "idle"}, "Walk": {"motion": "walk"}, "Wave": {"motion": "wave"}}}]})",
+                                                        "test", "test");
+    auto& model = world().CreateObject("Model");
+    auto& animator = model.AddComponent<engine::Animator>();
+    animator.SetRuntimeAnimatorController(
+        std::get<std::shared_ptr<const engine::AnimatorController>>(controller));
+    Director& director = MakeDirector(R"({"tracks": [{"name": "Player", "kind": "animation",
+        "states": [{"start": 0.5, "state": "Walk", "fade": 0.5},
+                   {"start": 2, "state": "Wave"}]}]})");
+    director.SetGenericBinding("Player", &model);
+    director.Play();
+    Step(1);
+    EXPECT_EQ(animator.GetCurrentStateName(0), "Idle");
+    StepSeconds(0.6f);
+    EXPECT_TRUE(animator.IsInTransition(0));
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Walk"));
+    director.SetTime(2.5);
+    Step(1);
+    EXPECT_EQ(animator.GetCurrentStateName(0), "Wave");
+    EXPECT_FALSE(animator.IsInTransition(0));
+}
+
+TEST_F(DirectorTest, RunsOnGameTimeAndStopsWhenDisabled) {
+    Director& director = MakeDirector(R"({"duration": 5, "tracks": []})");
+    director.Play();
+    engine::Time::SetTimeScale(0.5f);
+    Step(10, 0.1f);
+    EXPECT_NEAR(director.time(), 0.5, 1e-4);
+    engine::Time::SetTimeScale(0.0f);
+    Step(10, 0.1f);
+    EXPECT_NEAR(director.time(), 0.5, 1e-4);
+    director.gameObject().SetActive(false);
+    EXPECT_FALSE(director.isPlaying());
+    EXPECT_DOUBLE_EQ(director.time(), 0.0);
+}
+
+// ---- Files ----
+
+TEST_F(DirectorTest, BrokenTimelineNamesTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* place;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {R"({"tracks": [{"name": "A", "kind": "puppet"}]})", "/tracks/0/kind", "expected"},
+        {R"({"tracks": [{"name": "A", "kind": "signal", "markers": [{"time": 2, "signal": "x"},
+            {"time": 1, "signal": "y"}]}]})",
+         "/tracks/0/markers/1/time", "increasing time"},
+        {R"({"tracks": [{"name": "A", "kind": "activation", "spans": [{"start": 0, "end": 2},
+            {"start": 1, "end": 3}]}]})",
+         "/tracks/0/spans/1/start", "do not overlap"},
+        {R"({"tracks": [{"name": "A", "kind": "activation", "spans": [{"start": 2, "end": 1}]}]})",
+         "/tracks/0/spans/0/end", "after the start"},
+        {R"({"tracks": [{"name": "A", "kind": "audio"}, {"name": "A", "kind": "signal"}]})",
+         "/tracks/1/name", "a second time"},
+        {R"({"duration": 1, "tracks": [{"name": "A", "kind": "activation",
+            "spans": [{"start": 0, "end": 2}]}]})",
+         "/duration", "holds every track"},
+        {R"({"tracks": [{"name": "A", "kind": "animation", "keys": [{"time": -1,
+            "position": [0, 0, 0]}]}]})",
+         "/tracks/0/keys/0/time", "0 s or more"},
+        {R"({"tracks": [{"name": "A", "kind": "camera", "shots": [{"start": 0, "end": 1,
+            "camera": "C", "blend": {"style": "wobble"}}]}]})",
+         "/tracks/0/shots/0/blend/style", "expected"},
+        {R"({"tracks": [{"name": "A", "kind": "signal", "spans": []}]})", "/tracks/0/spans", ""},
+    };
+    for (const Case& c : cases) {
+        auto result = TimelineAsset::Parse(c.text, "broken.json", "broken");
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
+        const std::string& error = std::get<std::string>(result);
+        EXPECT_NE(error.find(std::string("broken.json: ") + c.place + ":"), std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
+    }
+}
+
+TEST_F(DirectorTest, DirectorWithABrokenFileLogsItOnceAndPlaysNothing) {
+    testing_support::TempFolder content;
+    content.Write("timelines/Bad.json", R"({"tracks": [{"name": 3, "kind": "signal"}]})");
+    MakeWorld(content.path());
+    auto& director = world().CreateObject("Cutscene").AddComponent<Director>();
+    director.timeline = "Bad";
+    director.Play();
+    auto& other = world().CreateObject("Other").AddComponent<Director>();
+    other.timeline = "Bad";
+    other.Play();
+    EXPECT_FALSE(director.isPlaying());
+    EXPECT_EQ(director.playableAsset(), nullptr);
+    const auto errors = log->Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Bad.json: /tracks/0/name: expected a string"), std::string::npos)
+        << errors[0];
+    director.timeline = "../escape";
+    director.Play();
+    EXPECT_TRUE(log->Contains("not a plain file name", engine::LogLevel::Error));
+}
+
+}  // namespace
