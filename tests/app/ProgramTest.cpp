@@ -130,13 +130,13 @@ TEST(Program, StartsTheGameHeadlessWithoutADisplay) {
 
 TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
     testing_support::TempFolder folder;
-    ASSERT_EQ(RunProgram({"--headless", "--bot", "--frames", "1800", "--data-dir",
+    ASSERT_EQ(RunProgram({"--headless", "--bot", "--frames", "3600", "--data-dir",
                           folder.path().string()}),
               0);
     std::ifstream file(folder.path() / "settings.json");
     const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(settings.is_object());
-    EXPECT_EQ(settings.value("UnlockLevel", 0), 3) << "all three sample levels played";
+    EXPECT_EQ(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
 }
 
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
