@@ -248,7 +248,7 @@ void Director::EvaluateTrack(const TimelineTrack& track, TrackState& state, bool
                                                       }) -
                                      track.cues.begin()) -
                         1);
-            if (playing_ && cue > state.lastCue && bound != nullptr) {
+            if (continuous && cue > state.lastCue && bound != nullptr) {
                 if (auto* source = bound->GetComponent<AudioSource>()) {
                     const AudioCue& c = track.cues[static_cast<size_t>(cue)];
                     auto* clip =

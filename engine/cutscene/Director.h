@@ -33,7 +33,8 @@ struct DirectorSignal {
 /// its object on the keyed curve and has its animator cross-fade into the state whose span holds
 /// the time; an activation track keeps its object active exactly within its spans; a camera
 /// track raises the shot's virtual camera above every other one and gives the brain the shot's
-/// blend; an audio track plays a cue on its source when the time enters it. So setting the time
+/// blend; an audio track plays a cue on its source when playing enters it (a jump over a cue
+/// plays nothing, so a skip stays quiet). So setting the time
 /// (a skip, the inspector's scrub) leaves every bound object where playing to that time would.
 ///
 /// Signals are raised before the tracks are evaluated, as playing time passes them, once each and
@@ -104,8 +105,8 @@ private:
 
     void EnsureAsset();
     void ResetTrackStates();
-    // `continuous`: the time was reached by playing on, so animator states cross-fade; after a
-    // jump they switch at once.
+    // `continuous`: the time was reached by playing on, so animator states cross-fade and audio
+    // cues play; after a jump states switch at once and cues stay silent.
     void EvaluateTracks(bool continuous);
     void EvaluateTrack(const TimelineTrack& track, TrackState& state, bool continuous);
     void EvaluateCamera(const TimelineTrack& track, TrackState& state);
