@@ -51,24 +51,24 @@ public:
 
     /// Name of the timeline asset (content/timelines/<name>.json); "" is none.
     std::string timeline;
-    WrapMode extrapolationMode = WrapMode::None;
+    WrapMode wrapMode = WrapMode::None;
     /// Starts playing from 0 whenever the director is enabled.
     bool playOnAwake = false;
-    /// Objects of the tracks, by stream name; set in the scene file or by SetGenericBinding.
+    /// Objects of the tracks, by stream name; set in the scene file or by SetBinding.
     std::vector<DirectorBinding> bindings;
     /// Event lists of the signals, by signal name.
     std::vector<DirectorSignal> signals;
 
     /// The asset that plays, loaded on first use; nullptr when there is none or it is broken
     /// (the error is in the log, naming the file and the place).
-    const TimelineAsset* playableAsset();
+    const TimelineAsset* timelineAsset();
     /// Plays an asset made in code instead of `timeline`.
-    void SetPlayableAsset(std::shared_ptr<const TimelineAsset> asset);
+    void SetTimelineAsset(std::shared_ptr<const TimelineAsset> asset);
 
     /// Binds the track of `streamName` to `object`; nullptr unbinds it.
-    void SetGenericBinding(const std::string& streamName, GameObject* object);
+    void SetBinding(const std::string& streamName, GameObject* object);
     /// The object bound to the stream, or nullptr.
-    GameObject* GetGenericBinding(const std::string& streamName) const;
+    GameObject* Binding(const std::string& streamName) const;
 
     /// Starts playing from the current time (from 0 after Stop or the end), evaluating at once.
     void Play();
