@@ -43,10 +43,10 @@ void BM_TimelineEvaluate(benchmark::State& state) {
     engine::World world(options);
     engine::Scene& scene = world.CreateScene("Bench");
     auto& director = scene.CreateObject("Cutscene").AddComponent<engine::Director>();
-    director.SetPlayableAsset(BigTimeline());
+    director.SetTimelineAsset(BigTimeline());
     for (int t = 0; t < kTracks; ++t) {
         const std::string name = "Track " + std::to_string(t);
-        director.SetGenericBinding(name, &scene.CreateObject(name));
+        director.SetBinding(name, &scene.CreateObject(name));
     }
     world.Tick(kFrame);
 

@@ -4,7 +4,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/scene/JsonReader.h"
 
 namespace engine {
 
@@ -13,25 +12,7 @@ AnimationSystem::AnimationSystem(World& world) : world_(world) {
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::Controller(const std::string& name) {
-    if (auto it = controllers_.find(name); it != controllers_.end()) {
-        return it->second;
-    }
-    std::shared_ptr<const AnimatorController> loaded;
-    const std::filesystem::path folder = world_.options().contentFolder / "animation";
-    if (!IsPlainFileName(name)) {
-        Log::Error("Animator controller '" + name +
-                   "' is not a plain file name; controllers are read by name from " +
-                   folder.string());
-    } else {
-        auto result = AnimatorController::Load(folder / (name + ".json"));
-        if (auto* error = std::get_if<std::string>(&result)) {
-            Log::Error("Animator controller '" + name + "' cannot be used: " + *error);
-        } else {
-            loaded = std::get<std::shared_ptr<const AnimatorController>>(std::move(result));
-        }
-    }
-    controllers_.emplace(name, loaded);
-    return loaded;
+    return controllers_.Get(world_.options().contentFolder / "animation", name);
 }
 
 void AnimationSystem::Add(Animator& animator) {

@@ -7,6 +7,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/World.h"
+#include "engine/scene/ContentCache.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ private:
 
     World& world_;
     std::vector<Ref<Animator>> animators_;
-    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
+    ContentCache<AnimatorController> controllers_{"Animator controller"};
 };
 
 }  // namespace engine

@@ -25,12 +25,12 @@ constexpr int kShotPriority = INT_MAX / 2;
 
 // ---- Asset and bindings ----
 
-const TimelineAsset* Director::playableAsset() {
+const TimelineAsset* Director::timelineAsset() {
     EnsureAsset();
     return asset_.get();
 }
 
-void Director::SetPlayableAsset(std::shared_ptr<const TimelineAsset> asset) {
+void Director::SetTimelineAsset(std::shared_ptr<const TimelineAsset> asset) {
     asset_ = std::move(asset);
     timeline = asset_ != nullptr ? asset_->name : std::string();
     resolvedName_ = timeline;
@@ -52,7 +52,7 @@ void Director::ResetTrackStates() {
     trackStates_.assign(asset_ != nullptr ? asset_->tracks.size() : 0, TrackState{});
 }
 
-void Director::SetGenericBinding(const std::string& streamName, GameObject* object) {
+void Director::SetBinding(const std::string& streamName, GameObject* object) {
     for (DirectorBinding& binding : bindings) {
         if (binding.streamName == streamName) {
             binding.target = Ref<GameObject>(object);
@@ -62,7 +62,7 @@ void Director::SetGenericBinding(const std::string& streamName, GameObject* obje
     bindings.push_back({streamName, Ref<GameObject>(object)});
 }
 
-GameObject* Director::GetGenericBinding(const std::string& streamName) const {
+GameObject* Director::Binding(const std::string& streamName) const {
     for (const DirectorBinding& binding : bindings) {
         if (binding.streamName == streamName) {
             return binding.target.Get();
@@ -78,7 +78,7 @@ void Director::Play() {
     if (asset_ == nullptr) {
         return;
     }
-    if (!playing_ && time_ >= asset_->duration && extrapolationMode != WrapMode::Hold) {
+    if (!playing_ && time_ >= asset_->duration && wrapMode != WrapMode::Hold) {
         time_ = 0.0;
         atStart_ = true;
     }
@@ -144,7 +144,7 @@ void Director::Update() {
     double from = time_;
     double to = time_ + Time::deltaTime();
     // A loop may pass the end several times in one long frame; each round raises its signals.
-    while (extrapolationMode == WrapMode::Loop && end > 0.0 && to >= end) {
+    while (wrapMode == WrapMode::Loop && end > 0.0 && to >= end) {
         RaiseSignals(from, end, false);
         if (epoch != epoch_) {
             return;
@@ -164,7 +164,7 @@ void Director::Update() {
         return;
     }
     EvaluateTracks(true);
-    if (epoch == epoch_ && time_ >= end && extrapolationMode == WrapMode::None) {
+    if (epoch == epoch_ && time_ >= end && wrapMode == WrapMode::None) {
         playing_ = false;
     }
 }
@@ -207,7 +207,7 @@ void Director::EvaluateTracks(bool continuous) {
 
 void Director::EvaluateTrack(const TimelineTrack& track, TrackState& state, bool continuous) {
     const float t = static_cast<float>(time_);
-    GameObject* bound = GetGenericBinding(track.name);
+    GameObject* bound = Binding(track.name);
     switch (track.kind) {
         case TrackKind::Animation: {
             if (bound == nullptr) {
@@ -248,7 +248,7 @@ void Director::EvaluateTrack(const TimelineTrack& track, TrackState& state, bool
                                                       }) -
                                      track.cues.begin()) -
                         1);
-            if (playing_ && cue > state.lastCue && bound != nullptr) {
+            if (continuous && cue > state.lastCue && bound != nullptr) {
                 if (auto* source = bound->GetComponent<AudioSource>()) {
                     const AudioCue& c = track.cues[static_cast<size_t>(cue)];
                     auto* clip =
@@ -278,7 +278,7 @@ void Director::EvaluateCamera(const TimelineTrack& track, TrackState& state) {
         return;
     }
     const CameraShot& s = track.shots[static_cast<size_t>(shot)];
-    GameObject* cameraObject = GetGenericBinding(s.camera);
+    GameObject* cameraObject = Binding(s.camera);
     VirtualCamera* camera =
         cameraObject != nullptr ? cameraObject->GetComponent<VirtualCamera>() : nullptr;
     if (camera == nullptr) {
@@ -286,7 +286,7 @@ void Director::EvaluateCamera(const TimelineTrack& track, TrackState& state) {
     }
     raised_.push_back({Ref<VirtualCamera>(camera), camera->Priority});
     camera->Priority = kShotPriority;
-    if (GameObject* brainObject = GetGenericBinding(track.name)) {
+    if (GameObject* brainObject = Binding(track.name)) {
         if (auto* brain = brainObject->GetComponent<CameraBrain>()) {
             brain_ = Ref<CameraBrain>(brain);
             brainBlend_ = brain->m_DefaultBlend;
@@ -357,9 +357,9 @@ const bool kRegisteredSignal =
         t.Field("signal", &DirectorSignal::signal).Field("events", &DirectorSignal::events);
     });
 
-const bool kRegistered = RegisterType<Director, Behaviour>("PlayableDirector", [](auto& t) {
+const bool kRegistered = RegisterType<Director, Behaviour>("Director", [](auto& t) {
     t.Field("timeline", &Director::timeline)
-        .Field("extrapolationMode", &Director::extrapolationMode)
+        .Field("wrapMode", &Director::wrapMode)
         .Field("playOnAwake", &Director::playOnAwake)
         .Field("bindings", &Director::bindings)
         .Field("signals", &Director::signals)

@@ -33,7 +33,8 @@ struct DirectorSignal {
 /// its object on the keyed curve and has its animator cross-fade into the state whose span holds
 /// the time; an activation track keeps its object active exactly within its spans; a camera
 /// track raises the shot's virtual camera above every other one and gives the brain the shot's
-/// blend; an audio track plays a cue on its source when the time enters it. So setting the time
+/// blend; an audio track plays a cue on its source when playing enters it (a jump over a cue
+/// plays nothing, so a skip stays quiet). So setting the time
 /// (a skip, the inspector's scrub) leaves every bound object where playing to that time would.
 ///
 /// Signals are raised before the tracks are evaluated, as playing time passes them, once each and
@@ -50,24 +51,24 @@ public:
 
     /// Name of the timeline asset (content/timelines/<name>.json); "" is none.
     std::string timeline;
-    WrapMode extrapolationMode = WrapMode::None;
+    WrapMode wrapMode = WrapMode::None;
     /// Starts playing from 0 whenever the director is enabled.
     bool playOnAwake = false;
-    /// Objects of the tracks, by stream name; set in the scene file or by SetGenericBinding.
+    /// Objects of the tracks, by stream name; set in the scene file or by SetBinding.
     std::vector<DirectorBinding> bindings;
     /// Event lists of the signals, by signal name.
     std::vector<DirectorSignal> signals;
 
     /// The asset that plays, loaded on first use; nullptr when there is none or it is broken
     /// (the error is in the log, naming the file and the place).
-    const TimelineAsset* playableAsset();
+    const TimelineAsset* timelineAsset();
     /// Plays an asset made in code instead of `timeline`.
-    void SetPlayableAsset(std::shared_ptr<const TimelineAsset> asset);
+    void SetTimelineAsset(std::shared_ptr<const TimelineAsset> asset);
 
     /// Binds the track of `streamName` to `object`; nullptr unbinds it.
-    void SetGenericBinding(const std::string& streamName, GameObject* object);
+    void SetBinding(const std::string& streamName, GameObject* object);
     /// The object bound to the stream, or nullptr.
-    GameObject* GetGenericBinding(const std::string& streamName) const;
+    GameObject* Binding(const std::string& streamName) const;
 
     /// Starts playing from the current time (from 0 after Stop or the end), evaluating at once.
     void Play();
@@ -104,8 +105,8 @@ private:
 
     void EnsureAsset();
     void ResetTrackStates();
-    // `continuous`: the time was reached by playing on, so animator states cross-fade; after a
-    // jump they switch at once.
+    // `continuous`: the time was reached by playing on, so animator states cross-fade and audio
+    // cues play; after a jump states switch at once and cues stay silent.
     void EvaluateTracks(bool continuous);
     void EvaluateTrack(const TimelineTrack& track, TrackState& state, bool continuous);
     void EvaluateCamera(const TimelineTrack& track, TrackState& state);

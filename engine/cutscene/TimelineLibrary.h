@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/cutscene/TimelineAsset.h"
+#include "engine/scene/ContentCache.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ public:
 
 private:
     World& world_;
-    std::map<std::string, std::shared_ptr<const TimelineAsset>, std::less<>> timelines_;
+    ContentCache<TimelineAsset> timelines_{"Timeline"};
 };
 
 }  // namespace engine

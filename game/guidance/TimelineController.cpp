@@ -20,17 +20,16 @@ void TimelineController::Play() {
 void TimelineController::PlayerSet() {
     engine::Log::Info("Timeline working");
     engine::Director& director = *playableDirector;
-    const engine::TimelineAsset* asset = director.playableAsset();
+    const engine::TimelineAsset* asset = director.timelineAsset();
     if (asset == nullptr) {
         return;
     }
     for (const engine::TimelineTrack& track : asset->tracks) {
         if (track.name == "Player") {
             auto* character = GameManager::Instance()->Player->GetComponent<CharacterController>();
-            director.SetGenericBinding(track.name, &character->m_Character->gameObject());
+            director.SetBinding(track.name, &character->m_Character->gameObject());
         } else if (track.name == "Camera") {
-            director.SetGenericBinding(track.name,
-                                       &CameraManager::Instance()->CameraBrain->gameObject());
+            director.SetBinding(track.name, &CameraManager::Instance()->CameraBrain->gameObject());
         }
     }
 }

@@ -26,10 +26,13 @@ void TimelineManager::Init() {
 
 void TimelineManager::PlayFromTimelines(engine::Director* m_Director) {
     playableDirector = m_Director;
+    // A missing director is the scene's mistake: reported for the caller, as an empty
+    // reference is.
+    engine::Director& director = *playableDirector;
     // The start step of the cutscene's TimelineEvents runs here, before playback begins.
-    m_Director->gameObject().SetActive(true);
-    m_Director->Play();
-    engine::Log::Info(m_Director->name() + "wewe");
+    director.gameObject().SetActive(true);
+    director.Play();
+    engine::Log::Info(director.name() + "wewe");
     engine::Log::Info("asdasda");
     SkipButton->onClick.RemoveAllListeners();
     SkipButton->onClick.AddListener([this] { SkipCutscene(); });

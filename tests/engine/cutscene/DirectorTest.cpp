@@ -34,7 +34,7 @@ protected:
     Director& MakeDirector(const std::string& text) {
         auto& object = world().CreateObject("Cutscene");
         auto& director = object.AddComponent<Director>();
-        director.SetPlayableAsset(Parse(text));
+        director.SetTimelineAsset(Parse(text));
         return director;
     }
     // Adds a signal whose events append its name to `raised`.
@@ -93,7 +93,7 @@ TEST_F(DirectorTest, ForwardSkipRaisesPassedSignalsPausedScrubRaisesNone) {
 TEST_F(DirectorTest, LoopRaisesEachRoundHoldStaysOnTheEnd) {
     Director& looping = MakeDirector(R"({"duration": 0.1, "tracks": [
         {"name": "S", "kind": "signal", "markers": [{"time": 0.05, "signal": "mid"}]}]})");
-    looping.extrapolationMode = Director::WrapMode::Loop;
+    looping.wrapMode = Director::WrapMode::Loop;
     Listen(looping, "mid");
     looping.Play();
     Step(1, 0.32f);  // passes the middle of three rounds
@@ -102,7 +102,7 @@ TEST_F(DirectorTest, LoopRaisesEachRoundHoldStaysOnTheEnd) {
     EXPECT_TRUE(looping.isPlaying());
 
     Director& holding = MakeDirector(R"({"duration": 1, "tracks": []})");
-    holding.extrapolationMode = Director::WrapMode::Hold;
+    holding.wrapMode = Director::WrapMode::Hold;
     holding.Play();
     Step(3, 0.5f);
     EXPECT_DOUBLE_EQ(holding.time(), 1.0);
@@ -121,8 +121,8 @@ TEST_F(DirectorTest, EvaluatingAtATimePlacesBoundObjectsAsPlayingThereWould) {
     auto& walker = world().CreateObject("Walker");
     auto& door = world().CreateObject("Door");
     Director& played = MakeDirector(text);
-    played.SetGenericBinding("Walker", &walker);
-    played.SetGenericBinding("Door", &door);
+    played.SetBinding("Walker", &walker);
+    played.SetBinding("Door", &door);
     played.Play();
     EXPECT_FALSE(door.activeSelf());
     StepSeconds(1.2f);
@@ -131,7 +131,7 @@ TEST_F(DirectorTest, EvaluatingAtATimePlacesBoundObjectsAsPlayingThereWould) {
 
     // Skipping to the end leaves what the last moment gives, and the track that switches the
     // cutscene off at its end stops the director.
-    played.SetGenericBinding("Self", &played.gameObject());
+    played.SetBinding("Self", &played.gameObject());
     played.SetTime(played.duration());
     EXPECT_TRUE(testing_support::Near(walker.transform().position(), engine::Vec3(4, 0, 0)));
     EXPECT_TRUE(testing_support::Near(walker.transform().forward(), engine::Vec3(1, 0, 0)));
@@ -152,9 +152,9 @@ TEST_F(DirectorTest, ShotsRaiseTheirCameraWithTheirBlendAndStopGivesBoth) {
         "shots": [{"start": 0, "end": 1, "camera": "Wide"},
                   {"start": 1, "end": 2, "camera": "Close",
                    "blend": {"style": "linear", "time": 0.5}}]}]})");
-    director.SetGenericBinding("Camera", &brainObject);
-    director.SetGenericBinding("Wide", &wide.gameObject());
-    director.SetGenericBinding("Close", &close.gameObject());
+    director.SetBinding("Camera", &brainObject);
+    director.SetBinding("Wide", &wide.gameObject());
+    director.SetBinding("Close", &close.gameObject());
     director.Play();
     Step(2);
     EXPECT_EQ(brain.ActiveVirtualCamera(), &wide);
@@ -185,7 +185,7 @@ TEST_F(DirectorTest, AnimationStatesCrossFadeWhenPlayedOnAndSwitchWhenJumpedTo) 
     Director& director = MakeDirector(R"({"tracks": [{"name": "Player", "kind": "animation",
         "states": [{"start": 0.5, "state": "Walk", "fade": 0.5},
                    {"start": 2, "state": "Wave"}]}]})");
-    director.SetGenericBinding("Player", &model);
+    director.SetBinding("Player", &model);
     director.Play();
     Step(1);
     EXPECT_EQ(animator.GetCurrentStateName(0), "Idle");
@@ -264,7 +264,7 @@ TEST_F(DirectorTest, DirectorWithABrokenFileLogsItOnceAndPlaysNothing) {
     other.timeline = "Bad";
     other.Play();
     EXPECT_FALSE(director.isPlaying());
-    EXPECT_EQ(director.playableAsset(), nullptr);
+    EXPECT_EQ(director.timelineAsset(), nullptr);
     const auto errors = log->Texts(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Bad.json: /tracks/0/name: expected a string"), std::string::npos)

@@ -58,10 +58,10 @@ protected:
 
             engine::GameObject& cutscene = scene.CreateObject("Cutscene");
             director = &cutscene.AddComponent<engine::Director>();
-            director->SetPlayableAsset(std::get<std::shared_ptr<const engine::TimelineAsset>>(
+            director->SetTimelineAsset(std::get<std::shared_ptr<const engine::TimelineAsset>>(
                 engine::TimelineAsset::Parse(kTimeline, "cut.json", "cut")));
-            director->SetGenericBinding("Shot", &shot->gameObject());
-            director->SetGenericBinding("Cutscene", &cutscene);
+            director->SetBinding("Shot", &shot->gameObject());
+            director->SetBinding("Cutscene", &cutscene);
             director->signals.push_back({"half", {}});
             director->signals.back().events.AddPersistent([this] { ++halves; });
             events = &cutscene.AddComponent<game::TimelineEvents>();
@@ -120,9 +120,9 @@ TEST_F(CutsceneTest, PlayBindsPlayerAndCameraTakesControlAndGivesItBackAtTheEnd)
     Open();
     EXPECT_FALSE(skipButton->gameObject().activeSelf()) << "hidden from the start";
     controller->Play();
-    EXPECT_EQ(director->GetGenericBinding("Player"), model);
-    EXPECT_EQ(director->GetGenericBinding("Camera"), &brain->gameObject());
-    EXPECT_EQ(director->GetGenericBinding("Shot"), &shot->gameObject()) << "others kept";
+    EXPECT_EQ(director->Binding("Player"), model);
+    EXPECT_EQ(director->Binding("Camera"), &brain->gameObject());
+    EXPECT_EQ(director->Binding("Shot"), &shot->gameObject()) << "others kept";
     EXPECT_TRUE(log->Contains("Timeline working", engine::LogLevel::Info));
     EXPECT_EQ(log->Count("Cutscenewewe"), 1);
     EXPECT_EQ(log->Count("asdasda"), 1);
