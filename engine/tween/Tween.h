@@ -56,8 +56,9 @@ private:
     /// Takes the start value from the target, when the tween has no fixed one.
     using Capture = std::function<void()>;
 
-    /// Back to the start: the delay waits again and the start value is written if the tween
-    /// had begun moving.
+    /// Back to the start: the delay and the first round come again. A fixed start value is
+    /// written at once (if the tween had begun); otherwise the start is read again when the
+    /// tween begins.
     void Rewind();
     /// Moves the tween on by dt seconds. Returns true when it completed during this call.
     bool Advance(float dt);

@@ -38,7 +38,8 @@ public:
     }
 
     /// Restarts every tween of `object` (or of the components of a game object) with this id:
-    /// back to its start value, its delay and its first round. Returns how many.
+    /// its delay and its first round come again, from its fixed start value or from the value
+    /// as it then stands. Returns how many.
     int Restart(const Object& object, std::string_view id);
     /// Restarts every tween of `object`.
     int Restart(const Object& object);
