@@ -37,6 +37,17 @@ public:
         return Make<T>(target, {}, std::move(set), from, to, duration);
     }
 
+    /// A tween of a value held by `owner`, read by `get(owner)` and written by
+    /// `set(owner, value)`; from `from` when given, else from the value when the tween begins.
+    /// The owner is reached only while the tween runs, which is only while the owner lives.
+    template <class T, class Owner, class Get, class Set>
+    Tween& Of(Owner& owner, Get get, Set set, std::optional<T> from, T to, float duration) {
+        Owner* self = &owner;
+        return Make<T>(
+            owner, [self, get] { return get(*self); },
+            [self, set](const T& value) { set(*self, value); }, from, to, duration);
+    }
+
     /// Restarts every tween of `object` (or of the components of a game object) with this id:
     /// its delay and its first round come again, from its fixed start value or from the value
     /// as it then stands. Returns how many.

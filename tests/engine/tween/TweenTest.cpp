@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -171,6 +172,18 @@ TEST_F(TweenTest, LoopsRestartOrPingPongForTheirCountOrForever) {
         }
         world().Destroy(group.gameObject());
     }
+}
+
+TEST_F(TweenTest, AFailingSetterIsLoggedAndTheOtherTweensGoOn) {
+    auto& broken = Group("Broken");
+    auto& fine = Group("Fine");
+    tweens().To<float>(
+        broken, [] { return 0.0f; },
+        [](const float&) { throw std::runtime_error("the widget is gone"); }, 1.0f, 1.0f);
+    engine::TweenFade(fine, 1.0f, 0.5f);
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(fine.alpha, 1.0f);
+    EXPECT_TRUE(log->Contains("the widget is gone", engine::LogLevel::Error));
 }
 
 TEST_F(TweenTest, CallbacksMayStartAndKillTweensDuringThePass) {
