@@ -45,10 +45,6 @@ int TweenSystem::Restart(const Object& object, std::string_view id) {
     return ForMatching(object, &id, [](Tween& t) { t.Rewind(); });
 }
 
-int TweenSystem::Restart(const Object& object) {
-    return ForMatching(object, nullptr, [](Tween& t) { t.Rewind(); });
-}
-
 int TweenSystem::Kill(const Object& object, std::string_view id) {
     return ForMatching(object, &id, [](Tween& t) { t.killed_ = true; });
 }
@@ -66,10 +62,6 @@ int TweenSystem::KillAll(std::string_view id) {
         }
     }
     return count;
-}
-
-int TweenSystem::SetPlaying(const Object& object, std::string_view id, bool playing) {
-    return ForMatching(object, &id, [playing](Tween& t) { t.playing_ = playing; });
 }
 
 Tween* TweenSystem::Find(std::uint64_t serial) {

@@ -52,8 +52,6 @@ public:
     /// its delay and its first round come again, from its fixed start value or from the value
     /// as it then stands. Returns how many.
     int Restart(const Object& object, std::string_view id);
-    /// Restarts every tween of `object`.
-    int Restart(const Object& object);
     /// Removes every tween of `object` with this id, where it stands. Returns how many.
     int Kill(const Object& object, std::string_view id);
     /// Removes every tween of `object`.
@@ -63,8 +61,6 @@ public:
     void Kill(Tween& tween) { tween.killed_ = true; }
     /// Removes every tween with this id, whatever its object.
     int KillAll(std::string_view id);
-    /// Plays or pauses the tweens of `object` with this id.
-    int SetPlaying(const Object& object, std::string_view id, bool playing);
 
     /// The tween with this serial while it is kept, else nullptr.
     Tween* Find(std::uint64_t serial);

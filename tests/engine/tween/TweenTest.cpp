@@ -95,6 +95,10 @@ TEST_F(TweenTest, RestartByIdRewindsOnlyThatIdOnThatObject) {
     EXPECT_NEAR(box.alpha, 0.5f, 1e-3f);
     EXPECT_FLOAT_EQ(other.alpha, 1.0f);
     EXPECT_EQ(tweens().Restart(box, "Missing"), 0);
+
+    EXPECT_EQ(tweens().Kill(box.transform(), "IsClose"), 1);
+    EXPECT_EQ(tweens().Restart(box.gameObject(), "IsClose"), 0) << "a killed tween is gone";
+    EXPECT_EQ(tweens().Restart(box.gameObject(), "IsOpen"), 1);
 }
 
 TEST_F(TweenTest, KillByObjectStopsItsTweensWhereTheyStand) {
