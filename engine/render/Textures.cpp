@@ -309,6 +309,25 @@ std::map<std::string, Bitmap, std::less<>> MakeAll() {
         d = std::min(d, Segment(u, v, 0.3f, 0.72f, 0.16f, 0.5f) - 0.05f);
         return Shape(Inside(d, 0.02f));
     });
+    all["Pointing Hand"] = Paint(kSprite, [](float u, float v) {
+        // A fist with the index finger up, its tip at the top centre: the spot it points at.
+        // The first row of the picture is its top.
+        float d = std::hypot((u - 0.52f) / 0.24f, (v - 0.7f) / 0.2f) - 1.0f;
+        d *= 0.2f;
+        d = std::min(d, Segment(u, v, 0.44f, 0.6f, 0.44f, 0.1f) - 0.06f);
+        d = std::min(d, Segment(u, v, 0.3f, 0.66f, 0.2f, 0.52f) - 0.05f);
+        for (int i = 0; i < 3; ++i) {
+            const float x = 0.54f + 0.09f * static_cast<float>(i);
+            d = std::min(d, Segment(u, v, x, 0.56f, x, 0.62f) - 0.05f);
+        }
+        return Shape(Inside(d, 0.02f));
+    });
+    all["Info"] = Paint(kSprite, [](float u, float v) {
+        // A lower-case i: a dot over a stem, first row at the top.
+        const float dot = std::hypot(u - 0.5f, v - 0.22f) - 0.08f;
+        const float stem = Segment(u, v, 0.5f, 0.4f, 0.5f, 0.8f) - 0.07f;
+        return Shape(Inside(std::min(dot, stem), 0.02f));
+    });
     all["Check"] = Paint(kSprite, [](float u, float v) {
         const float d = std::min(Segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f),
                                  Segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f));
@@ -333,9 +352,10 @@ const Bitmap* BuiltinTexture(std::string_view name) {
 
 const std::vector<std::string_view>& BuiltinTextureNames() {
     static const std::vector<std::string_view> names = {
-        "Checker",  "Tiles", "Bricks",    "Wood",  "Grass",       "Gravel",        "Fabric",
-        "Soft Dot", "Ring",  "Footprint", "Arrow", "Stripes",     "Star",          "Coin",
-        "Pause",    "Play",  "Hand",      "Check", "Story House", "Story Bicycle", "Story Tree"};
+        "Checker",       "Tiles",    "Bricks",      "Wood",          "Grass",     "Gravel",
+        "Fabric",        "Soft Dot", "Ring",        "Footprint",     "Arrow",     "Stripes",
+        "Star",          "Coin",     "Pause",       "Play",          "Hand",      "Check",
+        "Pointing Hand", "Info",     "Story House", "Story Bicycle", "Story Tree"};
     return names;
 }
 

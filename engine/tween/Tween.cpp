@@ -60,9 +60,11 @@ void Tween::Rewind() {
     completedLoops_ = 0;
     complete_ = false;
     playing_ = true;
-    // The start value is the one taken when the tween first began: a restart goes back to
-    // it rather than starting from wherever the value stands now.
-    if (begun_) {
+    if (capture_) {
+        // A tween without a fixed start goes from wherever the value stands when it begins
+        // again, so "to 1" after "to 0" plays from 0.
+        begun_ = false;
+    } else if (begun_) {
         WriteRound(0.0f);
     }
 }

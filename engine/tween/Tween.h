@@ -19,8 +19,9 @@ enum class LoopType { Restart, PingPong };
 /// stops, without writing again or calling back, the moment that object is destroyed. The
 /// setters return the tween so that options chain right after it is made:
 ///   TweenFade(group, 0.0f, 0.5f).SetEase(Ease::OutQuad).SetId("IsClose");
-/// A reference to a tween is good until the end of the frame in which it was made or last
-/// reached; to find it later keep its Serial() and ask the system.
+/// A reference to a tween is good until the system removes it, at the end of the tween pass
+/// in which it completed (unless kept with SetAutoKill(false)), was killed or lost its target;
+/// code that looks for it later keeps its Serial() and asks TweenSystem::Find.
 class Tween {
 public:
     /// Ids let designers and code restart or kill every tween of an object that carries one.
@@ -56,8 +57,9 @@ private:
     /// Takes the start value from the target, when the tween has no fixed one.
     using Capture = std::function<void()>;
 
-    /// Back to the start: the delay waits again and the start value is written if the tween
-    /// had begun moving.
+    /// Back to the start: the delay and the first round come again. A fixed start value is
+    /// written at once (if the tween had begun); otherwise the start is read again when the
+    /// tween begins.
     void Rewind();
     /// Moves the tween on by dt seconds. Returns true when it completed during this call.
     bool Advance(float dt);

@@ -18,18 +18,12 @@ TweenSystem& Tweens() {
     return World::Current().System<TweenSystem>();
 }
 
-/// A tween of `owner` between the entry's values, read and written as T through `get` and
-/// `set` on the owner, which the tween reaches only while it lives.
+/// A tween of `owner` between the entry's values, converted to T by `convert`.
 template <class T, class Owner, class Get, class Set, class Convert>
 Tween& Between(Owner& owner, const TweenEntry& entry, Get get, Set set, Convert convert) {
-    Owner* self = &owner;
-    auto write = [self, set](const T& value) { set(*self, value); };
-    if (entry.useFrom) {
-        return Tweens().FromTo<T>(owner, write, convert(entry.from), convert(entry.to),
-                                  entry.duration);
-    }
-    return Tweens().To<T>(
-        owner, [self, get] { return get(*self); }, write, convert(entry.to), entry.duration);
+    return Tweens().Of<T>(owner, get, set,
+                          entry.useFrom ? std::optional<T>(convert(entry.from)) : std::nullopt,
+                          convert(entry.to), entry.duration);
 }
 
 Vec3 Xyz(const Vec4& v) {

@@ -1,8 +1,11 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -42,10 +45,6 @@ int TweenSystem::Restart(const Object& object, std::string_view id) {
     return ForMatching(object, &id, [](Tween& t) { t.Rewind(); });
 }
 
-int TweenSystem::Restart(const Object& object) {
-    return ForMatching(object, nullptr, [](Tween& t) { t.Rewind(); });
-}
-
 int TweenSystem::Kill(const Object& object, std::string_view id) {
     return ForMatching(object, &id, [](Tween& t) { t.killed_ = true; });
 }
@@ -65,10 +64,6 @@ int TweenSystem::KillAll(std::string_view id) {
     return count;
 }
 
-int TweenSystem::SetPlaying(const Object& object, std::string_view id, bool playing) {
-    return ForMatching(object, &id, [playing](Tween& t) { t.playing_ = playing; });
-}
-
 Tween* TweenSystem::Find(std::uint64_t serial) {
     for (auto& tween : tweens_) {
         if (tween->serial_ == serial && !tween->killed_) {
@@ -83,6 +78,20 @@ int TweenSystem::Count() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->killed_; }));
 }
 
+namespace {
+
+/// A failing setter or callback is logged against the tween's object and the pass goes on.
+/// Caught here rather than through World::Guarded, which would cost a call wrapper for every
+/// tween of every frame.
+void LogFailure(const Tween& tween, const Object* target, const char* what) {
+    const auto* component = dynamic_cast<const Component*>(target);
+    Log::Error(std::string("Exception in the tween \"") + tween.Id() + "\" of " +
+               (component != nullptr ? "'" + component->name() + "'" : std::string("?")) + ": " +
+               what);
+}
+
+}  // namespace
+
 void TweenSystem::Run() {
     const TimeState& time = world_.time();
     const size_t count = tweens_.size();
@@ -91,25 +100,34 @@ void TweenSystem::Run() {
         if (tween.killed_) {
             continue;
         }
-        if (!tween.target_) {
+        const Object* target = tween.target_.Get();
+        if (target == nullptr) {
             // The target is gone: nothing is written to it and nobody is called back.
             tween.killed_ = true;
             continue;
         }
         const float dt = tween.unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
         bool completed = false;
-        World::Guarded(dynamic_cast<const Component*>(tween.target_.Get()), "Tween",
-                       [&] { completed = tween.Advance(dt); });
-        if (completed) {
-            if (tween.autoKill_) {
-                tween.killed_ = true;
-            }
-            if (tween.onComplete_) {
-                // An auto-killed tween is already out of reach here: a callback that restarts
-                // by id reaches only the tweens that are kept.
-                auto callback = tween.onComplete_;
-                World::Guarded(dynamic_cast<const Component*>(tween.target_.Get()),
-                               "Tween completion", callback);
+        try {
+            completed = tween.Advance(dt);
+        } catch (const std::exception& e) {
+            LogFailure(tween, target, e.what());
+        }
+        if (!completed) {
+            continue;
+        }
+        if (tween.autoKill_) {
+            tween.killed_ = true;
+        }
+        if (tween.onComplete_) {
+            // An auto-killed tween is already out of reach here: a callback that restarts by
+            // id reaches only the tweens that are kept. The callback is copied, as it may
+            // replace itself.
+            const auto callback = tween.onComplete_;
+            try {
+                callback();
+            } catch (const std::exception& e) {
+                LogFailure(tween, tween.target_.Get(), e.what());
             }
         }
     }

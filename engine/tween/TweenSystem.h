@@ -37,11 +37,21 @@ public:
         return Make<T>(target, {}, std::move(set), from, to, duration);
     }
 
+    /// A tween of a value held by `owner`, read by `get(owner)` and written by
+    /// `set(owner, value)`; from `from` when given, else from the value when the tween begins.
+    /// The owner is reached only while the tween runs, which is only while the owner lives.
+    template <class T, class Owner, class Get, class Set>
+    Tween& Of(Owner& owner, Get get, Set set, std::optional<T> from, T to, float duration) {
+        Owner* self = &owner;
+        return Make<T>(
+            owner, [self, get] { return get(*self); },
+            [self, set](const T& value) { set(*self, value); }, from, to, duration);
+    }
+
     /// Restarts every tween of `object` (or of the components of a game object) with this id:
-    /// back to its start value, its delay and its first round. Returns how many.
+    /// its delay and its first round come again, from its fixed start value or from the value
+    /// as it then stands. Returns how many.
     int Restart(const Object& object, std::string_view id);
-    /// Restarts every tween of `object`.
-    int Restart(const Object& object);
     /// Removes every tween of `object` with this id, where it stands. Returns how many.
     int Kill(const Object& object, std::string_view id);
     /// Removes every tween of `object`.
@@ -51,8 +61,6 @@ public:
     void Kill(Tween& tween) { tween.killed_ = true; }
     /// Removes every tween with this id, whatever its object.
     int KillAll(std::string_view id);
-    /// Plays or pauses the tweens of `object` with this id.
-    int SetPlaying(const Object& object, std::string_view id, bool playing);
 
     /// The tween with this serial while it is kept, else nullptr.
     Tween* Find(std::uint64_t serial);

@@ -10,17 +10,11 @@
 namespace engine {
 namespace {
 
-TweenSystem& Tweens() {
-    return World::Current().System<TweenSystem>();
-}
-
-// The transform is reached again on every write, so the tween never holds it past a call.
+// Each writes through the component it belongs to, reached again on every write.
 template <class T, class Owner, class Get, class Set>
 Tween& Between(Owner& owner, Get get, Set set, T to, float duration) {
-    Owner* self = &owner;
-    return Tweens().To<T>(
-        owner, [self, get] { return get(*self); },
-        [self, set](const T& value) { set(*self, value); }, to, duration);
+    return World::Current().System<TweenSystem>().Of<T>(owner, get, set, std::nullopt, to,
+                                                        duration);
 }
 
 }  // namespace

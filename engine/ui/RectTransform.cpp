@@ -38,6 +38,23 @@ RectTransform::Rect RectTransform::ScreenRect(Vec2 screenSize) const {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
+void RectTransform::SetScreenPosition(Vec2 point, Vec2 screenSize) {
+    Placement parent{{{0.0f, 0.0f}, screenSize}};
+    if (const Transform* parentTransform = transform().parent()) {
+        if (const auto* parentRect = parentTransform->gameObject().GetComponent<RectTransform>()) {
+            parent = parentRect->Place(screenSize);
+        }
+    }
+    if (parent.scale.x == 0.0f || parent.scale.y == 0.0f) {
+        return;
+    }
+    // The widget's own scale keeps its pivot in place, so only the parents' map counts.
+    const Vec2 laidOut = (point - parent.offset) / parent.scale;
+    anchoredPosition = Vec2(0.0f);
+    const Rect atAnchor = RectIn(parent.layout);
+    anchoredPosition = laidOut - (atAnchor.min + (atAnchor.max - atAnchor.min) * pivot);
+}
+
 Vec2 RectTransform::ScreenScale() const {
     return Place(Vec2(0.0f)).scale;
 }

@@ -32,6 +32,10 @@ public:
     /// The product of the local scales (x and y) of this widget and the widgets above it: how
     /// much bigger than laid out it is drawn, text included.
     Vec2 ScreenScale() const;
+    /// Moves the widget (through anchoredPosition) so that its pivot sits at `point`, in pixels
+    /// from the bottom-left corner of a screen of the given size. Inside a parent scaled to
+    /// nothing there is no such place, and the widget stays where it is.
+    void SetScreenPosition(Vec2 point, Vec2 screenSize);
 
 private:
     /// Where a widget lies before scaling, and the map from there to the screen:

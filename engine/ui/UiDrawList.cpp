@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -151,7 +152,7 @@ private:
         }
         if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
             // A scaled widget's text grows and shrinks with it.
-            const float scale = object.GetComponent<RectTransform>()->ScreenScale().y;
+            const float scale = std::abs(object.GetComponent<RectTransform>()->ScreenScale().y);
             if (scale > 0.0f) {
                 Label(text->text, rect, text->fontSize * scale, text->color, alpha, text->alignment,
                       text->richText);

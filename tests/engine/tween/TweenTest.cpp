@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -71,8 +72,13 @@ TEST_F(TweenTest, FadeReachesItsEndAfterItsDelayAndDurationAndCallsBackOnce) {
 TEST_F(TweenTest, RestartByIdRewindsOnlyThatIdOnThatObject) {
     auto& box = Group("Box");
     auto& other = Group("Other");
-    auto& open = engine::TweenFade(box, 1.0f, 1.0f).SetEase(Ease::Linear).SetId("IsOpen");
-    open.SetAutoKill(false);
+    engine::CanvasGroup* boxGroup = &box;
+    tweens()
+        .FromTo<float>(
+            box, [boxGroup](const float& v) { boxGroup->alpha = v; }, 0.0f, 1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetId("IsOpen")
+        .SetAutoKill(false);
     engine::TweenScale(box.transform(), engine::Vec3(2.0f), 1.0f)
         .SetEase(Ease::Linear)
         .SetId("IsClose")
@@ -83,12 +89,16 @@ TEST_F(TweenTest, RestartByIdRewindsOnlyThatIdOnThatObject) {
 
     // Kept tweens are found through the game object as well as through the component.
     EXPECT_EQ(tweens().Restart(box.gameObject(), "IsOpen"), 1);
-    EXPECT_FLOAT_EQ(box.alpha, 0.0f) << "back to its start value at once";
+    EXPECT_FLOAT_EQ(box.alpha, 0.0f) << "back to its fixed start value at once";
     EXPECT_FLOAT_EQ(box.transform().localScale().x, 2.0f) << "the other id is untouched";
     StepSeconds(0.5f, 0.1f);
     EXPECT_NEAR(box.alpha, 0.5f, 1e-3f);
     EXPECT_FLOAT_EQ(other.alpha, 1.0f);
     EXPECT_EQ(tweens().Restart(box, "Missing"), 0);
+
+    EXPECT_EQ(tweens().Kill(box.transform(), "IsClose"), 1);
+    EXPECT_EQ(tweens().Restart(box.gameObject(), "IsClose"), 0) << "a killed tween is gone";
+    EXPECT_EQ(tweens().Restart(box.gameObject(), "IsOpen"), 1);
 }
 
 TEST_F(TweenTest, KillByObjectStopsItsTweensWhereTheyStand) {
@@ -168,6 +178,18 @@ TEST_F(TweenTest, LoopsRestartOrPingPongForTheirCountOrForever) {
     }
 }
 
+TEST_F(TweenTest, AFailingSetterIsLoggedAndTheOtherTweensGoOn) {
+    auto& broken = Group("Broken");
+    auto& fine = Group("Fine");
+    tweens().To<float>(
+        broken, [] { return 0.0f; },
+        [](const float&) { throw std::runtime_error("the widget is gone"); }, 1.0f, 1.0f);
+    engine::TweenFade(fine, 1.0f, 0.5f);
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(fine.alpha, 1.0f);
+    EXPECT_TRUE(log->Contains("the widget is gone", engine::LogLevel::Error));
+}
+
 TEST_F(TweenTest, CallbacksMayStartAndKillTweensDuringThePass) {
     auto& group = Group();
     engine::TweenFade(group, 1.0f, 0.2f).OnComplete([&] {
@@ -202,20 +224,25 @@ engine::TweenEntry ScaleEntry(const char* id, float from, float to) {
 TEST_F(TweenTest, DesignerTweensWaitForTheirIdAndCanBeRestartedAgain) {
     auto& box = world().CreateObject("Dialogue Box");
     auto& animation = box.AddComponent<engine::TweenAnimation>();
-    animation.tweens = {ScaleEntry("IsOpen", 0.0f, 1.0f), ScaleEntry("IsClose", 1.0f, 0.0f)};
+    // Opening starts from nothing; closing from wherever the box stands.
+    engine::TweenEntry close = ScaleEntry("IsClose", 1.0f, 0.0f);
+    close.useFrom = false;
+    animation.tweens = {ScaleEntry("IsOpen", 0.0f, 1.0f), close};
     box.transform().SetLocalScale(engine::Vec3(0.3f));
     StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(box.transform().localScale().x, 0.3f) << "nothing plays before its id";
 
-    for (int round = 0; round < 2; ++round) {
+    for (const float standing : {0.3f, 1.0f}) {
         animation.RestartById("IsClose");
-        StepSeconds(0.6f);
-        EXPECT_FLOAT_EQ(box.transform().localScale().x, 0.0f) << round;
+        StepSeconds(0.25f, 0.05f);
+        EXPECT_NEAR(box.transform().localScale().x, standing / 2.0f, 1e-3f);
+        StepSeconds(0.35f);
+        EXPECT_FLOAT_EQ(box.transform().localScale().x, 0.0f) << standing;
         animation.RestartById("IsOpen");
         StepSeconds(0.25f, 0.05f);
-        EXPECT_NEAR(box.transform().localScale().x, 0.5f, 1e-3f) << round;
+        EXPECT_NEAR(box.transform().localScale().x, 0.5f, 1e-3f) << standing;
         StepSeconds(0.5f);
-        EXPECT_FLOAT_EQ(box.transform().localScale().x, 1.0f) << round;
+        EXPECT_FLOAT_EQ(box.transform().localScale().x, 1.0f) << standing;
     }
 
     world().Destroy(animation);

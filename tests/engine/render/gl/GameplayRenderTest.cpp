@@ -191,6 +191,13 @@ protected:
         return {std::move(scene), renderer->ReadPixels()};
     }
 
+    /// Loads the gameplay scene and runs until its environment is in and the view has cleared
+    /// of the fade that opens it (a 1 s hold, then 1 s).
+    void OpenGamePlay() {
+        world().scenes().LoadScene("Game Play");
+        Step(70 + 130);
+    }
+
     engine::RectTransform::Rect ScreenRect(const std::string& path) {
         engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
         return scene.FindPath(path)->GetComponent<engine::RectTransform>()->ScreenRect(
@@ -203,8 +210,7 @@ protected:
 };
 
 TEST_F(GameplayHudRender, DrawsTheJoystickOnceTheControlsHaveFadedIn) {
-    world().scenes().LoadScene("Game Play");
-    Step(70);
+    OpenGamePlay();
     const engine::RectTransform::Rect stick = JoystickRect();
     const float area = (stick.max.x - stick.min.x) * (stick.max.y - stick.min.y);
     ASSERT_GT(area, 100.0f);
@@ -223,8 +229,7 @@ TEST_F(GameplayHudRender, DrawsTheJoystickOnceTheControlsHaveFadedIn) {
 
 TEST_F(GameplayHudRender, WritesTheButtonsLabelsFromTheFontAtlas) {
     ASSERT_NE(regular, nullptr);
-    world().scenes().LoadScene("Game Play");
-    Step(70);
+    OpenGamePlay();
     const engine::RectTransform::Rect jump = ScreenRect("HUD/Controls/Jump Button");
     const engine::Bitmap withText = Pictures(true).second;
     const engine::Bitmap withoutText = Pictures(false).second;
@@ -246,8 +251,7 @@ TEST_F(GameplayHudRender, WritesTheButtonsLabelsFromTheFontAtlas) {
 }
 
 TEST_F(GameplayHudRender, FocusFadesTheControlsOutOfThePicture) {
-    world().scenes().LoadScene("Game Play");
-    Step(70);
+    OpenGamePlay();
     game::UIManager::Instance()->Focus(true);
     Step(12);
     const engine::RectTransform::Rect stick = JoystickRect();
@@ -262,8 +266,7 @@ TEST_F(GameplayHudRender, FocusFadesTheControlsOutOfThePicture) {
 }
 
 TEST_F(GameplayHudRender, EscapePausesBehindThePausePanelAndEscapeAgainResumes) {
-    world().scenes().LoadScene("Game Play");
-    Step(70);
+    OpenGamePlay();
     engine::GameObject& panel = *game::UIManager::Instance()->MissionPausePanel;
     auto& pointers = world().System<engine::PointerInput>();
     ASSERT_TRUE(pointers.PressShortcut("Cancel"));
@@ -291,8 +294,7 @@ TEST_F(GameplayHudRender, EscapePausesBehindThePausePanelAndEscapeAgainResumes) 
 }
 
 TEST_F(GameplayHudRender, LoadingPanelCoversTheGameWithItsProgressBar) {
-    world().scenes().LoadScene("Game Play");
-    Step(70);
+    OpenGamePlay();
     game::UIManager::Instance()->LoadScene("Game Play");
     Step();
     ASSERT_TRUE(game::UIManager::Instance()->Loading->activeSelf());
