@@ -64,6 +64,10 @@ int TweenSystem::KillAll(std::string_view id) {
     return count;
 }
 
+int TweenSystem::SetPlaying(const Object& object, std::string_view id, bool playing) {
+    return ForMatching(object, &id, [playing](Tween& t) { t.playing_ = playing; });
+}
+
 Tween* TweenSystem::Find(std::uint64_t serial) {
     for (auto& tween : tweens_) {
         if (tween->serial_ == serial && !tween->killed_) {

@@ -61,6 +61,8 @@ public:
     void Kill(Tween& tween) { tween.killed_ = true; }
     /// Removes every tween with this id, whatever its object.
     int KillAll(std::string_view id);
+    /// Plays or pauses the tweens of `object` with this id, where they stand. Returns how many.
+    int SetPlaying(const Object& object, std::string_view id, bool playing);
 
     /// The tween with this serial while it is kept, else nullptr.
     Tween* Find(std::uint64_t serial);
