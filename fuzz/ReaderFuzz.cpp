@@ -1,6 +1,7 @@
 // One content-file reader under fuzzing, chosen when the program is built
-// (KORAVELLE_FUZZ_READER: "scene", "asset" or "controller"). Any input must either be read or
-// be refused with a message that names the file; a crash, a hang or any other answer is a find.
+// (KORAVELLE_FUZZ_READER: "scene", "asset", "controller" or "timeline"). Any input must either be
+// read or be refused with a message that names the file; a crash, a hang or any other answer is a
+// find.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <variant>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/cutscene/TimelineAsset.h"
 #include "engine/scene/SceneFile.h"
 
 namespace {
@@ -36,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExpectReadOrNamedRefusal(engine::ParseScene(text, source));
     } else if (reader == "asset") {
         ExpectReadOrNamedRefusal(engine::ParseAsset(text, source));
-    } else {
+    } else if (reader == "controller") {
         ExpectReadOrNamedRefusal(engine::AnimatorController::Parse(text, source, "Fuzz"));
+    } else {
+        ExpectReadOrNamedRefusal(engine::TimelineAsset::Parse(text, source, "Fuzz"));
     }
     return 0;
 }
