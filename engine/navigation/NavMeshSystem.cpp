@@ -534,38 +534,48 @@ bool NavMeshSystem::SamplePosition(Vec3 position, NavMeshHit& hit, float maxDist
     return true;
 }
 
-NavMeshTriangulation NavMeshSystem::Triangulation() {
-    impl_->Poll(false);
-    NavMeshTriangulation result;
-    if (impl_->current == nullptr || impl_->current->mesh == nullptr) {
-        return result;
-    }
-    const dtNavMesh& mesh = *impl_->current->mesh;
+namespace {
+
+/// Calls `visit(tile, index)` for every ground polygon of the mesh (off-mesh links left out).
+template <class Visit>
+void ForEachGroundPolygon(const dtNavMesh& mesh, Visit visit) {
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh.getTile(i);
         if (tile == nullptr || tile->header == nullptr) {
             continue;
         }
         for (int p = 0; p < tile->header->polyCount; ++p) {
-            const dtPoly& poly = tile->polys[p];
-            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
-                continue;
-            }
-            const dtPolyDetail& detail = tile->detailMeshes[p];
-            for (int j = 0; j < detail.triCount; ++j) {
-                const unsigned char* tri = &tile->detailTris[(detail.triBase + j) * 4];
-                for (int k = 0; k < 3; ++k) {
-                    const float* v =
-                        tri[k] < poly.vertCount
-                            ? &tile->verts[poly.verts[tri[k]] * 3]
-                            : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
-                    result.indices.push_back(static_cast<int>(result.vertices.size()));
-                    result.vertices.push_back(V(v));
-                }
-                result.areas.push_back(std::max(0, poly.getArea() - 1));
+            if (tile->polys[p].getType() != DT_POLYTYPE_OFFMESH_CONNECTION) {
+                visit(*tile, p);
             }
         }
     }
+}
+
+}  // namespace
+
+NavMeshTriangulation NavMeshSystem::Triangulation() {
+    impl_->Poll(false);
+    NavMeshTriangulation result;
+    if (impl_->current == nullptr || impl_->current->mesh == nullptr) {
+        return result;
+    }
+    ForEachGroundPolygon(*impl_->current->mesh, [&](const dtMeshTile& tile, int p) {
+        const dtPoly& poly = tile.polys[p];
+        const dtPolyDetail& detail = tile.detailMeshes[p];
+        for (int j = 0; j < detail.triCount; ++j) {
+            const unsigned char* tri = &tile.detailTris[(detail.triBase + j) * 4];
+            for (int k = 0; k < 3; ++k) {
+                const float* v =
+                    tri[k] < poly.vertCount
+                        ? &tile.verts[poly.verts[tri[k]] * 3]
+                        : &tile.detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
+                result.indices.push_back(static_cast<int>(result.vertices.size()));
+                result.vertices.push_back(V(v));
+            }
+            result.areas.push_back(std::max(0, poly.getArea() - 1));
+        }
+    });
     return result;
 }
 
@@ -595,25 +605,18 @@ void NavMeshSystem::DrawDebugLines() {
     constexpr Color kEdge{0.1f, 0.8f, 0.9f, 1.0f};
     constexpr Color kInner{0.1f, 0.5f, 0.6f, 0.5f};
     const Vec3 lift(0.0f, 0.05f, 0.0f);
-    const dtNavMesh& mesh = *impl_->current->mesh;
-    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh.getTile(i);
-        if (tile == nullptr || tile->header == nullptr) {
-            continue;
-        }
-        for (int p = 0; p < tile->header->polyCount; ++p) {
-            const dtPoly& poly = tile->polys[p];
-            for (int j = 0; j < poly.vertCount; ++j) {
-                const Vec3 a = V(&tile->verts[poly.verts[j] * 3]) + lift;
-                const Vec3 b = V(&tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3]) + lift;
-                const bool border = poly.neis[j] == 0;
-                // Shared edges are met twice; draw them once.
-                if (border || poly.neis[j] > static_cast<unsigned short>(p + 1)) {
-                    draw.Add(a, b, border ? kEdge : kInner, 0.0f);
-                }
+    ForEachGroundPolygon(*impl_->current->mesh, [&](const dtMeshTile& tile, int p) {
+        const dtPoly& poly = tile.polys[p];
+        for (int j = 0; j < poly.vertCount; ++j) {
+            const Vec3 a = V(&tile.verts[poly.verts[j] * 3]) + lift;
+            const Vec3 b = V(&tile.verts[poly.verts[(j + 1) % poly.vertCount] * 3]) + lift;
+            const bool border = poly.neis[j] == 0;
+            // Shared edges are met twice; draw them once.
+            if (border || poly.neis[j] > static_cast<unsigned short>(p + 1)) {
+                draw.Add(a, b, border ? kEdge : kInner, 0.0f);
             }
         }
-    }
+    });
 }
 
 void NavMeshSystem::Register(NavMeshAgent& agent) {
