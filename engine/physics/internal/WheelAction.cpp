@@ -39,7 +39,10 @@ public:
         return ClosestRayResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool inWorld) override {
-        part = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        if (result.m_hitFraction <= m_closestHitFraction) {
+            part =
+                result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        }
         return ClosestRayResultCallback::addSingleResult(result, inWorld);
     }
 
