@@ -91,6 +91,26 @@ TEST_F(WheelColliderTest, ACarOnFlatGroundSettlesOnItsSuspensionAndStaysAtRest) 
     EXPECT_EQ(car.wheels[0]->attachedRigidbody(), car.body);
 }
 
+TEST_F(WheelColliderTest, TheGroundRayPassesThroughTriggersAndAWheelWithoutABodyDoesNothing) {
+    MakeWorld();
+    // A trigger zone the car stands in, its top above the wheels' contact points.
+    Box("Zone", Vec3(0.0f, 0.25f, 0.0f), Vec3(6.0f, 0.5f, 6.0f))
+        .GetComponent<engine::BoxCollider>()
+        ->isTrigger = true;
+    const Car car = MakeCar();
+    engine::GameObject& loose = world().CreateObject("Loose wheel");
+    loose.transform().SetPosition(Vec3(5.0f, 0.4f, 0.0f));
+    auto& wheel = loose.AddComponent<WheelCollider>();
+    wheel.motorTorque = 50.0f;
+    Steps(100);
+    engine::WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    EXPECT_EQ(wheel.attachedRigidbody(), nullptr);
+    EXPECT_FALSE(wheel.isGrounded());
+    EXPECT_EQ(loose.transform().position(), Vec3(5.0f, 0.4f, 0.0f));
+}
+
 TEST_F(WheelColliderTest, FullTorqueAcceleratesTheCarForwardAndSpinsItsWheels) {
     MakeWorld();
     const Car car = MakeCar();
