@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/Shapes.h"
+#include "engine/physics/internal/WheelAction.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -444,6 +445,12 @@ void Simulation::Step(float stepSeconds) {
     Sync();
     for (auto& body : bodies) {
         ApplyBodySettings(*body, stepSeconds);
+    }
+    for (WheelAction* wheel : wheels) {
+        wheel->Suspend(world, stepSeconds);
+    }
+    for (WheelAction* wheel : wheels) {
+        wheel->Grip(stepSeconds);
     }
     world.stepSimulation(stepSeconds, 0, stepSeconds);
     for (auto& body : bodies) {

@@ -25,6 +25,8 @@ class Transform;
 
 namespace physics_detail {
 
+class WheelAction;
+
 // Broadphase groups. Triggers and queries never need broadphase pairs: triggers are tested one
 // by one after the step, so their mask is empty and the solver never sees them.
 enum CollisionGroup : int {
@@ -145,6 +147,7 @@ struct Simulation {
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::unordered_map<const GameObject*, BodyProxy*> bodyByObject;
+    std::vector<WheelAction*> wheels;  // of enabled WheelColliders
     bool attachmentsDirty = false;  // a body came or went: every collider looks its body up again
     bool needsSync = false;         // something was registered: sync before the next query
 
@@ -160,6 +163,8 @@ struct Simulation {
     void Sync();
     void RemoveFromWorld(ColliderProxy& proxy);
     void RemoveFromWorld(BodyProxy& proxy);
+    /// The body of the nearest object at or above `t` that has one, or nullptr.
+    BodyProxy* FindBody(const Transform& t) const;
 
     // ---- Triggers (Triggers.cpp) ----
     /// Compares this step's overlaps with the last step's and queues enters and exits.
@@ -176,7 +181,6 @@ struct Simulation {
 
 private:
     void SyncCollider(ColliderProxy& proxy, bool lookUpBody);
-    BodyProxy* FindBody(const Transform& t) const;
     void RebuildBody(BodyProxy& proxy);
     void ApplyMassAndGravity(BodyProxy& proxy);
     void PlaceBody(BodyProxy& proxy);

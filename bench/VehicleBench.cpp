@@ -1,0 +1,107 @@
+// The physics step of the test environment with a four-wheeled car and a two-wheeled bicycle
+// body on its ground, beside the same step without them, in the same run. The interleaving
+// helper's "engine" figures are the step with the vehicles and its "direct" figures the step
+// without; "ratio" is how much the vehicles add.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench/Interleaved.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/internal/Simulation.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+
+engine::WorldOptions Options() {
+    engine::WorldOptions options;
+    // Settings are only read, and the folder does not exist: nothing is written anywhere.
+    options.dataFolder = std::filesystem::temp_directory_path() / "koravelle-bench-none";
+    return options;
+}
+
+// A body with a box of `size` and wheels of `radius` at `mounts`, resting on the ground.
+engine::Rigidbody& Vehicle(engine::World& world, Vec3 position, float mass, Vec3 size, float radius,
+                           const std::vector<Vec3>& mounts) {
+    engine::GameObject& root = world.CreateObject("Vehicle");
+    root.transform().SetPosition(position);
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.size = size;
+    box.center = Vec3(0.0f, size.y * 0.5f, 0.0f);
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.mass = mass;
+    for (const Vec3& mount : mounts) {
+        engine::GameObject& object = world.CreateObject("Wheel");
+        object.transform().SetParent(&root.transform(), false);
+        object.transform().SetLocalPosition(mount);
+        object.AddComponent<engine::WheelCollider>().radius = radius;
+    }
+    return body;
+}
+
+// The test environment loaded and settled in a world of its own.
+std::unique_ptr<engine::World> Environment() {
+    auto world = std::make_unique<engine::World>(Options());
+    world->scenes().LoadScene("Test Environment");
+    world->Tick(kStep);
+    return world;
+}
+
+void Settle(engine::World& world) {
+    for (int i = 0; i < 100; ++i) {
+        world.Tick(kStep);
+    }
+}
+
+// Steps the library's side of a world directly: the worlds are nested, and only the inner one
+// may tick, so the timed loop leaves the frame out and times the physics step alone.
+float StepPhysics(engine::World& world, const engine::Rigidbody* probe) {
+    world.System<engine::PhysicsWorld>().simulation().Step(kStep);
+    return probe != nullptr ? probe->transform().position().y : 0.0f;
+}
+
+void BM_VehiclePhysicsStep(benchmark::State& state) {
+    // The world without vehicles is made and settled first; it must not tick once the second
+    // world is current.
+    const std::unique_ptr<engine::World> plain = Environment();
+    Settle(*plain);
+    const std::unique_ptr<engine::World> vehicles = Environment();
+    const engine::Rigidbody& car = Vehicle(
+        *vehicles, Vec3(30.0f, 0.45f, -30.0f), 1000.0f, Vec3(1.6f, 0.5f, 3.6f), 0.35f,
+        {{-0.75f, 0.0f, 1.3f}, {0.75f, 0.0f, 1.3f}, {-0.75f, 0.0f, -1.3f}, {0.75f, 0.0f, -1.3f}});
+    engine::Rigidbody& bicycle =
+        Vehicle(*vehicles, Vec3(25.0f, 0.45f, -30.0f), 80.0f, Vec3(0.1f, 0.6f, 1.6f), 0.33f,
+                {{0.0f, 0.0f, 0.55f}, {0.0f, 0.0f, -0.55f}});
+    // Held upright, as its rider's controller does in the game.
+    bicycle.constraints = engine::RigidbodyConstraints::FreezeRotationX |
+                          engine::RigidbodyConstraints::FreezeRotationZ;
+    Settle(*vehicles);
+    for (const engine::Rigidbody* body : {&car, static_cast<const engine::Rigidbody*>(&bicycle)}) {
+        for (const engine::Transform* child : body->transform().children()) {
+            const auto* wheel = child->gameObject().GetComponent<engine::WheelCollider>();
+            if (wheel == nullptr || !wheel->isGrounded()) {
+                state.SkipWithError("a vehicle does not stand on its wheels");
+                return;
+            }
+        }
+    }
+    bench_support::InterleaveEngineAndDirect(
+        state, 1.0, 1e6, "us_per_step", [&] { return StepPhysics(*vehicles, &car); },
+        [&] { return StepPhysics(*plain, nullptr); });
+}
+BENCHMARK(BM_VehiclePhysicsStep)->MinTime(1.0);
+
+}  // namespace
