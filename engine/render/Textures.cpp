@@ -146,6 +146,87 @@ Color Landscape(float v, float ground) {
                 (v - ground) / (1.0f - ground));
 }
 
+/// The colouring pictures' fruit shapes as signed distances (negative inside), u and v across
+/// the picture.
+float MangoDistance(float u, float v) {
+    // An ellipse leaning to the right.
+    const float c = std::cos(0.45f);
+    const float n = std::sin(0.45f);
+    const float x = (u - 0.5f) * c - (v - 0.56f) * n;
+    const float y = (u - 0.5f) * n + (v - 0.56f) * c;
+    return (std::hypot(x / 0.27f, y / 0.38f) - 1.0f) * 0.27f;
+}
+
+float AppleDistance(float u, float v) {
+    return std::min(std::hypot(u - 0.39f, v - 0.58f) - 0.27f,
+                    std::hypot(u - 0.61f, v - 0.58f) - 0.27f);
+}
+
+float BananaDistance(float u, float v) {
+    // A crescent: inside one circle, outside a second one above it, cut off at both tips.
+    const float outer = std::hypot(u - 0.5f, v + 0.1f) - 0.78f;
+    const float inner = 0.8f - std::hypot(u - 0.5f, v + 0.3f);
+    return std::max({outer, inner, std::abs(u - 0.5f) - 0.4f});
+}
+
+/// Each fruit's shape, the stalk's line from (ax, ay) to (bx, by), and its ripe colour.
+struct Fruit {
+    const char* outline;
+    const char* coloured;
+    float (*distance)(float, float);
+    float ax, ay, bx, by;
+    Color ripe;
+};
+
+/// The colouring pictures: each fruit once as an outline to colour (dark lines, white inside,
+/// transparent around it) and once coloured in.
+void MakeColouringPictures(std::map<std::string, Bitmap, std::less<>>& all) {
+    constexpr int kPicture = 256;
+    constexpr float kLine = 0.012f;
+    const Color ink{0.12f, 0.1f, 0.1f, 1.0f};
+    const Fruit fruits[] = {
+        {"Colouring Mango",
+         "Coloured Mango",
+         MangoDistance,
+         0.44f,
+         0.2f,
+         0.4f,
+         0.08f,
+         {1.0f, 0.72f, 0.15f, 1.0f}},
+        {"Colouring Apple",
+         "Coloured Apple",
+         AppleDistance,
+         0.5f,
+         0.34f,
+         0.54f,
+         0.14f,
+         {0.86f, 0.12f, 0.12f, 1.0f}},
+        {"Colouring Banana",
+         "Coloured Banana",
+         BananaDistance,
+         0.9f,
+         0.44f,
+         0.95f,
+         0.36f,
+         {1.0f, 0.88f, 0.2f, 1.0f}},
+    };
+    for (const Fruit& fruit : fruits) {
+        for (const bool coloured : {false, true}) {
+            all[coloured ? fruit.coloured : fruit.outline] =
+                Paint(kPicture, [&fruit, &ink, coloured](float u, float v) {
+                    const float d = fruit.distance(u, v);
+                    const Color fill = coloured ? fruit.ripe : Color{1.0f, 1.0f, 1.0f, 1.0f};
+                    Color c{fill[0], fill[1], fill[2], Inside(d, 0.004f)};
+                    const float line =
+                        std::max(Inside(std::abs(d) - kLine, 0.004f),
+                                 Stroke(u, v, fruit.ax, fruit.ay, fruit.bx, fruit.by, 0.02f));
+                    c = Over(c, ink, line);
+                    return c;
+                });
+        }
+    }
+}
+
 /// The illustrated pictures of the picture story: opaque, in their own colours.
 void MakeStoryPictures(std::map<std::string, Bitmap, std::less<>>& all) {
     constexpr int kPicture = 128;
@@ -334,6 +415,7 @@ std::map<std::string, Bitmap, std::less<>> MakeAll() {
         return Shape(Inside(d - 0.07f, 0.02f));
     });
     MakeStoryPictures(all);
+    MakeColouringPictures(all);
     return all;
 }
 
@@ -351,11 +433,35 @@ const Bitmap* BuiltinTexture(std::string_view name) {
 }
 
 const std::vector<std::string_view>& BuiltinTextureNames() {
-    static const std::vector<std::string_view> names = {
-        "Checker",       "Tiles",    "Bricks",      "Wood",          "Grass",     "Gravel",
-        "Fabric",        "Soft Dot", "Ring",        "Footprint",     "Arrow",     "Stripes",
-        "Star",          "Coin",     "Pause",       "Play",          "Hand",      "Check",
-        "Pointing Hand", "Info",     "Story House", "Story Bicycle", "Story Tree"};
+    static const std::vector<std::string_view> names = {"Checker",
+                                                        "Tiles",
+                                                        "Bricks",
+                                                        "Wood",
+                                                        "Grass",
+                                                        "Gravel",
+                                                        "Fabric",
+                                                        "Soft Dot",
+                                                        "Ring",
+                                                        "Footprint",
+                                                        "Arrow",
+                                                        "Stripes",
+                                                        "Star",
+                                                        "Coin",
+                                                        "Pause",
+                                                        "Play",
+                                                        "Hand",
+                                                        "Check",
+                                                        "Story House",
+                                                        "Story Bicycle",
+                                                        "Story Tree",
+                                                        "Pointing Hand",
+                                                        "Info",
+                                                        "Colouring Mango",
+                                                        "Colouring Apple",
+                                                        "Colouring Banana",
+                                                        "Coloured Mango",
+                                                        "Coloured Apple",
+                                                        "Coloured Banana"};
     return names;
 }
 

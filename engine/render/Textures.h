@@ -18,6 +18,9 @@ namespace engine {
 /// - "Star", "Coin", "Pause", "Play", "Hand", "Check", "Chevron" (pointing down): HUD pictures.
 /// - "Story House" (a house under the sun), "Story Bicycle", "Story Tree": the picture story's
 ///   page illustrations, opaque and in their own colours.
+/// - "Colouring Mango", "Colouring Apple", "Colouring Banana": fruit outlines to colour in (dark
+///   lines, white inside, transparent around them), and "Coloured Mango", "Coloured Apple",
+///   "Coloured Banana": the same fruit in their own colours.
 ///
 /// Thread-safe; the pictures live for the whole process.
 const Bitmap* BuiltinTexture(std::string_view name);

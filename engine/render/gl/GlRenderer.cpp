@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/StartupAllocations.h"
+#include "engine/render/PaintTexture.h"
 #include "engine/render/Textures.h"
 
 namespace engine {
@@ -542,6 +543,14 @@ struct GlRenderer::State {
     std::unordered_map<const Font*, GLuint> atlases;
     std::unordered_map<const Bitmap*, GLuint> textures;
     std::unordered_set<std::string> missingSprites;
+    /// Paint textures by id, uploaded again when their version moves on; those that a HUD
+    /// frame did not draw are let go at its end.
+    struct Painted {
+        GLuint texture = 0;
+        std::uint64_t version = 0;
+        bool drawn = false;
+    };
+    std::unordered_map<std::uint64_t, Painted> painted;
 
     ~State() {
         for (auto& [font, texture] : atlases) {
@@ -549,6 +558,9 @@ struct GlRenderer::State {
         }
         for (auto& [bitmap, texture] : textures) {
             glDeleteTextures(1, &texture);
+        }
+        for (auto& [id, paint] : painted) {
+            glDeleteTextures(1, &paint.texture);
         }
         glDeleteTextures(1, &white);
         glDeleteProgram(effect);
@@ -655,6 +667,49 @@ struct GlRenderer::State {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         return textures.emplace(bitmap, texture).first->second;
+    }
+
+    /// A paint texture's current pixels, uploaded when they changed since the last upload.
+    GLuint PaintedTexture(const PaintTexture& paint) {
+        Painted& gpu = painted[paint.Id()];
+        gpu.drawn = true;
+        if (gpu.texture != 0 && gpu.version == paint.Version()) {
+            return gpu.texture;
+        }
+        const BindingKept kept;
+        const Bitmap& pixels = paint.Pixels();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (gpu.texture == 0) {
+            glGenTextures(1, &gpu.texture);
+            glBindTexture(GL_TEXTURE_2D, gpu.texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels.rgba.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, gpu.texture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels.rgba.data());
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gpu.version = paint.Version();
+        return gpu.texture;
+    }
+
+    /// Deletes the paint textures this HUD frame did not draw (their panel is closed or they
+    /// are gone) and clears the marks for the next frame.
+    void ReleaseUndrawnPaint() {
+        for (auto it = painted.begin(); it != painted.end();) {
+            if (!it->second.drawn) {
+                glDeleteTextures(1, &it->second.texture);
+                it = painted.erase(it);
+            } else {
+                it->second.drawn = false;
+                ++it;
+            }
+        }
     }
 
     /// The HUD picture of that name; an unknown one is reported once and drawn as its colour.
@@ -1117,7 +1172,10 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
             }
             use(s.Atlas(*item.font));
         } else if (item.shape == UiDrawItem::Shape::Rect) {
-            if (const Bitmap* sprite = s.Sprite(item.sprite)) {
+            if (const PaintTexture* paint = PaintTexture::Find(item.sprite)) {
+                use(s.PaintedTexture(*paint));
+                picture = true;
+            } else if (const Bitmap* sprite = s.Sprite(item.sprite)) {
                 use(s.Texture(sprite));
                 picture = true;
             }
@@ -1125,6 +1183,7 @@ void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize)
         AppendUiQuad(item, picture, batch);
     }
     flush();
+    s.ReleaseUndrawnPaint();
 
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -10,6 +10,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PaintSurface.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -176,6 +177,42 @@ TEST_F(GameplayRender, RadialFillShowsItsShareOfATurnClockwiseFromTheTop) {
         world().Destroy(image);
         Step();
     }
+}
+
+TEST_F(GameplayRender, PaintedPictureShowsEachChangeOfItsPixels) {
+    engine::GameObject& canvas = world().CreateObject("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& board = world().CreateObject("Apple");
+    board.SetActive(false);
+    board.transform().SetParent(&canvas.transform(), false);
+    auto& rect = board.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    board.AddComponent<engine::Image>();
+    auto& surface = board.AddComponent<engine::PaintSurface>();
+    surface.picture = "Colouring Apple";
+    surface.brushColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    board.SetActive(true);
+    Step();
+    auto centre = [&] {
+        engine::RenderFrame empty;
+        empty.size = {1280, 720};
+        renderer->Render(empty);
+        renderer->RenderUi(engine::BuildUiDrawList(world(), {1280, 720}, nullptr, nullptr),
+                           {1280, 720});
+        return renderer->ReadPixels().At(640, 360);
+    };
+    EXPECT_GT(centre().y, 0.9f) << "white before it is painted";
+    auto& pointers = world().System<engine::PointerInput>();
+    pointers.PointerDown(1, {600, 360});
+    pointers.PointerDrag(1, {680, 360});
+    pointers.PointerUp(1, {680, 360});
+    const Color painted = centre();
+    EXPECT_GT(painted.x, 0.9f);
+    EXPECT_LT(painted.y, 0.1f) << "red where the drag went";
+    surface.Clear();
+    EXPECT_GT(centre().y, 0.9f) << "white again once cleared";
 }
 
 class GameplayHudRender : public GameplayRender {
