@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bot/ZoneBot.h"
 #include "game/props/Manager_Refrences.h"
 #include "game/props/Player_Refrences.h"
 #include "tests/support/TestWorld.h"
@@ -70,6 +72,23 @@ TEST_F(DressPanel, DecliningTheBedClosesItsPanelAndFramesTheFocusShot) {
     EXPECT_FALSE(Find("HUD/Bed Panel")->activeSelf());
     Step(3);
     EXPECT_TRUE(Find("Focus Camera")->activeSelf());
+}
+
+TEST_F(DressPanel, TheWardrobeOfTheTestEnvironmentOffersTheGirlsPanel) {
+    world().scenes().FinishPendingReads();
+    Step(10);
+    engine::Scene* environment = world().scenes().GetSceneByName("Test Environment");
+    ASSERT_NE(environment, nullptr);
+    const engine::Vec3 zone =
+        environment->FindPath("Wardrobe/Wardrobe Zone")->transform().position();
+    Find("Player")->transform().SetPosition(zone + engine::Vec3(0, 0.05f, 0));
+    Step(5);
+    ASSERT_TRUE(game::ZoneBot::PressActionButton());
+    Step();
+    EXPECT_TRUE(Find("HUD/Girl Dress Panel")->activeSelf());
+    Tap("HUD/Girl Dress Panel/Summer Dress");
+    EXPECT_EQ(game::Player_Refrences::dressvalue, 1);
+    EXPECT_FALSE(Find("HUD/Girl Dress Panel")->activeSelf());
 }
 
 }  // namespace
