@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -64,6 +65,15 @@ public:
             }
         }
         return nullptr;
+    }
+    /// The first component of type T; throws MissingReferenceError, naming the object and the
+    /// type, when there is none (the world reports it for the component that asked).
+    template <class T>
+    T& RequireComponent() const {
+        if (T* found = GetComponent<T>()) {
+            return *found;
+        }
+        throw MissingReferenceError("'" + name_ + "' has no " + DemangledName(typeid(T)) + ".");
     }
     template <class T>
     std::vector<T*> GetComponents() const {

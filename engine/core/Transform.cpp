@@ -56,6 +56,15 @@ void Transform::Detach() {
     }
 }
 
+void Transform::SetAsFirstSibling() {
+    std::vector<Transform*>& siblings =
+        parent_ != nullptr ? parent_->children_ : gameObject().scene_->roots_;
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    if (at != siblings.end()) {
+        std::rotate(siblings.begin(), at, at + 1);
+    }
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) {
         return;

@@ -25,6 +25,9 @@ public:
     /// `worldPositionStays` the world placement is kept and the local values change; without it
     /// the local values are kept and the object moves with its new parent.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
+    /// Moves this transform to the first place among its siblings (the scene's root objects
+    /// when it has no parent); the others keep their order.
+    void SetAsFirstSibling();
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }

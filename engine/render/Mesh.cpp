@@ -74,11 +74,11 @@ void AddDisc(Mesh& mesh, int segments, float y, float radius, float facing) {
 
 }  // namespace
 
-Bounds Mesh::ComputeBounds() const {
+MeshBounds Mesh::ComputeBounds() const {
     if (positions.empty()) {
         return {};
     }
-    Bounds bounds{positions.front(), positions.front()};
+    MeshBounds bounds{positions.front(), positions.front()};
     for (const Vec3& p : positions) {
         bounds.min = glm::min(bounds.min, p);
         bounds.max = glm::max(bounds.max, p);

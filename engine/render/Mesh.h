@@ -9,7 +9,7 @@
 namespace engine {
 
 /// An axis-aligned box in a mesh's own frame.
-struct Bounds {
+struct MeshBounds {
     Vec3 min{0.0f};
     Vec3 max{0.0f};
     Vec3 Size() const { return max - min; }
@@ -28,7 +28,7 @@ struct Mesh {
     int vertexCount() const { return static_cast<int>(positions.size()); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     /// The box around every position; a zero box for an empty mesh.
-    Bounds ComputeBounds() const;
+    MeshBounds ComputeBounds() const;
 
     /// A box of `size` (full edge lengths), four vertices per face so its edges stay sharp.
     static Mesh Box(Vec3 size = Vec3(1.0f));

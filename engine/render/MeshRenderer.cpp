@@ -3,12 +3,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {
 
 Mat4 MeshRenderer::MeshToWorld() const {
     return transform().localToWorldMatrix() * TRS(center, kQuatIdentity, size);
+}
+
+std::shared_ptr<const Mesh> MeshRenderer::FilterMesh() const {
+    const auto* filter = gameObject().GetComponent<MeshFilter>();
+    return filter != nullptr ? filter->sharedMesh : nullptr;
+}
+
+const Mesh* MeshRenderer::SharedMesh() const {
+    if (const std::shared_ptr<const Mesh> own = FilterMesh()) {
+        return own.get();
+    }
+    return Mesh::Builtin(mesh);
 }
 
 void MeshRenderer::OnEnable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -11,6 +12,8 @@ namespace engine {
 /// Draws one of the built-in meshes on its object while it is enabled and its object active.
 /// The mesh is scaled by `size` and moved by `center` in the object's local frame, and then
 /// placed by the object's transform (scale included), like a collider of the same size.
+///
+/// A MeshFilter with a mesh on the same object takes the place of the built-in mesh.
 ///
 /// On an object with a ProceduralHumanoid the mesh is not drawn: the material colours the
 /// character's bones instead, and disabling the renderer hides the character.
@@ -24,8 +27,11 @@ public:
     bool castShadows = true;
     Material material;
 
-    /// The built-in mesh named by `mesh`, or nullptr.
-    const Mesh* SharedMesh() const { return Mesh::Builtin(mesh); }
+    /// The mesh of the object's MeshFilter when it holds one, else the built-in mesh named by
+    /// `mesh`, or nullptr.
+    const Mesh* SharedMesh() const;
+    /// The MeshFilter's mesh, or empty when the renderer draws a built-in mesh.
+    std::shared_ptr<const Mesh> FilterMesh() const;
     /// Object space of the mesh to world space.
     Mat4 MeshToWorld() const;
 

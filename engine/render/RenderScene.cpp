@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/animation/HumanoidRig.h"
 #include "engine/animation/ProceduralHumanoid.h"
 #include "engine/cameras/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/HumanoidFigure.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -18,48 +18,9 @@
 namespace engine {
 namespace {
 
-using Bone = HumanBodyBones;
-
-/// A limb of the drawn figure: a rounded rod from one bone's origin to another's.
-struct Limb {
-    Bone from;
-    Bone to;
-    float radius;  ///< as a fraction of the character's height
-};
-
-constexpr Limb kLimbs[] = {
-    {Bone::Hips, Bone::Spine, 0.075f},
-    {Bone::Spine, Bone::Chest, 0.08f},
-    {Bone::Chest, Bone::Neck, 0.075f},
-    {Bone::Neck, Bone::Head, 0.03f},
-    {Bone::Chest, Bone::LeftShoulder, 0.04f},
-    {Bone::Chest, Bone::RightShoulder, 0.04f},
-    {Bone::LeftShoulder, Bone::LeftUpperArm, 0.035f},
-    {Bone::RightShoulder, Bone::RightUpperArm, 0.035f},
-    {Bone::LeftUpperArm, Bone::LeftLowerArm, 0.03f},
-    {Bone::RightUpperArm, Bone::RightLowerArm, 0.03f},
-    {Bone::LeftLowerArm, Bone::LeftHand, 0.025f},
-    {Bone::RightLowerArm, Bone::RightHand, 0.025f},
-    {Bone::Hips, Bone::LeftUpperLeg, 0.06f},
-    {Bone::Hips, Bone::RightUpperLeg, 0.06f},
-    {Bone::LeftUpperLeg, Bone::LeftLowerLeg, 0.05f},
-    {Bone::RightUpperLeg, Bone::RightLowerLeg, 0.05f},
-    {Bone::LeftLowerLeg, Bone::LeftFoot, 0.04f},
-    {Bone::RightLowerLeg, Bone::RightFoot, 0.04f},
-    {Bone::LeftFoot, Bone::LeftToes, 0.03f},
-    {Bone::RightFoot, Bone::RightToes, 0.03f},
-};
-
 /// The direction of the default sun, for scenes without a light: from high up and behind the
 /// left shoulder of a viewer looking along +Z.
 const Vec3 kDefaultSun = Normalize(Vec3(0.35f, -0.8f, 0.45f));
-
-/// A unit mesh (edge or diameter 1, centred) stretched into a rod of `radius` between a and b.
-Mat4 RodBetween(Vec3 a, Vec3 b, float radius) {
-    const Vec3 axis = b - a;
-    const Quat turn = FromToRotation(kUp, axis);
-    return TRS((a + b) * 0.5f, turn, Vec3(2.0f * radius, Length(axis), 2.0f * radius));
-}
 
 }  // namespace
 
@@ -160,10 +121,10 @@ void RenderScene::CollectRenderers() {
         }
         const Material& material = renderer.material;
         const bool transparent = material.transparent || material.additive;
-        frame_.items.push_back({mesh, renderer.MeshToWorld(), material.DrawColor(),
-                                Texture(material.texture, renderer.gameObject()),
-                                material.textureSize, renderer.castShadows && !transparent,
-                                transparent, material.additive});
+        frame_.items.push_back(
+            {mesh, renderer.FilterMesh(), renderer.MeshToWorld(), material.DrawColor(),
+             Texture(material.texture, renderer.gameObject()), material.textureSize,
+             renderer.castShadows && !transparent, transparent, material.additive});
     }
 }
 
@@ -260,35 +221,9 @@ void RenderScene::CollectHumanoid(const GameObject& object) {
         castShadows = look->castShadows;
     }
     const bool transparent = color.w < 1.0f;
-    const Mesh* rod = Mesh::Builtin("Cylinder");
-    const Mesh* ball = Mesh::Builtin("Sphere");
-    auto add = [&](const Mesh* mesh, const Mat4& model) {
-        frame_.items.push_back({mesh, model, color, nullptr, 0.0f, castShadows, transparent});
-    };
-    const float height = humanoid->height * object.transform().lossyScale().y;
-    const Avatar& avatar = Avatar::Humanoid();
-    auto at = [&](Bone bone, Vec3& out) {
-        const Transform* t = avatar.FindBone(object.transform(), bone);
-        if (t == nullptr) {
-            return false;
-        }
-        out = t->position();
-        return true;
-    };
-    for (const Limb& limb : kLimbs) {
-        Vec3 a, b;
-        if (!at(limb.from, a) || !at(limb.to, b)) {
-            continue;
-        }
-        const float radius = limb.radius * height;
-        add(rod, RodBetween(a, b, radius));
-        // A ball at the far joint rounds the rod off like a capsule.
-        add(ball, TRS(b, kQuatIdentity, Vec3(2.0f * radius)));
-    }
-    if (const Transform* head = avatar.FindBone(object.transform(), Bone::Head)) {
-        const float size = 0.13f * height;
-        add(ball, TRS(head->position() + head->up() * (size * 0.45f), head->rotation(),
-                      Vec3(size * 0.85f, size, size * 0.95f)));
+    for (const FigurePart& part : HumanoidFigure(object)) {
+        frame_.items.push_back(
+            {part.mesh, nullptr, part.model, color, nullptr, 0.0f, castShadows, transparent});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +21,9 @@ class MeshRenderer;
 /// One mesh to draw, placed in the world.
 struct DrawItem {
     const Mesh* mesh = nullptr;
+    /// Set when `mesh` is a mesh of a MeshFilter rather than a built-in one: it keeps the mesh
+    /// alive while the frame is drawn and tells a backend's cache that the mesh may go away.
+    std::shared_ptr<const Mesh> ownedMesh;
     Mat4 model{1.0f};
     Color color{1.0f};
     /// Tinted by `color`; nullptr for none.

@@ -414,6 +414,23 @@ std::map<std::string, Bitmap, std::less<>> MakeAll() {
                                  Segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f));
         return Shape(Inside(d - 0.07f, 0.02f));
     });
+    all["Dress"] = Paint(kSprite, [](float u, float v) {
+        // A bodice on two straps over a skirt that widens to the hem.
+        const float x = std::abs(u - 0.5f);
+        float d = std::max({x - 0.12f, 0.3f - v, v - 0.5f});
+        const float hem = 0.12f + (v - 0.48f) / 0.37f * 0.2f;
+        d = std::min(d, std::max({x - hem, 0.48f - v, v - 0.85f}));
+        d = std::min(d, Segment(x, v, 0.09f, 0.3f, 0.09f, 0.15f) - 0.025f);
+        return Shape(Inside(d, 0.02f));
+    });
+    all["Shirt"] = Paint(kSprite, [](float u, float v) {
+        // A short-sleeved shirt with a round neck.
+        const float x = std::abs(u - 0.5f);
+        float d = std::max({x - 0.18f, 0.25f - v, v - 0.85f});
+        d = std::min(d, Segment(x, v, 0.15f, 0.28f, 0.36f, 0.46f) - 0.07f);
+        d = std::max(d, 0.09f - std::hypot(x, v - 0.22f));
+        return Shape(Inside(d, 0.02f));
+    });
     MakeStoryPictures(all);
     MakeColouringPictures(all);
     return all;
@@ -456,6 +473,8 @@ const std::vector<std::string_view>& BuiltinTextureNames() {
                                                         "Story Tree",
                                                         "Pointing Hand",
                                                         "Info",
+                                                        "Dress",
+                                                        "Shirt",
                                                         "Colouring Mango",
                                                         "Colouring Apple",
                                                         "Colouring Banana",

@@ -408,6 +408,10 @@ struct GpuMesh {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
+    /// For a mesh of a MeshFilter: the mesh uploaded. Once it has gone, its address may be
+    /// reused by another mesh, so the entry no longer speaks for that address.
+    std::weak_ptr<const Mesh> owner;
+    bool owned = false;
 };
 
 struct Vertex {
@@ -572,9 +576,7 @@ struct GlRenderer::State {
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiBuffer);
         for (auto& [mesh, gpu] : meshes) {
-            glDeleteVertexArrays(1, &gpu.vao);
-            glDeleteBuffers(1, &gpu.vertices);
-            glDeleteBuffers(1, &gpu.indices);
+            DeleteMesh(gpu);
         }
         glDeleteProgram(lit);
         glDeleteProgram(depth);
@@ -589,10 +591,33 @@ struct GlRenderer::State {
         scaled.Destroy();
     }
 
-    const GpuMesh& Upload(const Mesh& mesh) {
+    void DeleteMesh(const GpuMesh& gpu) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vertices);
+        glDeleteBuffers(1, &gpu.indices);
+    }
+
+    /// The mesh on the GPU, uploaded the first time. `owner` is set for meshes that may go away
+    /// (see DrawItem::ownedMesh); uploading one frees the buffers of those that have gone.
+    const GpuMesh& Upload(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner) {
         auto it = meshes.find(&mesh);
         if (it != meshes.end()) {
-            return it->second;
+            const GpuMesh& cached = it->second;
+            const bool stale = cached.owned ? cached.owner.lock() != owner : owner != nullptr;
+            if (!stale) {
+                return cached;
+            }
+            DeleteMesh(cached);
+            meshes.erase(it);
+        }
+        if (owner != nullptr) {
+            std::erase_if(meshes, [this](const auto& entry) {
+                const bool gone = entry.second.owned && entry.second.owner.expired();
+                if (gone) {
+                    DeleteMesh(entry.second);
+                }
+                return gone;
+            });
         }
         std::vector<Vertex> vertices(mesh.positions.size());
         for (size_t i = 0; i < vertices.size(); ++i) {
@@ -601,6 +626,8 @@ struct GlRenderer::State {
         }
         GpuMesh gpu;
         gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        gpu.owner = owner;
+        gpu.owned = owner != nullptr;
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
         glGenBuffers(1, &gpu.vertices);
@@ -775,7 +802,7 @@ struct GlRenderer::State {
 
     /// Draws one batch of instances of its mesh.
     void DrawBatch(const Batch& batch) {
-        const GpuMesh& gpu = Upload(*batch.item->mesh);
+        const GpuMesh& gpu = Upload(*batch.item->mesh, batch.item->ownedMesh);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances);
         const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);

@@ -58,7 +58,7 @@ TEST(Mesh, BuildersMakeConsistentOutwardFacingShapesOfTheAskedSize) {
         for (const Vec3& n : mesh.normals) {
             ASSERT_NEAR(engine::Length(n), 1.0f, 1e-4f);
         }
-        const engine::Bounds bounds = mesh.ComputeBounds();
+        const engine::MeshBounds bounds = mesh.ComputeBounds();
         EXPECT_TRUE(testing_support::Near(bounds.min, c.min, 1e-3f));
         EXPECT_TRUE(testing_support::Near(bounds.max, c.max, 1e-3f));
         // Every triangle with an area winds about the normals of its corners, as the renderer's
@@ -91,7 +91,7 @@ TEST(Mesh, BuiltinMeshesAreSharedByNameAndUnknownNamesHaveNone) {
 }
 
 TEST(Mesh, EmptyMeshHasZeroBounds) {
-    const engine::Bounds bounds = Mesh{}.ComputeBounds();
+    const engine::MeshBounds bounds = Mesh{}.ComputeBounds();
     EXPECT_EQ(bounds.min, Vec3(0.0f));
     EXPECT_EQ(bounds.max, Vec3(0.0f));
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PaintSurface.h"
 #include "engine/render/RenderScene.h"
@@ -344,6 +345,40 @@ TEST_F(GameplayHudRender, LoadingPanelCoversTheGameWithItsProgressBar) {
     const Color track = hud.At(static_cast<int>(bar.max.x) - 30,
                                hud.height - 1 - static_cast<int>((bar.min.y + bar.max.y) * 0.5f));
     EXPECT_GT(engine::Distance(engine::Vec3(track), engine::Vec3(corner)), 0.03f);
+}
+
+TEST_F(GameplayRender, DrawsTheMeshOfAMeshFilterAndTheMeshThatReplacesIt) {
+    engine::GameObject& view = world().CreateObject("Main Camera");
+    view.SetTag("MainCamera");
+    view.AddComponent<engine::Camera>();
+    view.transform().SetPosition({0, 0, -5});
+    engine::GameObject& statue = world().CreateObject("Statue");
+    auto& filter = statue.AddComponent<engine::MeshFilter>();
+    filter.sharedMesh = std::make_shared<const engine::Mesh>(engine::Mesh::Box(engine::Vec3(2)));
+    auto& look = statue.AddComponent<engine::MeshRenderer>();
+    look.material.color = {0.9f, 0.1f, 0.1f, 1.0f};
+    Step();
+    auto redAt = [&](engine::Vec3 world) {
+        renderer->Render(this->world().System<engine::RenderScene>().Collect());
+        const engine::Bitmap image = renderer->ReadPixels();
+        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+        return CountNear(image, static_cast<int>(std::lround(screen.x)),
+                         image.height - 1 - static_cast<int>(std::lround(screen.y)), 8,
+                         look.material.color);
+    };
+    auto redAtTheCentre = [&] { return redAt(engine::Vec3(0.0f)); };
+    EXPECT_GT(redAtTheCentre(), 100);
+    // Without a mesh nothing is drawn; then a new mesh, to the side, shows where it lies.
+    look.mesh = "None";  // no built-in mesh to fall back on
+    filter.sharedMesh.reset();
+    EXPECT_EQ(redAtTheCentre(), 0);
+    engine::Mesh aside = engine::Mesh::Box(engine::Vec3(2));
+    for (engine::Vec3& p : aside.positions) {
+        p.x += 3.0f;
+    }
+    filter.sharedMesh = std::make_shared<const engine::Mesh>(std::move(aside));
+    EXPECT_EQ(redAtTheCentre(), 0);
+    EXPECT_GT(redAt({3, 0, 0}), 100);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "game/props/Player_Refrences.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/camera/CameraFocus.h"
+#include "game/core/GameManager.h"
+#include "game/props/Manager_Refrences.h"
+
+namespace game {
+
+void Player_Refrences::Start() {
+    instance_ = this;
+}
+
+void Player_Refrences::button1() {
+    Manager_Refrences::Instance()->playtimeline(1);
+}
+
+void Player_Refrences::button2() {
+    Manager_Refrences::Instance()->playtimeline(2);
+}
+
+void Player_Refrences::Pannel(bool Check) {
+    pannel->SetActive(Check);
+}
+
+void Player_Refrences::GirlDress_Panel(bool Check) {
+    GirlDressPanel->SetActive(Check);
+}
+
+void Player_Refrences::Avatar(engine::Avatar* Avt) {
+    GameManager::Instance()->player->RequireComponent<engine::Animator>().SetAvatar(
+        engine::Ref<engine::Avatar>(Avt));
+}
+
+void Player_Refrences::BedPanel_NoBtn() {
+    BedPanel->SetActive(false);
+    Manager_Refrences::Instance()->Focus->RequireComponent<CameraFocus>().Focus();
+}
+
+void Player_Refrences::startdrawing() {
+    Drawing_Panel->SetActive(true);
+}
+
+void Player_Refrences::Detaches() {
+    HudNavigator->SetParent(nullptr, true);
+}
+
+namespace {
+const bool kRegistered = engine::RegisterType<Player_Refrences, engine::Behaviour>(
+    "Player_Refrences", [](engine::TypeBuilder<Player_Refrences>& t) {
+        t.Field("Handobject", &Player_Refrences::Handobject)
+            .Field("Players", &Player_Refrences::Players)
+            .Field("PlayersAvatars", &Player_Refrences::PlayersAvatars)
+            .Field("pannel", &Player_Refrences::pannel)
+            .Field("GirlDressPanel", &Player_Refrences::GirlDressPanel)
+            .Field("BoyDressPanel", &Player_Refrences::BoyDressPanel)
+            .Field("Drawing_Panel", &Player_Refrences::Drawing_Panel)
+            .Field("BedPanel", &Player_Refrences::BedPanel)
+            .Field("MeshCartObjects", &Player_Refrences::MeshCartObjects)
+            .Field("HudNavigator", &Player_Refrences::HudNavigator);
+        t.Method("button1", &Player_Refrences::button1)
+            .Method("button2", &Player_Refrences::button2)
+            .Method("Pannel", &Player_Refrences::Pannel)
+            .Method("GirlDress_Panel", &Player_Refrences::GirlDress_Panel)
+            .Method("Avatar", &Player_Refrences::Avatar)
+            .Method("First_Button", &Player_Refrences::First_Button)
+            .Method("Second_Button", &Player_Refrences::Second_Button)
+            .Method("BedPanel_NoBtn", &Player_Refrences::BedPanel_NoBtn)
+            .Method("startdrawing", &Player_Refrences::startdrawing)
+            .Method("Detaches", &Player_Refrences::Detaches);
+    });
+}  // namespace
+
+}  // namespace game

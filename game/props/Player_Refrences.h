@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/animation/HumanoidRig.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+/// References around the player for level designers: alternative player models and their
+/// avatars, objects that appear in the player's hands, the cart's contents and the panels that
+/// dress buttons, the bed question and the colouring game open.
+class Player_Refrences final : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::GameObject>> Handobject;
+    std::vector<engine::Ref<engine::GameObject>> Players;
+    std::vector<engine::Ref<engine::Avatar>> PlayersAvatars;
+    engine::Ref<engine::GameObject> pannel;
+    engine::Ref<engine::GameObject> GirlDressPanel;
+    engine::Ref<engine::GameObject> BoyDressPanel;
+    engine::Ref<engine::GameObject> Drawing_Panel;
+    engine::Ref<engine::GameObject> BedPanel;
+    /// The dress button chosen last (1 or 2; 0 before any), kept across scene loads.
+    static inline int dressvalue = 0;
+    std::vector<engine::Ref<engine::GameObject>> MeshCartObjects;
+    /// The HUD navigation overlay's root object.
+    engine::Ref<engine::Transform> HudNavigator;
+
+    /// The scene's instance, stored by the last Player_Refrences to start; empty once its
+    /// object is gone.
+    static Player_Refrences* Instance() { return instance_.Get(); }
+
+    void Start() override;
+
+    void button1();
+    void button2();
+    void Pannel(bool Check);
+    void GirlDress_Panel(bool Check);
+    void Avatar(engine::Avatar* Avt);
+    void First_Button() { dressvalue = 1; }
+    void Second_Button() { dressvalue = 2; }
+    /// Closes the bed panel and starts the focus shot of Manager_Refrences' Focus.
+    void BedPanel_NoBtn();
+    void startdrawing();
+    /// Makes the HUD navigation overlay a root object, keeping where it is.
+    void Detaches();
+
+private:
+    static inline engine::Ref<Player_Refrences> instance_;
+};
+
+}  // namespace game
