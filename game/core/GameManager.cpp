@@ -74,11 +74,11 @@ void GameManager::GoogleAnalytic(const std::string& str) {
 }
 
 void GameManager::RightHand_IKRef() {
-    Player->GetComponent<Right_Ik>()->l_HandObj = RightHand;
+    Player->gameObject().RequireComponent<Right_Ik>().l_HandObj = RightHand;
 }
 
 void GameManager::LeftHand_IKRef() {
-    Player->GetComponent<Left_IK>()->l_HandObj = LeftHand;
+    Player->gameObject().RequireComponent<Left_IK>().l_HandObj = LeftHand;
 }
 
 void GameManager::ActiveButtonOff(bool val) {

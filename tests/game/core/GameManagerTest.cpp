@@ -9,6 +9,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ads/Ads.h"
 #include "game/ads/GoogleAnalytics.h"
+#include "game/character/Left_IK.h"
+#include "game/character/Right_Ik.h"
 #include "game/core/GameManager.h"
 #include "game/core/HubMember.h"
 #include "tests/support/GameplayScene.h"
@@ -241,6 +243,24 @@ TEST_F(GameManagerHub, SetPlayerPositionUsesTheWorldPlacementOfANestedMarker) {
     EXPECT_NEAR(
         engine::Angle(gameplay.player->transform().rotation(), marker.transform().rotation()), 0.0f,
         1e-2f);
+}
+
+TEST_F(GameManagerHub, HandReferencesOnAPlayerWithoutHandIKAreAnErrorNotACrash) {
+    GameplayScene gameplay;
+    Load([&](engine::Scene& scene) { gameplay.Build(scene); });
+    // A player built without the hand-reference components, as a designer's level may have it.
+    world().Destroy(*gameplay.player->GetComponent<game::Right_Ik>());
+    world().Destroy(*gameplay.player->GetComponent<game::Left_IK>());
+    Step();
+    ASSERT_EQ(gameplay.player->GetComponent<game::Right_Ik>(), nullptr);
+    ASSERT_EQ(gameplay.player->GetComponent<game::Left_IK>(), nullptr);
+    for (const char* method : {"RightHand_IKRef", "LeftHand_IKRef"}) {
+        engine::EventList list;
+        list.AddPersistent(engine::Ref<engine::Object>(gameplay.gameManager), method);
+        list.Invoke();
+    }
+    EXPECT_TRUE(log->Contains("has no game::Right_Ik", engine::LogLevel::Error));
+    EXPECT_TRUE(log->Contains("has no game::Left_IK", engine::LogLevel::Error));
 }
 
 }  // namespace
