@@ -7,14 +7,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/ProceduralHumanoid.h"
+#include "bench/BenchHumanoid.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/SceneManager.h"
 #include "game/character/AIController.h"
 #include "game/character/CharacterController.h"
@@ -26,29 +22,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMeasuredFrames = 300;
 
 void AddFollower(engine::Scene& scene, engine::Vec3 position) {
-    engine::GameObject& root = scene.CreateObject("Follower");
-    root.transform().SetPosition(position);
-    root.SetLayer(8);
-    root.AddComponent<engine::Animator>().controller = "Humanoid";
-    root.AddComponent<engine::Rigidbody>().mass = 60.0f;
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.center = {0.0f, 1.0f, 0.0f};
-    capsule.radius = 0.3f;
-    capsule.height = 1.6f;
-    engine::GameObject& model = scene.CreateObject("Model");
-    model.transform().SetParent(&root.transform(), false);
-    model.AddComponent<engine::ProceduralHumanoid>();
+    game::CharacterController& character =
+        bench_support::MakeWalkingHumanoid(scene, "Follower", position, 1.0f, 1.6f);
     engine::GameObject& agent = scene.CreateObject("Agent");
-    agent.transform().SetParent(&root.transform(), false);
+    agent.transform().SetParent(&character.transform(), false);
     agent.AddComponent<engine::NavMeshAgent>().radius = 0.3f;
-    auto& character = root.AddComponent<game::CharacterController>();
-    character.m_Grounder =
-        scene.world().System<engine::AssetCatalogue>().Load<game::Grounder>("Player Grounder");
-    character.GroundMask = ~engine::LayerMask::Layer(8);
-    character.ForwardMask = ~engine::LayerMask::Layer(8);
-    character.ForwarCastHeight = 0.5f;
-    character.ForwarCastDistance = 0.6f;
-    root.AddComponent<game::AIController>();
+    character.gameObject().AddComponent<game::AIController>();
 }
 
 /// Microseconds per frame of the gameplay scene with `followers` more humanoids following the

@@ -7,12 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/ProceduralHumanoid.h"
+#include "bench/BenchHumanoid.h"
 #include "engine/core/World.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/SceneManager.h"
 #include "game/character/CharacterController.h"
 
@@ -29,28 +25,10 @@ public:
     float phase_ = 0.0f;
 };
 
-engine::GameObject& MakeHumanoid(engine::Scene& scene, engine::Vec3 position) {
-    engine::GameObject& root = scene.CreateObject("Humanoid");
-    root.transform().SetPosition(position);
-    root.SetLayer(8);
-    root.AddComponent<engine::Animator>().controller = "Humanoid";
-    root.AddComponent<engine::Rigidbody>().mass = 60.0f;
-    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule.center = {0.0f, 0.9f, 0.0f};
-    capsule.radius = 0.3f;
-    capsule.height = 1.8f;
-    engine::GameObject& model = scene.CreateObject("Model");
-    model.transform().SetParent(&root.transform(), false);
-    model.AddComponent<engine::ProceduralHumanoid>();
-    auto& character = root.AddComponent<game::CharacterController>();
-    character.m_Grounder =
-        scene.world().System<engine::AssetCatalogue>().Load<game::Grounder>("Player Grounder");
-    character.GroundMask = ~engine::LayerMask::Layer(8);
-    character.ForwardMask = ~engine::LayerMask::Layer(8);
-    character.ForwarCastHeight = 0.5f;
-    character.ForwarCastDistance = 0.6f;
-    root.AddComponent<Walker>().character = &character;
-    return root;
+void MakeHumanoid(engine::Scene& scene, engine::Vec3 position) {
+    game::CharacterController& character =
+        bench_support::MakeWalkingHumanoid(scene, "Humanoid", position, 0.9f, 1.8f);
+    character.gameObject().AddComponent<Walker>().character = &character;
 }
 
 void BM_PhysicsAndLocomotionFrame(benchmark::State& state) {
