@@ -89,6 +89,40 @@ void GameManager::Button_Sounds(engine::AudioClip* Sound) {
     Audio->PlayOneShot(Sound);
 }
 
+void GameManager::Bicycle(bool check) {
+    if (check) {
+        player->SetActive(false);
+        PlayerControls->SetActive(false);
+        CycleControls->SetActive(true);
+        Cycle->SetActive(true);
+        Camera->Priority = kRidingCameraPriority;
+    } else {
+        CycleControls->SetActive(false);
+        Cycle->SetActive(false);
+        Camera->Priority = 0;
+        player->SetActive(true);
+        PlayerControls->SetActive(true);
+    }
+}
+
+void GameManager::Car(bool check) {
+    if (check) {
+        player->SetActive(false);
+        PlayerControls->SetActive(false);
+        PlayerCam->SetActive(false);
+        CarControls->SetActive(true);
+        CarCam->SetActive(true);
+        PlayerCar->SetActive(true);
+    } else {
+        CarControls->SetActive(false);
+        PlayerCar->SetActive(false);
+        CarCam->SetActive(false);
+        PlayerCam->SetActive(true);
+        player->SetActive(true);
+        PlayerControls->SetActive(true);
+    }
+}
+
 namespace {
 const bool kRegistered = engine::RegisterType<GameManager, engine::Behaviour>(
     "GameManager", [](engine::TypeBuilder<GameManager>& t) {
@@ -114,7 +148,9 @@ const bool kRegistered = engine::RegisterType<GameManager, engine::Behaviour>(
             .Method("RightHand_IKRef", &GameManager::RightHand_IKRef)
             .Method("LeftHand_IKRef", &GameManager::LeftHand_IKRef)
             .Method("ActiveButtonOff", &GameManager::ActiveButtonOff)
-            .Method("Button_Sounds", &GameManager::Button_Sounds);
+            .Method("Button_Sounds", &GameManager::Button_Sounds)
+            .Method("Bicycle", &GameManager::Bicycle)
+            .Method("Car", &GameManager::Car);
     });
 }  // namespace
 

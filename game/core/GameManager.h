@@ -68,6 +68,16 @@ public:
     void ActiveButtonOff(bool val);
     /// Plays Sound once on Audio, over whatever it plays.
     void Button_Sounds(engine::AudioClip* Sound);
+    /// Walking to riding (true) or back (false): swaps the player and its controls for the
+    /// bicycle and its controls and raises the bicycle's camera to priority 11 (0 when leaving),
+    /// so that the camera brain cuts to it. Nothing is moved.
+    void Bicycle(bool check);
+    /// Walking to driving (true) or back (false): swaps the player, its controls and its camera
+    /// rig for the car, the car's controls and the car's camera. Nothing is moved.
+    void Car(bool check);
+
+    /// The bicycle camera's priority while riding: above the walking camera's.
+    static constexpr int kRidingCameraPriority = 11;
 
 private:
     void InitAllBehavior();
