@@ -17,7 +17,7 @@
 #   8 tools                         the developer overlay, which looks into everything below
 # A new engine folder must be given a layer here.
 set(layers "math" "core settings" "scene input" "physics animation ui" "cameras ik tween"
-           "platform" "audio render" "navigation cutscene" "tools")
+           "platform" "audio render" "navigation cutscene vehicles services" "tools")
 file(GLOB_RECURSE game_files ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
 file(GLOB_RECURSE engine_files ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp)
 set(problems "")

@@ -23,13 +23,19 @@ public:
     static std::vector<float> Success();
     /// Rough, stuttering high-passed noise.
     static std::vector<float> CrayonScratch();
+    /// Half a second of an engine at idle that loops without a seam; a source's pitch raises the
+    /// revs.
+    static std::vector<float> EngineHum();
+    /// Half a second of a tyre's squeal that loops without a seam.
+    static std::vector<float> TyreSqueal();
 
     struct BuiltIn {
         const char* name;
         std::vector<float> (*make)();
     };
     /// The built-in clips by asset name: "ButtonClick", "FootstepGround", "FootstepWater",
-    /// "Splash", "Success", "CrayonScratch".
+    /// "Splash", "Success", "CrayonScratch", "EngineHum",
+    /// "TyreSqueal".
     static std::span<const BuiltIn> BuiltIns();
 };
 

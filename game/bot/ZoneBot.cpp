@@ -93,6 +93,9 @@ void ZoneBot::Step(float dt) {
             }
         }
     }
+    if (drive_.Step(nearest)) {
+        return;
+    }
     if (nearest != nullptr && best > kArrived) {
         SteerTowards(player, NextCorner(player, nearest->transform().position(), route_));
     }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/DriveBot.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ private:
     float pageShown_ = 0.0f;
     float lineShown_ = 0.0f;
     engine::NavMeshPath route_;
+    DriveBot drive_;
 };
 
 }  // namespace game

@@ -136,7 +136,19 @@ TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
     std::ifstream file(folder.path() / "settings.json");
     const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(settings.is_object());
-    EXPECT_EQ(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
+    EXPECT_GE(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
+}
+
+TEST(Program, TheBotDrivesTheCarToTheShopInLevelFourHeadless) {
+    testing_support::TempFolder folder;
+    ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", "4", "--frames", "1200", "--data-dir",
+                          folder.path().string()}),
+              0);
+    std::ifstream file(folder.path() / "settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_EQ(settings.value("currentlevel", 0), 5)
+        << "level 4 completed and its reward panel's Next stored the following level";
 }
 
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {

@@ -18,7 +18,8 @@ using AudioClipSynth = WorldTest;
 
 TEST_F(AudioClipSynth, BuiltInClipsAreNamedAudibleAndTheSameOnEveryRun) {
     const std::vector<std::string> names = {"ButtonClick", "FootstepGround", "FootstepWater",
-                                            "Splash",      "Success",        "CrayonScratch"};
+                                            "Splash",      "Success",        "CrayonScratch",
+                                            "EngineHum",   "TyreSqueal"};
     ASSERT_EQ(engine::ClipSynth::BuiltIns().size(), names.size());
     auto& catalogue = world().System<engine::AssetCatalogue>();
     for (size_t i = 0; i < names.size(); ++i) {

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/vehicles/CarController.h"
+#include "game/bot/ZoneBot.h"
+#include "game/core/PlayerPrefsManager.h"
+#include "game/core/UIManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using game::PlayerPrefsManager;
+using testing_support::WorldTest;
+
+// Plays level 4 of the shipped gameplay scene with the bot: on foot to the car, in, down the road
+// and out at the shop.
+class DriveToTheShop : public WorldTest {
+protected:
+    engine::GameObject* Find(const std::string& path) {
+        return world().scenes().GetSceneByName("Game Play")->FindPath(path);
+    }
+};
+
+TEST_F(DriveToTheShop, TheBotWalksToTheCarDrivesToTheShopAndEndsTheLevelOnFoot) {
+    engine::SceneManager& scenes = world().scenes();
+    PlayerPrefsManager::SetCurrentLevel(4);
+    scenes.LoadScene("Game Play");
+    Step();
+    world().scenes().FinishPendingReads();
+    engine::GameObject& car = *Find("Player Car");
+    engine::GameObject& player = *Find("Player");
+    game::ZoneBot bot(world());
+    bool drove = false;
+    for (int frame = 0;
+         frame < 60 * 90 && !game::UIManager::Instance()->MissionCompletePanel->activeSelf();
+         ++frame) {
+        bot.Step(1.0f / 60.0f);
+        Step();
+        world().scenes().FinishPendingReads();
+        if (car.activeSelf()) {
+            drove = true;
+            EXPECT_FALSE(player.activeSelf());
+        }
+    }
+    EXPECT_TRUE(drove);
+    EXPECT_EQ(log->Count("Drive To The Shop Activity Completed"), 1);
+    EXPECT_TRUE(player.activeSelf()) << "out of the car at the end";
+    EXPECT_FALSE(car.activeSelf());
+    EXPECT_TRUE(Find("Parked Car")->activeSelf()) << "the car stays where it was left";
+    EXPECT_LT(engine::Distance(
+                  Find("Parked Car")->transform().position(),
+                  Find("Activities/Drive To The Shop/Car Park Zone")->transform().position()),
+              5.0f)
+        << "parked in the bay";
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty())
+        << log->Texts(engine::LogLevel::Error).front();
+}
+
+}  // namespace
