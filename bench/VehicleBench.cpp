@@ -1,7 +1,8 @@
 // The physics step of the test environment with a four-wheeled car and a two-wheeled bicycle
-// body on its ground, beside the same step without them, in the same run. The interleaving
-// helper's "engine" figures are the step with the vehicles and its "direct" figures the step
-// without; "ratio" is how much the vehicles add.
+// body on its ground, beside the same step without them, in the same run. The car drives round
+// in circles through its CarController, which sets its wheels before each step as it does in
+// the game. The interleaving helper's "engine" figures are the step with the vehicles and its
+// "direct" figures the step without; "ratio" is how much the vehicles add.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,12 +14,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/internal/Simulation.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/vehicles/CarController.h"
 
 namespace {
 
@@ -33,9 +36,10 @@ engine::WorldOptions Options() {
     return options;
 }
 
-// A body with a box of `size` and wheels of `radius` at `mounts`, resting on the ground.
+// A body with a box of `size` and wheels of `radius` at `mounts`, resting on the ground; with
+// `controller`, a CarController that steers the first two wheels and drives the others.
 engine::Rigidbody& Vehicle(engine::World& world, Vec3 position, float mass, Vec3 size, float radius,
-                           const std::vector<Vec3>& mounts) {
+                           const std::vector<Vec3>& mounts, bool controller = false) {
     engine::GameObject& root = world.CreateObject("Vehicle");
     root.transform().SetPosition(position);
     auto& box = root.AddComponent<engine::BoxCollider>();
@@ -43,11 +47,17 @@ engine::Rigidbody& Vehicle(engine::World& world, Vec3 position, float mass, Vec3
     box.center = Vec3(0.0f, size.y * 0.5f, 0.0f);
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.mass = mass;
+    engine::CarController* car = controller ? &root.AddComponent<engine::CarController>() : nullptr;
     for (const Vec3& mount : mounts) {
         engine::GameObject& object = world.CreateObject("Wheel");
         object.transform().SetParent(&root.transform(), false);
         object.transform().SetLocalPosition(mount);
-        object.AddComponent<engine::WheelCollider>().radius = radius;
+        auto& wheel = object.AddComponent<engine::WheelCollider>();
+        wheel.radius = radius;
+        if (car != nullptr) {
+            const bool front = car->wheels.size() < 2;
+            car->wheels.push_back({&wheel, nullptr, front, !front});
+        }
     }
     return body;
 }
@@ -67,8 +77,13 @@ void Settle(engine::World& world) {
 }
 
 // Steps the library's side of a world directly: the worlds are nested, and only the inner one
-// may tick, so the timed loop leaves the frame out and times the physics step alone.
-float StepPhysics(engine::World& world, const engine::Rigidbody* probe) {
+// may tick, so the timed loop leaves the frame out and times the car's controller and the
+// physics step alone.
+float StepPhysics(engine::World& world, const engine::Rigidbody* probe,
+                  engine::CarController* car = nullptr) {
+    if (car != nullptr) {
+        car->FixedUpdate();
+    }
     world.System<engine::PhysicsWorld>().simulation().Step(kStep);
     return probe != nullptr ? probe->transform().position().y : 0.0f;
 }
@@ -81,7 +96,13 @@ void BM_VehiclePhysicsStep(benchmark::State& state) {
     const std::unique_ptr<engine::World> vehicles = Environment();
     const engine::Rigidbody& car = Vehicle(
         *vehicles, Vec3(30.0f, 0.45f, -30.0f), 1000.0f, Vec3(1.6f, 0.5f, 3.6f), 0.35f,
-        {{-0.75f, 0.0f, 1.3f}, {0.75f, 0.0f, 1.3f}, {-0.75f, 0.0f, -1.3f}, {0.75f, 0.0f, -1.3f}});
+        {{-0.75f, 0.0f, 1.3f}, {0.75f, 0.0f, 1.3f}, {-0.75f, 0.0f, -1.3f}, {0.75f, 0.0f, -1.3f}},
+        true);
+    auto& controller = *car.gameObject().GetComponent<engine::CarController>();
+    // Slow and to the left, so that its circle stays on the ground and clear of the bicycle.
+    controller.maxSpeed = 6.0f;
+    vehicles->System<engine::Input>().SetRaw("Vertical", 0.5f);
+    vehicles->System<engine::Input>().SetRaw("Horizontal", -1.0f);
     engine::Rigidbody& bicycle =
         Vehicle(*vehicles, Vec3(25.0f, 0.45f, -30.0f), 80.0f, Vec3(0.1f, 0.6f, 1.6f), 0.33f,
                 {{0.0f, 0.0f, 0.55f}, {0.0f, 0.0f, -0.55f}});
@@ -99,7 +120,7 @@ void BM_VehiclePhysicsStep(benchmark::State& state) {
         }
     }
     bench_support::InterleaveEngineAndDirect(
-        state, 1.0, 1e6, "us_per_step", [&] { return StepPhysics(*vehicles, &car); },
+        state, 1.0, 1e6, "us_per_step", [&] { return StepPhysics(*vehicles, &car, &controller); },
         [&] { return StepPhysics(*plain, nullptr); });
 }
 BENCHMARK(BM_VehiclePhysicsStep)->MinTime(1.0);
