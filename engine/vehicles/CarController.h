@@ -106,7 +106,7 @@ public:
 private:
     Rigidbody* Body() const;
     void ApplyToWheels(float motor, float brake);
-    void UpdateEngine(float throttle);
+    void UpdateEngine(float motor);
     void SetParked(bool parked);
 
     float steer_ = 0.0f;
