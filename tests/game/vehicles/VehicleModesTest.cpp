@@ -102,52 +102,45 @@ const std::vector<std::string> kWalking = {"Cycle Camera", "PlayerCam", "PlayerC
 TEST_F(VehicleModes, EachSwitchTakesItsStepsInOrderAndTheBrainShowsTheModesCamera) {
     struct Case {
         const char* call;
-        void (game::CycleChecker::*method)(bool);
+        bool car;  // EnableCarPlayer, else EnablePlayer
         bool check;
         std::vector<std::string> steps;
         std::vector<std::string> active;
         int cyclePriority;
         const char* live;
     };
-    using C = game::CycleChecker;
     const std::vector<Case> cases = {
         {"EnablePlayer(true)",
-         &C::EnablePlayer,
+         false,
          true,
          {"-player", "-PlayerControls", "+CycleControls", "+Cycle"},
          {"Cycle", "Cycle Camera", "CycleControls", "PlayerCam"},
          11,
          "Cycle Camera"},
         {"EnablePlayer(false)",
-         &C::EnablePlayer,
+         false,
          false,
          {"-CycleControls", "-Cycle", "+player", "+PlayerControls"},
          kWalking,
          0,
          "PlayerCam"},
-        {"EnablePlayer(false) while walking",
-         &C::EnablePlayer,
-         false,
-         {},
-         kWalking,
-         0,
-         "PlayerCam"},
+        {"EnablePlayer(false) while walking", false, false, {}, kWalking, 0, "PlayerCam"},
         {"EnableCarPlayer(true)",
-         &C::EnableCarPlayer,
+         true,
          true,
          {"-player", "-PlayerControls", "-PlayerCam", "+CarControls", "+CarCam", "+PlayerCar"},
          {"CarCam", "CarControls", "Cycle Camera", "PlayerCar"},
          0,
          "CarCam"},
         {"EnableCarPlayer(true) again",
-         &C::EnableCarPlayer,
+         true,
          true,
          {},
          {"CarCam", "CarControls", "Cycle Camera", "PlayerCar"},
          0,
          "CarCam"},
         {"EnableCarPlayer(false)",
-         &C::EnableCarPlayer,
+         true,
          false,
          {"-CarControls", "-PlayerCar", "-CarCam", "+PlayerCam", "+player", "+PlayerControls"},
          kWalking,
@@ -159,7 +152,11 @@ TEST_F(VehicleModes, EachSwitchTakesItsStepsInOrderAndTheBrainShowsTheModesCamer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         switches.clear();
-        (checker->*c.method)(c.check);
+        if (c.car) {
+            checker->EnableCarPlayer(c.check);
+        } else {
+            checker->EnablePlayer(c.check);
+        }
         Step();
         EXPECT_EQ(switches, c.steps);
         EXPECT_EQ(Active(), c.active);
