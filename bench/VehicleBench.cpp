@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/Interleaved.h"
+#include "engine/animation/HumanoidRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -22,6 +23,7 @@
 #include "engine/physics/internal/Simulation.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/vehicles/CarController.h"
+#include "game/vehicles/CycleController.h"
 
 namespace {
 
@@ -124,5 +126,72 @@ void BM_VehiclePhysicsStep(benchmark::State& state) {
         [&] { return StepPhysics(*plain, nullptr); });
 }
 BENCHMARK(BM_VehiclePhysicsStep)->MinTime(1.0);
+
+// A fixed step of a ridden bicycle: the controller's step (inputs, upright clamp, steering,
+// torque, wheel, pedal and crank models, foot weights, the rider's animator, the dust) and the
+// physics step, beside the physics step with the same torque and steering written straight into
+// the wheels. "ratio" is what the controller adds to the step.
+void BM_BicycleControllerStep(benchmark::State& state) {
+    const std::unique_ptr<engine::World> world = Environment();
+    engine::Rigidbody& body =
+        Vehicle(*world, Vec3(25.0f, 0.45f, -30.0f), 80.0f, Vec3(0.1f, 0.6f, 1.6f), 0.33f,
+                {{0.0f, 0.0f, 0.55f}, {0.0f, 0.0f, -0.55f}});
+    body.constraints = engine::RigidbodyConstraints::FreezeRotationX |
+                       engine::RigidbodyConstraints::FreezeRotationZ;
+    body.drag = 1.0f;  // about 3 m/s at full pedalling
+    engine::GameObject& root = body.gameObject();
+    auto child = [&](const char* name) -> engine::GameObject& {
+        engine::GameObject& object = world->CreateObject(name);
+        object.transform().SetParent(&root.transform(), false);
+        return object;
+    };
+    auto& hub = root.AddComponent<engine::BicycleInputHub>();
+    auto& cycle = root.AddComponent<game::CycleController>();
+    cycle.controlHub = hub;
+    cycle.maxTorque = 40.0f;
+    cycle.centerOfMass = child("Centre Of Mass").transform();
+    cycle.wheelColliders.clear();
+    cycle.wheelMeshes.clear();
+    for (const engine::Transform* wheel : root.transform().children()) {
+        if (auto* collider = wheel->gameObject().GetComponent<engine::WheelCollider>()) {
+            cycle.wheelColliders.emplace_back(collider);
+            cycle.wheelMeshes.emplace_back(&child("Wheel Model"));
+        }
+    }
+    cycle.paddleMesh = child("Crank");
+    cycle.paddleReferenceRotation = child("Level").transform();
+    cycle.paddleMeshes = {&child("Right Pedal"), &child("Left Pedal")};
+    cycle.steeringWheelMesh = child("Handlebar");
+    engine::GameObject& rider = child("Rider");
+    engine::BuildHumanoidRig(rider);
+    cycle.Character = rider.AddComponent<engine::Animator>();
+    cycle.IK = rider.AddComponent<engine::FullBodyBipedIK>();
+    cycle.dustParticles = child("Dust").AddComponent<engine::ParticleSystem>();
+    // Ridden: full pedalling, steering gently left, on a circle of about 8 m that stays on the
+    // open ground south-west of the start.
+    engine::Input::SetAxisRaw("Vertical", 1.0f);
+    engine::Input::SetAxisRaw("Horizontal", -0.2f);
+    Settle(*world);
+    if (cycle.wheelColliders.size() != 2 || !cycle.wheelColliders[1]->isGrounded() ||
+        engine::Length(body.velocity()) < 1.0f) {
+        state.SkipWithError("the bicycle is not being ridden");
+        return;
+    }
+    engine::WheelCollider& front = *cycle.wheelColliders[0];
+    engine::WheelCollider& rear = *cycle.wheelColliders[1];
+    bench_support::InterleaveEngineAndDirect(
+        state, 1.0, 1e6, "us_per_step",
+        [&] {
+            cycle.FixedUpdate();
+            return StepPhysics(*world, &body);
+        },
+        [&] {
+            front.steerAngle = cycle.maxSteer * hub.Steering();
+            front.motorTorque = cycle.maxTorque * hub.Forward();
+            rear.motorTorque = cycle.maxTorque * hub.Forward();
+            return StepPhysics(*world, &body);
+        });
+}
+BENCHMARK(BM_BicycleControllerStep)->MinTime(1.0);
 
 }  // namespace

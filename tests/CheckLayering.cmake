@@ -12,8 +12,10 @@
 #   4 cameras ik tween              built on physics, animation and the widgets
 #   5 platform                      the window, the device input, the real-time loop
 #   6 audio render                  mixing and drawing, on the platform's devices
-#   7 navigation cutscene           meshes built from the scene's colliders and drawn meshes;
-#                                   timelines driving animators, cameras and sound
+#   7 navigation cutscene vehicles services
+#                                   meshes built from the scene's colliders and drawn meshes;
+#                                   timelines driving animators, cameras and sound; vehicles'
+#                                   controls; the platform's services
 #   8 tools                         the developer overlay, which looks into everything below
 # A new engine folder must be given a layer here.
 set(layers "math" "core settings" "scene input" "physics animation ui" "cameras ik tween"

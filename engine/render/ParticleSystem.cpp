@@ -26,7 +26,9 @@ const bool kRegistered = [] {
             .Field("gravityModifier", &P::gravityModifier)
             .Field("maxParticles", &P::maxParticles)
             .Field("emissionEnabled", &P::emissionEnabled)
+            .Field("emissionMode", &P::emissionMode)
             .Field("rateOverTime", &P::rateOverTime)
+            .Field("rateOverDistance", &P::rateOverDistance)
             .Field("simulationSpace", &P::simulationSpace)
             .Field("renderMode", &P::renderMode)
             .Field("color", &P::material, &Material::color)
@@ -95,6 +97,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::Simulate(float dt) {
     // Local particles move with the object; world ones stay where they were thrown.
     const Vec3 position = transform().position();
+    const float moved = Distance(position, lastPosition_);
     if (simulationSpace == SimulationSpace::Local) {
         for (Particle& p : particles_) {
             p.position += position - lastPosition_;
@@ -111,13 +114,16 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (playing_ && emissionEnabled && dt > 0.0f) {
+        const bool overTime = emissionMode == EmissionMode::OverTime;
+        const Range& range = overTime ? rateOverTime : rateOverDistance;
         secondElapsed_ += dt;
-        if (secondElapsed_ >= 1.0f) {
+        if (secondElapsed_ >= 1.0f || range.min != drawnFrom_.min || range.max != drawnFrom_.max) {
             secondElapsed_ = std::fmod(secondElapsed_, 1.0f);
-            rateThisSecond_ = Random::Range(std::min(rateOverTime.min, rateOverTime.max),
-                                            std::max(rateOverTime.min, rateOverTime.max));
+            drawnFrom_ = range;
+            rateThisSecond_ =
+                Random::Range(std::min(range.min, range.max), std::max(range.min, range.max));
         }
-        emitDebt_ += std::max(rateThisSecond_, 0.0f) * dt;
+        emitDebt_ += std::max(rateThisSecond_, 0.0f) * (overTime ? dt : moved);
         const int whole = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(whole);
         Emit(whole);

@@ -20,6 +20,8 @@ public:
         float max = 0.0f;
     };
     enum class SimulationSpace { Local, World };
+    /// What drives emission while playing: seconds of game time, or metres the object moves.
+    enum class EmissionMode { OverTime, OverDistance };
     /// How a particle's quad turns.
     enum class RenderMode {
         Billboard,  ///< towards the camera
@@ -53,8 +55,14 @@ public:
     float gravityModifier = 0.0f;
     int maxParticles = 1000;
     bool emissionEnabled = true;
-    /// Particles per second while playing, drawn between the two constants each second.
+    EmissionMode emissionMode = EmissionMode::OverTime;
+    /// Particles per second while playing over time, drawn between the two constants each
+    /// second, and at once whenever the range changes (code that sets it every step, from a
+    /// speed say, is followed without a second's lag).
     Range rateOverTime{10.0f, 10.0f};
+    /// Particles per metre the object moves while playing over distance, drawn like
+    /// rateOverTime.
+    Range rateOverDistance{0.0f, 0.0f};
     SimulationSpace simulationSpace = SimulationSpace::World;
     RenderMode renderMode = RenderMode::Billboard;
     /// Tints the particles' colours; its texture is the particle's picture.
@@ -90,6 +98,7 @@ private:
     bool playing_ = false;
     float emitDebt_ = 0.0f;
     float rateThisSecond_ = 0.0f;
+    Range drawnFrom_{-1.0f, -1.0f};
     float secondElapsed_ = 1.0f;
     Vec3 lastPosition_{0.0f};
 };

@@ -71,7 +71,7 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
-    if (SkipCutscene() || ReadDialogue(dt) || ReadStory(dt)) {
+    if (SkipCutscene() || ReadDialogue(dt) || ReadStory(dt) || ride_.Step(world_)) {
         return;
     }
     PressActionButton();

@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/bot/DriveBot.h"
+#include "game/bot/RideBot.h"
 
 namespace game {
 
@@ -14,8 +15,9 @@ namespace game {
 /// reads conversations through with the continue button and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
 /// shortcut, as Enter does). While a story panel is open it stands still and turns a page
-/// every kReadPage seconds. Call Step before every World::Tick; it only sets the movement axes
-/// and presses buttons, so the game runs as it does for a player.
+/// every kReadPage seconds. While the bicycle is active, RideBot rides it instead. Call Step before
+/// every World::Tick; it only sets the movement axes and presses buttons, so the game runs as it
+/// does for a player.
 class ZoneBot {
 public:
     explicit ZoneBot(engine::World& world) : world_(world) {}
@@ -65,6 +67,7 @@ private:
     float lineShown_ = 0.0f;
     engine::NavMeshPath route_;
     DriveBot drive_;
+    RideBot ride_;
 };
 
 }  // namespace game

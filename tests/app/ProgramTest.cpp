@@ -151,6 +151,18 @@ TEST(Program, TheBotDrivesTheCarToTheShopInLevelFourHeadless) {
         << "level 4 completed and its reward panel's Next stored the following level";
 }
 
+TEST(Program, TheBotRidesTheBicycleRoundTheYardAndFinishesLevelFive) {
+    testing_support::TempFolder folder;
+    ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", "5", "--frames", "3000", "--data-dir",
+                          folder.path().string()}),
+              0);
+    std::ifstream file(folder.path() / "settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_EQ(settings.value("currentlevel", 0), 6)
+        << "the reward panel's Next stored the level after the ride";
+}
+
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
     testing_support::TempFolder folder;
     folder.Write("content/scenes/Broken.json", R"({"objects": [{"name": 7}]})");

@@ -83,6 +83,32 @@ TEST_F(Particles, EmitsAtItsRateWhilePlayingAndParticlesDieOfAge) {
     EXPECT_EQ(dust.particleCount(), 0) << "emission off: only Emit throws particles";
 }
 
+TEST_F(Particles, OverDistanceEmitsPerMetreMovedAndANewRateTakesHoldAtOnce) {
+    engine::GameObject& object = world().CreateObject("Trail");
+    auto& trail = object.AddComponent<engine::ParticleSystem>();
+    trail.startLifetime = 100.0f;
+    trail.emissionMode = engine::ParticleSystem::EmissionMode::OverDistance;
+    trail.rateOverTime = {50.0f, 50.0f};
+    trail.rateOverDistance = {4.0f, 4.0f};
+    StepSeconds(0.5f, 0.01f);
+    EXPECT_EQ(trail.particleCount(), 0) << "standing still, over distance: nothing";
+    for (int i = 1; i <= 50; ++i) {
+        object.transform().SetPosition(Vec3(0.05f * static_cast<float>(i), 0.0f, 0.0f));
+        Step(1, 0.01f);
+    }
+    EXPECT_NEAR(trail.particleCount(), 10, 1) << "2.5 m at 4 a metre";
+
+    // Over time again, at a rate that a controller then drops to 0 in the middle of a second.
+    trail.Clear();
+    trail.emissionMode = engine::ParticleSystem::EmissionMode::OverTime;
+    StepSeconds(0.2f, 0.01f);
+    EXPECT_NEAR(trail.particleCount(), 10, 1);
+    trail.rateOverTime = {0.0f, 0.0f};
+    const int before = trail.particleCount();
+    StepSeconds(0.5f, 0.01f);
+    EXPECT_EQ(trail.particleCount(), before) << "the zero rate holds from the next step";
+}
+
 TEST_F(Particles, EmitPlacesParticlesWhereAskedAndTheyFlyOutOfTheCone) {
     engine::GameObject& object = world().CreateObject("Tracks");
     object.transform().SetEulerAngles({-90, 0, 0});  // +Z turned to point up
