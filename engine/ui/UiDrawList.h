@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct UiDrawItem {
         Rect,    ///< a rectangle, with `sprite` when it shows a picture
         Circle,  ///< the disc inscribed in the rectangle (sticks and round buttons)
         Glyph,   ///< a character from `font`'s atlas
+        /// the plain triangle `points`, cut to the disc inscribed in `rect` (a round map's
+        /// ground); an empty `rect` cuts nothing
+        Triangle,
     };
     Shape shape = Shape::Rect;
     RectTransform::Rect rect;
@@ -29,6 +33,18 @@ struct UiDrawItem {
     /// Rect: the share of a full turn shown, clockwise from the top, like a clock's hand; below
     /// 0 the whole rectangle shows. Rounded corners do not apply then.
     float radialFill = -1.0f;
+    std::array<Vec2, 3> points{};  ///< Triangle only, in screen pixels
+};
+
+/// A component that draws its own HUD items (a map, a gauge) where its object's RectTransform
+/// lies, instead of the widget looks below. Implement it on a Behaviour; the draw list asks it
+/// in the object's turn, with the rectangle on screen and the canvas groups' opacity, and it
+/// appends its items back to front. A disabled behaviour should append nothing.
+class HudGraphic {
+public:
+    virtual ~HudGraphic() = default;
+    virtual void AppendHudItems(const RectTransform::Rect& rect, float alpha, Vec2 screenSize,
+                                std::vector<UiDrawItem>& out) const = 0;
 };
 
 /// Everything the HUD shows this frame: every canvas's widgets (images, buttons with their

@@ -71,7 +71,7 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
-    if (SkipCutscene() || ReadDialogue(dt) || ReadStory(dt)) {
+    if (SkipCutscene() || ReadDialogue(dt) || ReadStory(dt) || panels_.Step(dt)) {
         return;
     }
     PressActionButton();

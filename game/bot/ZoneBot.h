@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/PanelBot.h"
 
 namespace game {
 
@@ -13,8 +14,9 @@ namespace game {
 /// reads conversations through with the continue button and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
 /// shortcut, as Enter does). While a story panel is open it stands still and turns a page
-/// every kReadPage seconds. Call Step before every World::Tick; it only sets the movement axes
-/// and presses buttons, so the game runs as it does for a player.
+/// every kReadPage seconds; the colouring and dress panels it leaves to PanelBot. Call Step before
+/// every World::Tick; it only sets the movement axes and presses buttons, so the game runs as it
+/// does for a player.
 class ZoneBot {
 public:
     explicit ZoneBot(engine::World& world) : world_(world) {}
@@ -63,6 +65,7 @@ private:
     float pageShown_ = 0.0f;
     float lineShown_ = 0.0f;
     engine::NavMeshPath route_;
+    PanelBot panels_{world_};
 };
 
 }  // namespace game

@@ -139,6 +139,20 @@ TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
     EXPECT_EQ(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
 }
 
+TEST(Program, TheBotColoursTheFruitsAndDressesForThePartyHeadless) {
+    // Finishing a level and pressing "Next" stores the following level as the current one.
+    for (const int level : {6, 7}) {
+        testing_support::TempFolder folder;
+        ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(level), "--frames",
+                              "3000", "--data-dir", folder.path().string()}),
+                  0);
+        std::ifstream file(folder.path() / "settings.json");
+        const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+        ASSERT_TRUE(settings.is_object());
+        EXPECT_GE(settings.value("currentlevel", 0), level + 1) << "level " << level;
+    }
+}
+
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
     testing_support::TempFolder folder;
     folder.Write("content/scenes/Broken.json", R"({"objects": [{"name": 7}]})");
