@@ -144,7 +144,7 @@ TEST(Program, TheBotColoursTheFruitsAndDressesForThePartyHeadless) {
     for (const int level : {6, 7}) {
         testing_support::TempFolder folder;
         ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(level), "--frames",
-                              "3000", "--data-dir", folder.path().string()}),
+                              "1800", "--data-dir", folder.path().string()}),
                   0);
         std::ifstream file(folder.path() / "settings.json");
         const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
