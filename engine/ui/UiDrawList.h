@@ -37,9 +37,10 @@ struct UiDrawItem {
 };
 
 /// A component that draws its own HUD items (a map, a gauge) where its object's RectTransform
-/// lies, instead of the widget looks below. Implement it on a Behaviour; the draw list asks it
-/// in the object's turn, with the rectangle on screen and the canvas groups' opacity, and it
-/// appends its items back to front. A disabled behaviour should append nothing.
+/// lies, for looks that the widgets below do not have. Implement it on a Behaviour of a module
+/// above the widgets; the draw list asks it in the object's turn, after the object's own widget
+/// looks, with the rectangle on screen and the canvas groups' opacity, and it appends its items
+/// back to front. A disabled behaviour should append nothing.
 class HudGraphic {
 public:
     virtual ~HudGraphic() = default;
@@ -48,8 +49,8 @@ public:
 };
 
 /// Everything the HUD shows this frame: every canvas's widgets (images, buttons with their
-/// looks, sliders, text, and the on-screen stick and buttons, drawn procedurally), in canvas
-/// order (sortingOrder, then hierarchy) and hierarchy order within a canvas. Canvas groups'
+/// looks, sliders, text, the on-screen stick and buttons, drawn procedurally, and HudGraphics), in
+/// canvas order (sortingOrder, then hierarchy) and hierarchy order within a canvas. Canvas groups'
 /// opacities multiply into the colours; fully transparent widgets are left out.
 std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Font* regular,
                                         const Font* bold);

@@ -381,9 +381,9 @@ TEST_F(GameplayRender, DrawsTheMeshOfAMeshFilterAndTheMeshThatReplacesIt) {
     EXPECT_GT(redAt({3, 0, 0}), 100);
 }
 
-TEST_F(GameplayHudRender, DrawsTheRoundMapWithThePlayersArrowAtItsCentre) {
+TEST_F(GameplayHudRender, DrawsTheRoundMapWithThePlayersArrowAndFadesItInFocus) {
     OpenGamePlay();
-    const engine::RectTransform::Rect map = ScreenRect("HUD/Map");
+    const engine::RectTransform::Rect map = ScreenRect("HUD/Indicators/Map");
     const engine::Vec2 size = map.max - map.min;
     ASSERT_GT(size.x * size.y, 1000.0f);
     const auto [scene, hud] = Pictures(false);
@@ -395,6 +395,11 @@ TEST_F(GameplayHudRender, DrawsTheRoundMapWithThePlayersArrowAtItsCentre) {
                         hud.height - 1 - static_cast<int>(centre.y), 4, {0.2f, 0.55f, 1.0f, 1.0f}),
               10)
         << "the player's blue arrow";
+
+    game::UIManager::Instance()->Focus(true);
+    Step(80);
+    const auto [sceneInFocus, hudInFocus] = Pictures(false);
+    EXPECT_EQ(CountChanged(sceneInFocus, hudInFocus, map), 0) << "a HUD indicator, faded out";
 }
 
 }  // namespace
