@@ -140,6 +140,7 @@ void NavigationOverlay::AppendHudItems(const RectTransform::Rect& rect, float al
 
     // Ground: triangles wholly beyond the corners of the map's square are left out.
     const std::vector<Vec2>& ground = Ground();
+    out.reserve(out.size() + ground.size() / 3 + 6);
     const float scale = radius / range;
     const Vec2 origin(here.x, here.z);
     for (size_t i = 0; i + 2 < ground.size(); i += 3) {
