@@ -168,7 +168,8 @@ TEST_F(NavigationOverlayTest, MarksTheTargetOnScreenOnlyWhileTheCameraSeesIt) {
         goal.transform().SetPosition(c.at);
         const auto indicator = map.TargetIndicator({1280, 720});
         EXPECT_EQ(indicator.has_value(), c.seen) << c.at.x << "," << c.at.z;
-        const auto triangles = Of(Draw(), UiDrawItem::Shape::Triangle);
+        const std::vector<UiDrawItem> items = Draw();
+        const auto triangles = Of(items, UiDrawItem::Shape::Triangle);
         const bool drawn = std::any_of(triangles.begin(), triangles.end(), [](auto* t) {
             return t->rect.max.x <= t->rect.min.x;  // the one triangle not cut to the map
         });

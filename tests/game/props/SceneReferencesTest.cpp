@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -303,20 +304,18 @@ protected:
 TEST_F(SceneReferencesWithMap, HudSwitchesPointTheOverlayAtWhatThePlayerSteersAndItsCamera) {
     OpenWithMap();
     struct Case {
-        void (game::Manager_Refrences::*hud)();
-        engine::Ref<engine::Transform> game::Player_Refrences::*tracked;
-        engine::Ref<engine::Camera> game::Player_Refrences::*view;
+        std::function<void()> hud;
+        engine::Transform* tracked;
+        engine::Camera* view;
     };
-    for (const Case& c :
-         {Case{&game::Manager_Refrences::Car_Hud, &game::Player_Refrences::car,
-               &game::Player_Refrences::Velkcam},
-          Case{&game::Manager_Refrences::Cycle_Hud, &game::Player_Refrences::cycle,
-               &game::Player_Refrences::PlayerCam},
-          Case{&game::Manager_Refrences::Player_Hud, &game::Player_Refrences::player,
-               &game::Player_Refrences::PlayerCam}}) {
-        (manager->*c.hud)();
-        EXPECT_EQ(overlay->player.Get(), (board->*c.tracked).Get()) << (board->*c.tracked)->name();
-        EXPECT_EQ(overlay->camera.Get(), (board->*c.view).Get()) << (board->*c.tracked)->name();
+    const std::vector<Case> cases{
+        {[this] { manager->Car_Hud(); }, board->car.Get(), board->Velkcam.Get()},
+        {[this] { manager->Cycle_Hud(); }, board->cycle.Get(), board->PlayerCam.Get()},
+        {[this] { manager->Player_Hud(); }, board->player.Get(), board->PlayerCam.Get()}};
+    for (const Case& c : cases) {
+        c.hud();
+        EXPECT_EQ(overlay->player.Get(), c.tracked) << c.tracked->name();
+        EXPECT_EQ(overlay->camera.Get(), c.view) << c.tracked->name();
     }
 }
 
