@@ -52,6 +52,10 @@ public:
             const float alpha = CanvasGroup::EffectOn(object).alpha;
             if (alpha > 0.0f) {
                 Widgets(object, rectTransform->ScreenRect(screen_), alpha);
+                if (const auto* graphic = object.GetComponent<HudGraphic>()) {
+                    graphic->AppendHudItems(rectTransform->ScreenRect(screen_), alpha, screen_,
+                                            items);
+                }
             }
         }
         for (Transform* child : object.transform().children()) {

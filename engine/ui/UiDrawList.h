@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct UiDrawItem {
         Rect,    ///< a rectangle, with `sprite` when it shows a picture
         Circle,  ///< the disc inscribed in the rectangle (sticks and round buttons)
         Glyph,   ///< a character from `font`'s atlas
+        /// the plain triangle `points`, cut to the disc inscribed in `rect` (a round map's
+        /// ground); an empty `rect` cuts nothing
+        Triangle,
     };
     Shape shape = Shape::Rect;
     RectTransform::Rect rect;
@@ -29,11 +33,24 @@ struct UiDrawItem {
     /// Rect: the share of a full turn shown, clockwise from the top, like a clock's hand; below
     /// 0 the whole rectangle shows. Rounded corners do not apply then.
     float radialFill = -1.0f;
+    std::array<Vec2, 3> points{};  ///< Triangle only, in screen pixels
+};
+
+/// A component that draws its own HUD items (a map, a gauge) where its object's RectTransform
+/// lies, for looks that the widgets below do not have. Implement it on a Behaviour of a module
+/// above the widgets; the draw list asks it in the object's turn, after the object's own widget
+/// looks, with the rectangle on screen and the canvas groups' opacity, and it appends its items
+/// back to front. A disabled behaviour should append nothing.
+class HudGraphic {
+public:
+    virtual ~HudGraphic() = default;
+    virtual void AppendHudItems(const RectTransform::Rect& rect, float alpha, Vec2 screenSize,
+                                std::vector<UiDrawItem>& out) const = 0;
 };
 
 /// Everything the HUD shows this frame: every canvas's widgets (images, buttons with their
-/// looks, sliders, text, and the on-screen stick and buttons, drawn procedurally), in canvas
-/// order (sortingOrder, then hierarchy) and hierarchy order within a canvas. Canvas groups'
+/// looks, sliders, text, the on-screen stick and buttons, drawn procedurally, and HudGraphics), in
+/// canvas order (sortingOrder, then hierarchy) and hierarchy order within a canvas. Canvas groups'
 /// opacities multiply into the colours; fully transparent widgets are left out.
 std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Font* regular,
                                         const Font* bold);

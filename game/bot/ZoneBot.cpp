@@ -71,7 +71,8 @@ void ZoneBot::Step(float dt) {
         return;
     }
     rewardShown_ = 0.0f;
-    if (SkipCutscene() || ReadDialogue(dt) || ReadStory(dt) || ride_.Step(world_)) {
+    if (SkipCutscene() || ReadDialogue(dt) || ReadStory(dt) || panels_.Step(dt) ||
+        ride_.Step(world_)) {
         return;
     }
     PressActionButton();

@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/bot/DriveBot.h"
+#include "game/bot/PanelBot.h"
 #include "game/bot/RideBot.h"
 
 namespace game {
@@ -15,7 +16,8 @@ namespace game {
 /// reads conversations through with the continue button and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"
 /// shortcut, as Enter does). While a story panel is open it stands still and turns a page
-/// every kReadPage seconds. While the bicycle is active, RideBot rides it instead. Call Step before
+/// every kReadPage seconds; the colouring and dress panels it leaves to PanelBot, and while the
+/// bicycle is active RideBot rides it (DriveBot drives the car). Call Step before
 /// every World::Tick; it only sets the movement axes and presses buttons, so the game runs as it
 /// does for a player.
 class ZoneBot {
@@ -68,6 +70,7 @@ private:
     engine::NavMeshPath route_;
     DriveBot drive_;
     RideBot ride_;
+    PanelBot panels_{world_};
 };
 
 }  // namespace game

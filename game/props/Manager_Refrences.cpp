@@ -7,6 +7,7 @@
 #include "game/character/Left_IK.h"
 #include "game/character/Right_Ik.h"
 #include "game/core/GameManager.h"
+#include "game/core/Mission_Brief.h"
 #include "game/core/UIManager.h"
 #include "game/props/Player_Refrences.h"
 
@@ -150,6 +151,26 @@ void Manager_Refrences::ActionButton_SpriteChanger(const std::string& Actionspri
         Actionsprite;
 }
 
+void Manager_Refrences::Mission(const std::string& text) {
+    Mission_Brief* brief = Mission_Brief::Instance();
+    if (brief == nullptr) {
+        throw engine::MissingReferenceError("There is no Mission_Brief in the loaded scenes.");
+    }
+    brief->MissionText->text = text;
+}
+
+void Manager_Refrences::Player_Hud() {
+    PlayerSide().enable_for_player();
+}
+
+void Manager_Refrences::Car_Hud() {
+    PlayerSide().enable_for_car();
+}
+
+void Manager_Refrences::Cycle_Hud() {
+    PlayerSide().enable_for_cycle();
+}
+
 void Manager_Refrences::Failed() {
     UIManager::Instance()->MissionFailedPanel->SetActive(true);
     engine::Time::SetTimeScale(0.0f);
@@ -185,6 +206,10 @@ const bool kRegistered = engine::RegisterType<Manager_Refrences, engine::Behavio
             .Method("MeshCart_ObjectsOff", &Manager_Refrences::MeshCart_ObjectsOff)
             .Method("startdrawing", &Manager_Refrences::startdrawing)
             .Method("ActionButton_SpriteChanger", &Manager_Refrences::ActionButton_SpriteChanger)
+            .Method("Mission", &Manager_Refrences::Mission)
+            .Method("Player_Hud", &Manager_Refrences::Player_Hud)
+            .Method("Car_Hud", &Manager_Refrences::Car_Hud)
+            .Method("Cycle_Hud", &Manager_Refrences::Cycle_Hud)
             .Method("Failed", &Manager_Refrences::Failed);
     });
 }  // namespace

@@ -64,6 +64,12 @@ public:
     void startdrawing();
     /// Shows the named HUD picture on the action button.
     void ActionButton_SpriteChanger(const std::string& Actionsprite);
+    /// Writes `text` into the mission brief's text label.
+    void Mission(const std::string& text);
+    /// Point the HUD's navigation overlay at the walking player, the car or the bicycle.
+    void Player_Hud();
+    void Car_Hud();
+    void Cycle_Hud();
     /// Shows the mission-failed panel and stops the game clock.
     void Failed();
 

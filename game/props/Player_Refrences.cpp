@@ -2,14 +2,37 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/navigation/NavigationOverlay.h"
 #include "game/camera/CameraFocus.h"
 #include "game/core/GameManager.h"
+#include "game/guidance/PathTarget.h"
 #include "game/props/Manager_Refrences.h"
 
 namespace game {
 
 void Player_Refrences::Start() {
     instance_ = this;
+}
+
+void Player_Refrences::Update() {
+    engine::NavigationOverlay* overlay = engine::NavigationOverlay::Instance();
+    if (overlay == nullptr) {
+        return;
+    }
+    if (const engine::Transform* shown = overlay->target.Get();
+        shown != nullptr && shown->gameObject().activeInHierarchy()) {
+        return;
+    }
+    // A reached target leaves the map at once; the next one is looked for a few times a
+    // second, since the search goes through every loaded object.
+    overlay->SetTarget(nullptr);
+    if (--framesToSearch_ > 0) {
+        return;
+    }
+    framesToSearch_ = kSearchFrames;
+    if (PathTarget* next = engine::World::Current().FindFirst<PathTarget>()) {
+        overlay->SetTarget(&next->transform());
+    }
 }
 
 void Player_Refrences::button1() {
@@ -46,6 +69,30 @@ void Player_Refrences::Detaches() {
     HudNavigator->SetParent(nullptr, true);
 }
 
+void Player_Refrences::Track(const engine::Ref<engine::Transform>& tracked,
+                             const engine::Ref<engine::Camera>& view) {
+    engine::NavigationOverlay* overlay = engine::NavigationOverlay::Instance();
+    if (overlay == nullptr) {
+        throw engine::MissingReferenceError(
+            "There is no NavigationOverlay on the HUD for Player_Refrences on '" +
+            gameObject().name() + "' to point at.");
+    }
+    overlay->SetPlayer(tracked.Get());
+    overlay->SetCamera(view.Get());
+}
+
+void Player_Refrences::enable_for_player() {
+    Track(player, PlayerCam);
+}
+
+void Player_Refrences::enable_for_car() {
+    Track(car, Velkcam);
+}
+
+void Player_Refrences::enable_for_cycle() {
+    Track(cycle, PlayerCam);
+}
+
 namespace {
 const bool kRegistered = engine::RegisterType<Player_Refrences, engine::Behaviour>(
     "Player_Refrences", [](engine::TypeBuilder<Player_Refrences>& t) {
@@ -58,7 +105,12 @@ const bool kRegistered = engine::RegisterType<Player_Refrences, engine::Behaviou
             .Field("Drawing_Panel", &Player_Refrences::Drawing_Panel)
             .Field("BedPanel", &Player_Refrences::BedPanel)
             .Field("MeshCartObjects", &Player_Refrences::MeshCartObjects)
-            .Field("HudNavigator", &Player_Refrences::HudNavigator);
+            .Field("HudNavigator", &Player_Refrences::HudNavigator)
+            .Field("player", &Player_Refrences::player)
+            .Field("cycle", &Player_Refrences::cycle)
+            .Field("car", &Player_Refrences::car)
+            .Field("Velkcam", &Player_Refrences::Velkcam)
+            .Field("PlayerCam", &Player_Refrences::PlayerCam);
         t.Method("button1", &Player_Refrences::button1)
             .Method("button2", &Player_Refrences::button2)
             .Method("Pannel", &Player_Refrences::Pannel)
@@ -68,7 +120,10 @@ const bool kRegistered = engine::RegisterType<Player_Refrences, engine::Behaviou
             .Method("Second_Button", &Player_Refrences::Second_Button)
             .Method("BedPanel_NoBtn", &Player_Refrences::BedPanel_NoBtn)
             .Method("startdrawing", &Player_Refrences::startdrawing)
-            .Method("Detaches", &Player_Refrences::Detaches);
+            .Method("Detaches", &Player_Refrences::Detaches)
+            .Method("enable_for_player", &Player_Refrences::enable_for_player)
+            .Method("enable_for_car", &Player_Refrences::enable_for_car)
+            .Method("enable_for_cycle", &Player_Refrences::enable_for_cycle);
     });
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/animation/HumanoidRig.h"
+#include "engine/cameras/Camera.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
@@ -10,7 +11,9 @@ namespace game {
 
 /// References around the player for level designers: alternative player models and their
 /// avatars, objects that appear in the player's hands, the cart's contents and the panels that
-/// dress buttons, the bed question and the colouring game open.
+/// dress buttons, the bed question and the colouring game open. It also points the HUD's
+/// navigation overlay at the walking player, the bicycle or the car, and keeps the overlay's
+/// target on the mission's current mark (the first active PathTarget, as the guide line's).
 class Player_Refrences final : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> Handobject;
@@ -24,6 +27,13 @@ public:
     /// The dress button chosen last (1 or 2; 0 before any), kept across scene loads.
     static inline int dressvalue = 0;
     std::vector<engine::Ref<engine::GameObject>> MeshCartObjects;
+    /// What the navigation overlay tracks on foot, on the bicycle and in the car.
+    engine::Ref<engine::Transform> player;
+    engine::Ref<engine::Transform> cycle;
+    engine::Ref<engine::Transform> car;
+    /// The car's camera, and the camera on foot and on the bicycle, for the overlay.
+    engine::Ref<engine::Camera> Velkcam;
+    engine::Ref<engine::Camera> PlayerCam;
     /// The HUD navigation overlay's root object.
     engine::Ref<engine::Transform> HudNavigator;
 
@@ -32,6 +42,11 @@ public:
     static Player_Refrences* Instance() { return instance_.Get(); }
 
     void Start() override;
+    /// Keeps the overlay's target while it is active; once it is reached (inactive) the map
+    /// shows none until the next active PathTarget is found, within kSearchFrames frames.
+    void Update() override;
+
+    static constexpr int kSearchFrames = 10;
 
     void button1();
     void button2();
@@ -45,8 +60,19 @@ public:
     void startdrawing();
     /// Makes the HUD navigation overlay a root object, keeping where it is.
     void Detaches();
+    /// The overlay tracks `player` through `PlayerCam`.
+    void enable_for_player();
+    /// The overlay tracks `car` through `Velkcam`.
+    void enable_for_car();
+    /// The overlay tracks `cycle` through `PlayerCam`.
+    void enable_for_cycle();
 
 private:
+    void Track(const engine::Ref<engine::Transform>& tracked,
+               const engine::Ref<engine::Camera>& view);
+
+    int framesToSearch_ = 0;
+
     static inline engine::Ref<Player_Refrences> instance_;
 };
 

@@ -163,6 +163,20 @@ TEST(Program, TheBotRidesTheBicycleRoundTheYardAndFinishesLevelFive) {
         << "the reward panel's Next stored the level after the ride";
 }
 
+TEST(Program, TheBotColoursTheFruitsAndDressesForThePartyHeadless) {
+    // Finishing a level and pressing "Next" stores the following level as the current one.
+    for (const int level : {6, 7}) {
+        testing_support::TempFolder folder;
+        ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(level), "--frames",
+                              "1800", "--data-dir", folder.path().string()}),
+                  0);
+        std::ifstream file(folder.path() / "settings.json");
+        const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+        ASSERT_TRUE(settings.is_object());
+        EXPECT_GE(settings.value("currentlevel", 0), level + 1) << "level " << level;
+    }
+}
+
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
     testing_support::TempFolder folder;
     folder.Write("content/scenes/Broken.json", R"({"objects": [{"name": 7}]})");

@@ -230,7 +230,8 @@ void main() {
 // from -1 to 1 across it), a glyph's coverage from the atlas (2), a picture (3, `aLocal` its
 // texture coordinates) or a rectangle with rounded corners (4, `aLocal` in pixels from the
 // centre, `aRound` its half size and corner radius). A plain fill or a picture shown only as a
-// share of a turn clockwise from the top is 5 or 6, with the share in `aRound.x`.
+// share of a turn clockwise from the top is 5 or 6, with the share in `aRound.x`. A plain fill
+// cut to a disc is 7: `aLocal` is the pixel position, `aRound` the disc's centre and radius.
 constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -282,6 +283,10 @@ void main() {
         if (turn > vRound.x) {
             coverage = 0.0;
         }
+    }
+    if (vShape == 7) {
+        float d = length(vLocal - vRound.xy);
+        coverage = clamp(vRound.z - d + 0.5, 0.0, 1.0);
     }
     fragColor = vec4(color.rgb, color.a * coverage);
 }
@@ -454,10 +459,19 @@ struct UiVertex {
     Vec3 round;  ///< rounded rectangles: half width, half height, corner radius
 };
 
-/// The two triangles of one HUD item; `picture` says a Rect shows its sprite. Glyph atlases and
-/// pictures count rows from the top, so the quad's top edge takes the smaller v; italics lean
-/// the top edge right.
+/// The two triangles of one HUD item (one for a Triangle); `picture` says a Rect shows its sprite.
+/// Glyph atlases and pictures count rows from the top, so the quad's top edge takes the smaller v;
+/// italics lean the top edge right.
 void AppendUiQuad(const UiDrawItem& item, bool picture, std::vector<UiVertex>& out) {
+    if (item.shape == UiDrawItem::Shape::Triangle) {
+        const Vec2 half = (item.rect.max - item.rect.min) * 0.5f;
+        const bool cut = half.x > 0.0f && half.y > 0.0f;
+        const Vec3 disc(item.rect.min + half, std::min(half.x, half.y));
+        for (const Vec2& point : item.points) {
+            out.push_back({point, point, item.color, cut ? 7.0f : 0.0f, disc});
+        }
+        return;
+    }
     const Vec2 min = item.rect.min;
     const Vec2 max = item.rect.max;
     const Vec2 half = (max - min) * 0.5f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,15 @@
 #include "engine/core/EventList.h"
 #include "engine/core/Time.h"
 #include "engine/cutscene/Director.h"
+#include "engine/navigation/NavigationOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/camera/CameraFocus.h"
 #include "game/character/Left_IK.h"
 #include "game/character/Right_Ik.h"
+#include "game/core/Mission_Brief.h"
+#include "game/guidance/PathTarget.h"
 #include "game/guidance/TimelineController.h"
 #include "game/guidance/TimelineManager.h"
 #include "game/props/Manager_Refrences.h"
@@ -277,6 +282,82 @@ TEST_F(SceneReferences, AnOperationWithoutThePlayerBoardOrThePartItNeedsIsReport
     ik.Invoke();
     EXPECT_TRUE(log->Contains("'Player' has no", engine::LogLevel::Error));
     EXPECT_TRUE(log->Contains("Right_Ik", engine::LogLevel::Error));
+}
+
+/// The HUD's navigation overlay beside the boards, with the three things it can track and the
+/// two cameras it can project through.
+class SceneReferencesWithMap : public SceneReferences {
+protected:
+    void OpenWithMap() {
+        Open();
+        overlay = &world().CreateObject("Map").AddComponent<engine::NavigationOverlay>();
+        board->player = &gameplay.player->transform();
+        board->cycle = &gameplay.cycle->transform();
+        board->car = &world().CreateObject("Car").transform();
+        board->PlayerCam = &world().CreateObject("Player Camera").AddComponent<engine::Camera>();
+        board->Velkcam = &world().CreateObject("Car Camera").AddComponent<engine::Camera>();
+        Step();
+    }
+    engine::NavigationOverlay* overlay = nullptr;
+};
+
+TEST_F(SceneReferencesWithMap, HudSwitchesPointTheOverlayAtWhatThePlayerSteersAndItsCamera) {
+    OpenWithMap();
+    struct Case {
+        std::function<void()> hud;
+        engine::Transform* tracked;
+        engine::Camera* view;
+    };
+    const std::vector<Case> cases{
+        {[this] { manager->Car_Hud(); }, board->car.Get(), board->Velkcam.Get()},
+        {[this] { manager->Cycle_Hud(); }, board->cycle.Get(), board->PlayerCam.Get()},
+        {[this] { manager->Player_Hud(); }, board->player.Get(), board->PlayerCam.Get()}};
+    for (const Case& c : cases) {
+        c.hud();
+        EXPECT_EQ(overlay->player.Get(), c.tracked) << c.tracked->name();
+        EXPECT_EQ(overlay->camera.Get(), c.view) << c.tracked->name();
+    }
+}
+
+TEST_F(SceneReferencesWithMap, TheMapsTargetIsTheActiveMarkAndMovesOnWhenItIsReached) {
+    OpenWithMap();
+    engine::GameObject& first = world().CreateObject("First Mark");
+    first.AddComponent<game::PathTarget>();
+    engine::GameObject& second = world().CreateObject("Second Mark");
+    second.AddComponent<game::PathTarget>();
+    second.SetActive(false);
+    Step(game::Player_Refrences::kSearchFrames);
+    EXPECT_EQ(overlay->target.Get(), &first.transform());
+
+    first.SetActive(false);
+    Step();
+    EXPECT_EQ(overlay->target.Get(), nullptr) << "a reached mark leaves the map at once";
+    second.SetActive(true);
+    Step(game::Player_Refrences::kSearchFrames);
+    EXPECT_EQ(overlay->target.Get(), &second.transform());
+    first.SetActive(true);
+    Step(game::Player_Refrences::kSearchFrames);
+    EXPECT_EQ(overlay->target.Get(), &second.transform()) << "the shown mark stays while active";
+}
+
+TEST_F(SceneReferencesWithMap, MissionWritesTheBriefAndAMissingOverlayOrBriefIsReported) {
+    OpenWithMap();
+    engine::GameObject& briefObject = world().CreateObject("Brief");
+    auto& brief = briefObject.AddComponent<game::Mission_Brief>();
+    brief.MissionText = &world().CreateObject("Brief Text").AddComponent<engine::Text>();
+    Step();
+    manager->Mission("Colour the fruits");
+    EXPECT_EQ(brief.MissionText->text, "Colour the fruits");
+
+    world().Destroy(briefObject);
+    world().Destroy(overlay->gameObject());
+    Step();
+    engine::EventList calls;
+    calls.AddPersistent([this] { manager->Mission("Lost"); });
+    calls.AddPersistent([this] { manager->Car_Hud(); });
+    calls.Invoke();
+    EXPECT_TRUE(log->Contains("no Mission_Brief", engine::LogLevel::Error));
+    EXPECT_TRUE(log->Contains("no NavigationOverlay", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -381,4 +381,25 @@ TEST_F(GameplayRender, DrawsTheMeshOfAMeshFilterAndTheMeshThatReplacesIt) {
     EXPECT_GT(redAt({3, 0, 0}), 100);
 }
 
+TEST_F(GameplayHudRender, DrawsTheRoundMapWithThePlayersArrowAndFadesItInFocus) {
+    OpenGamePlay();
+    const engine::RectTransform::Rect map = ScreenRect("HUD/Indicators/Map");
+    const engine::Vec2 size = map.max - map.min;
+    ASSERT_GT(size.x * size.y, 1000.0f);
+    const auto [scene, hud] = Pictures(false);
+    // The disc covers pi/4 of its square; most of that must change, the square's corner not.
+    EXPECT_GT(CountChanged(scene, hud, map), static_cast<int>(size.x * size.y * 0.6f));
+    EXPECT_EQ(CountChanged(scene, hud, {map.min, map.min + size * 0.1f}), 0) << "it is round";
+    const engine::Vec2 centre = (map.min + map.max) * 0.5f;
+    EXPECT_GT(CountNear(hud, static_cast<int>(centre.x),
+                        hud.height - 1 - static_cast<int>(centre.y), 4, {0.2f, 0.55f, 1.0f, 1.0f}),
+              10)
+        << "the player's blue arrow";
+
+    game::UIManager::Instance()->Focus(true);
+    Step(80);
+    const auto [sceneInFocus, hudInFocus] = Pictures(false);
+    EXPECT_EQ(CountChanged(sceneInFocus, hudInFocus, map), 0) << "a HUD indicator, faded out";
+}
+
 }  // namespace
