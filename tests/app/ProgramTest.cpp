@@ -139,41 +139,29 @@ TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
     EXPECT_GE(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
 }
 
-TEST(Program, TheBotDrivesTheCarToTheShopInLevelFourHeadless) {
-    testing_support::TempFolder folder;
-    ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", "4", "--frames", "1200", "--data-dir",
-                          folder.path().string()}),
-              0);
-    std::ifstream file(folder.path() / "settings.json");
-    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
-    ASSERT_TRUE(settings.is_object());
-    EXPECT_EQ(settings.value("currentlevel", 0), 5)
-        << "level 4 completed and its reward panel's Next stored the following level";
-}
-
-TEST(Program, TheBotRidesTheBicycleRoundTheYardAndFinishesLevelFive) {
-    testing_support::TempFolder folder;
-    ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", "5", "--frames", "3000", "--data-dir",
-                          folder.path().string()}),
-              0);
-    std::ifstream file(folder.path() / "settings.json");
-    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
-    ASSERT_TRUE(settings.is_object());
-    EXPECT_EQ(settings.value("currentlevel", 0), 6)
-        << "the reward panel's Next stored the level after the ride";
-}
-
-TEST(Program, TheBotColoursTheFruitsAndDressesForThePartyHeadless) {
-    // Finishing a level and pressing "Next" stores the following level as the current one.
-    for (const int level : {6, 7}) {
+TEST(Program, TheBotFinishesTheVehicleAndPanelLevelsHeadless) {
+    // Finishing a level and pressing "Next" stores the following level as the current one (the
+    // bot may go on and finish that one too before the frames run out).
+    const struct {
+        int level;
+        const char* frames;
+        const char* what;
+    } cases[] = {
+        {4, "1200", "drives the car to the shop"},
+        {5, "3000", "rides the bicycle round the yard"},
+        {6, "1800", "colours the three fruits"},
+        {7, "1800", "dresses for the party"},
+    };
+    for (const auto& c : cases) {
         testing_support::TempFolder folder;
-        ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(level), "--frames",
-                              "1800", "--data-dir", folder.path().string()}),
+        ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(c.level), "--frames",
+                              c.frames, "--data-dir", folder.path().string()}),
                   0);
         std::ifstream file(folder.path() / "settings.json");
         const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
         ASSERT_TRUE(settings.is_object());
-        EXPECT_GE(settings.value("currentlevel", 0), level + 1) << "level " << level;
+        EXPECT_GE(settings.value("currentlevel", 0), c.level + 1)
+            << "the bot " << c.what << " (level " << c.level << ")";
     }
 }
 
