@@ -138,30 +138,47 @@ struct Invalid {
 class Decoder {
 public:
     GameData Game(const nrbf::Value& root) {
-        const nrbf::ClassObject& object = Expect(root, "GameData", "the root");
+        const Path game{nullptr, "GameData", 0};
+        const nrbf::ClassObject& object = Expect(root, "GameData", Path{nullptr, "the root", 0});
         GameData data;
         data.m_PlayerData = Optional<PlayerData>(
-            Get(object, "m_PlayerData"), "PlayerData", "GameData.m_PlayerData",
+            Get(object, "m_PlayerData"), "PlayerData", game.Member("m_PlayerData"),
             [&](auto& o, auto& p) { return PlayerData(Int32(o, "PlayerCoins", p)); });
         data.m_CharacterData = Optional<CharacterData>(
-            Get(object, "m_CharacterData"), "CharacterData", "GameData.m_CharacterData",
+            Get(object, "m_CharacterData"), "CharacterData", game.Member("m_CharacterData"),
             [&](auto& o, auto& p) { return CharacterData(Int32(o, "CurrentCharacter", p)); });
-        data.m_WeaponData =
-            Optional<WeaponData>(Get(object, "m_WeaponData"), "WeaponData", "GameData.m_WeaponData",
-                                 [&](auto& o, auto& p) { return Weapons(o, p); });
-        data.CurrentEpisode = Int32(object, "CurrentEpisode", "GameData");
-        data.CurrentLevel = Int32(object, "CurrentLevel", "GameData");
+        data.m_WeaponData = Optional<WeaponData>(Get(object, "m_WeaponData"), "WeaponData",
+                                                 game.Member("m_WeaponData"),
+                                                 [&](auto& o, auto& p) { return Weapons(o, p); });
+        data.CurrentEpisode = Int32(object, "CurrentEpisode", game);
+        data.CurrentLevel = Int32(object, "CurrentLevel", game);
         data.m_EpisodeData = Array<EpisodeData>(Get(object, "m_EpisodeData"), "EpisodeData",
-                                                "GameData.m_EpisodeData",
+                                                game.Member("m_EpisodeData"),
                                                 [&](auto& o, auto& p) { return Episode(o, p); });
         return data;
     }
 
 private:
-    using Path = std::string;
+    /// Where in the record a value sits; spelled out only for an error, so that reading a sound
+    /// record builds no text.
+    struct Path {
+        const Path* parent = nullptr;
+        const char* name = nullptr;  // the root's or a member's name; null for an element
+        std::size_t index = 0;
+
+        Path Member(const char* member) const { return {this, member, 0}; }
+        Path Index(std::size_t element) const { return {this, nullptr, element}; }
+        std::string Text() const {
+            std::string text = parent != nullptr ? parent->Text() : std::string();
+            if (name == nullptr) {
+                return text + "[" + std::to_string(index) + "]";
+            }
+            return parent != nullptr ? text + "." + name : text + name;
+        }
+    };
 
     [[noreturn]] static void Fail(const Path& path, const std::string& what) {
-        throw Invalid{path + " " + what};
+        throw Invalid{path.Text() + " " + what};
     }
 
     static const nrbf::ClassObject& Expect(const nrbf::Value& value, const char* className,
@@ -177,7 +194,7 @@ private:
     const nrbf::Value& Get(const nrbf::ClassObject& object, const char* member) {
         const nrbf::Member* found = object.Find(member);
         if (found == nullptr) {
-            Fail(object.name, std::string("has no member ") + member);
+            throw Invalid{object.name + " has no member " + member};
         }
         return found->value;
     }
@@ -187,17 +204,18 @@ private:
                                            const Path& path) {
         const auto* primitive = std::get_if<nrbf::Primitive>(&Get(object, member));
         if (primitive == nullptr || primitive->type != type) {
-            Fail(path + "." + member, std::string("is not an ") + typeName);
+            Fail(path.Member(member), std::string("is not ") + typeName);
         }
         return *primitive;
     }
 
     std::int32_t Int32(const nrbf::ClassObject& object, const char* member, const Path& path) {
-        return PrimitiveMember(object, member, nrbf::PrimitiveType::Int32, "Int32", path).AsInt32();
+        return PrimitiveMember(object, member, nrbf::PrimitiveType::Int32, "an Int32", path)
+            .AsInt32();
     }
 
     bool Boolean(const nrbf::ClassObject& object, const char* member, const Path& path) {
-        return PrimitiveMember(object, member, nrbf::PrimitiveType::Boolean, "Boolean", path)
+        return PrimitiveMember(object, member, nrbf::PrimitiveType::Boolean, "a Boolean", path)
                    .bits != 0;
     }
 
@@ -209,7 +227,7 @@ private:
         }
         const auto* text = std::get_if<std::string>(&value);
         if (text == nullptr) {
-            Fail(path + "." + member, "is not a string");
+            Fail(path.Member(member), "is not a string");
         }
         return *text;
     }
@@ -236,8 +254,7 @@ private:
             Fail(path, std::string("is not an array of ") + className);
         }
         for (std::size_t i = 0; i < (*array)->items.size(); ++i) {
-            items.push_back(Optional<T>((*array)->items[i], className,
-                                        path + "[" + std::to_string(i) + "]", decode));
+            items.push_back(Optional<T>((*array)->items[i], className, path.Index(i), decode));
         }
         return items;
     }
@@ -248,11 +265,11 @@ private:
         data.CurrentHeavyWeapon = Int32(object, "CurrentHeavyWeapon", path);
         data.CurrentRangedWeapon = Int32(object, "CurrentRangedWeapon", path);
         data.m_Weapons = Array<WeaponCategoriesData>(
-            Get(object, "m_Weapons"), "WeaponCategoriesData", path + ".m_Weapons",
+            Get(object, "m_Weapons"), "WeaponCategoriesData", path.Member("m_Weapons"),
             [&](auto& category, auto& categoryPath) {
                 WeaponCategoriesData weapons(0);
                 weapons.Weapon = Array<WeaponSelectionData>(
-                    Get(category, "Weapon"), "WeaponSelectionData", categoryPath + ".Weapon",
+                    Get(category, "Weapon"), "WeaponSelectionData", categoryPath.Member("Weapon"),
                     [&](auto& weapon, auto& weaponPath) {
                         WeaponSelectionData selection(Boolean(weapon, "unlock", weaponPath));
                         selection.Name = Text(weapon, "Name", weaponPath);
@@ -267,7 +284,7 @@ private:
         EpisodeData data(0, Boolean(object, "Unlock", path));
         data.EpisodeTotalLevel = Int32(object, "EpisodeTotalLevel", path);
         data.m_LevelData =
-            Array<LevelData>(Get(object, "m_LevelData"), "LevelData", path + ".m_LevelData",
+            Array<LevelData>(Get(object, "m_LevelData"), "LevelData", path.Member("m_LevelData"),
                              [&](auto& level, auto& levelPath) {
                                  return LevelData(Text(level, "LevelSceneName", levelPath),
                                                   Boolean(level, "Unlock", levelPath));

@@ -80,6 +80,10 @@ TEST_F(SaveLoadDataTest, AMissingFileLogsNoFileFound) {
 
 TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideUnderAFreeNameWithTheReason) {
     const std::string valid = SaveLoadData::Serialize(GameData());
+    // The second episode flag typed as a signed byte: the stream is sound, the record is not.
+    std::string retyped = valid;
+    const std::string episodeTypes("\x0bm_LevelData\x00\x00\x04\x08\x01", 17);
+    retyped[retyped.find(episodeTypes) + episodeTypes.size() - 1] = '\x0a';
     struct Case {
         const char* what;
         std::string bytes;
@@ -91,6 +95,8 @@ TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideUnderAFreeNameWithTheReason)
         {"text", "{\"coins\": 5}", "does not start with a SerializationHeader"},
         {"another class as root", SaveLoadData::Serialize(GameData()).replace(0x63, 8, "GameDat_"),
          "the root is not a GameData"},
+        {"a member of another type", retyped,
+         "Koravelle.Data: GameData.m_EpisodeData[0].Unlock is not a Boolean"},
     };
     std::vector<std::string> expected = {"Koravelle.Data"};
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -109,10 +115,10 @@ TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideUnderAFreeNameWithTheReason)
     // A folder in the file's place is moved aside too, and nothing kept is overwritten.
     fs::create_directories(SaveLoadData::FilePath());
     EXPECT_FALSE(SaveLoadData::LoadData().has_value());
-    EXPECT_TRUE(fs::is_directory(Folder() / "Koravelle.Data.broken.4"));
+    EXPECT_TRUE(fs::is_directory(Folder() / "Koravelle.Data.broken.5"));
     ASSERT_TRUE(SaveLoadData::SaveData(GameData()));
     std::sort(expected.begin(), expected.end());
-    expected.push_back("Koravelle.Data.broken.4");
+    expected.push_back("Koravelle.Data.broken.5");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FileNames(Folder()), expected);
 }
