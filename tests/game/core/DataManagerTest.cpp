@@ -100,7 +100,8 @@ TEST_F(DataManagerTest, LevelsAreReadAndOpenedWithinTheTable) {
 
     DataManager& again = *DataManager::Instance();
     again.UnlockAllLevels(0);
-    for (const auto& level : Stored().m_EpisodeData[0]->m_LevelData) {
+    const GameData stored = Stored();
+    for (const auto& level : stored.m_EpisodeData[0]->m_LevelData) {
         EXPECT_TRUE(level->Unlock) << level->LevelSceneName;
     }
 }
