@@ -70,7 +70,8 @@ FileWriteFailure ReplaceFileAtomically(const fs::path& target, std::string_view 
         return fail("cannot close the temporary file", errno);
     }
     if (::rename(name.data(), target.c_str()) != 0) {
-        return fail(("cannot replace " + target.filename().string()).c_str(), errno);
+        const int error = errno;
+        return fail(("cannot replace " + target.filename().string()).c_str(), error);
     }
     // The new file is complete either way; syncing the folder only makes the rename itself
     // survive a power cut, and there is nothing better to do if that fails.
