@@ -1,7 +1,7 @@
 // One content-file reader under fuzzing, chosen when the program is built
-// (KORAVELLE_FUZZ_READER: "scene", "asset", "controller" or "timeline"). Any input must either be
-// read or be refused with a message that names the file; a crash, a hang or any other answer is a
-// find.
+// (KORAVELLE_FUZZ_READER: "scene", "asset", "controller", "timeline", or "save" for the save
+// file). Any input must either be read or be refused with a message that names the file; a crash,
+// a hang or any other answer is a find.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/cutscene/TimelineAsset.h"
 #include "engine/scene/SceneFile.h"
+#include "game/core/SaveLoadData.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExpectReadOrNamedRefusal(engine::ParseAsset(text, source));
     } else if (reader == "controller") {
         ExpectReadOrNamedRefusal(engine::AnimatorController::Parse(text, source, "Fuzz"));
-    } else {
+    } else if (reader == "timeline") {
         ExpectReadOrNamedRefusal(engine::TimelineAsset::Parse(text, source, "Fuzz"));
+    } else {
+        ExpectReadOrNamedRefusal(game::SaveLoadData::Deserialize(text, source));
     }
     return 0;
 }

@@ -5,8 +5,9 @@
 # layers below it, never one above: core knows nothing of scene files, input nothing of the
 # widgets that read it, and the devices (platform) sit above everything they serve.
 #   0 math                          vectors and rotations
-#   1 core settings                 objects, lifecycle, the frame, the type registry; the
-#                                   world's settings store (it logs through core)
+#   1 core settings serialization   objects, lifecycle, the frame, the type registry; the
+#                                   world's settings store (it logs through core); object
+#                                   graphs in files and the atomic file writes both stores use
 #   2 scene input                   scene files and loading; named axes, buttons, the screen
 #   3 physics animation ui          the modules that components of a scene are made of
 #   4 cameras ik tween              built on physics, animation and the widgets
@@ -18,8 +19,9 @@
 #                                   controls; the platform's services
 #   8 tools                         the developer overlay, which looks into everything below
 # A new engine folder must be given a layer here.
-set(layers "math" "core settings" "scene input" "physics animation ui" "cameras ik tween"
-           "platform" "audio render" "navigation cutscene vehicles services" "tools")
+set(layers "math" "core settings serialization" "scene input" "physics animation ui"
+           "cameras ik tween" "platform" "audio render" "navigation cutscene vehicles services"
+           "tools")
 file(GLOB_RECURSE game_files ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
 file(GLOB_RECURSE engine_files ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp)
 set(problems "")

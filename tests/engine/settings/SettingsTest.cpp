@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,14 +14,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "tests/support/FileFaults.h"
 
 namespace {
 
@@ -355,37 +353,18 @@ TEST_F(SettingsTest, AKillDuringASaveLosesNoSavedChangeAndLeavesAValidFile) {
     std::mt19937 random(20240611);
     int lastSaved = 0;
     for (int round = 0; round < 25; ++round) {
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Saves one higher value after another and reports each once it is saved, until
-            // killed at whatever point of a save the parent's signal lands.
-            ::close(reports[0]);
-            engine::Settings settings(root_);
-            for (int value = settings.GetInt("currentlevel") + 1;; ++value) {
-                settings.SetInt("currentlevel", value);
-                if (::write(reports[1], &value, sizeof value) != sizeof value) {
-                    std::_Exit(1);
+        bool killed = false;
+        lastSaved = testing_support::KillWhileSaving(
+            random, lastSaved,
+            [&](const std::function<void(int)>& saved) {
+                engine::Settings settings(root_);
+                for (int value = settings.GetInt("currentlevel") + 1;; ++value) {
+                    settings.SetInt("currentlevel", value);
+                    saved(value);
                 }
-            }
-        }
-        ::close(reports[1]);
-        const int wanted = std::uniform_int_distribution<int>(1, 12)(random);
-        int value = 0;
-        for (int got = 0; got < wanted && ::read(reports[0], &value, sizeof value) == sizeof value;
-             ++got) {
-            lastSaved = value;
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        while (::read(reports[0], &value, sizeof value) == sizeof value) {
-            lastSaved = value;
-        }
-        ::close(reports[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+            },
+            killed);
+        ASSERT_TRUE(killed) << "round " << round;
 
         log_->Clear();
         const engine::Settings settings(root_);
@@ -401,35 +380,13 @@ TEST_F(SettingsTest, AKillDuringASaveLosesNoSavedChangeAndLeavesAValidFile) {
     EXPECT_GT(lastSaved, 25);
 }
 
-/// Makes writes past `bytes` into any file fail with EFBIG, as on a full disk, until destroyed.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(SettingsTest, WriteThatRunsOutOfSpaceLeavesTheOldFileWholeAndRetriesLater) {
     engine::Settings settings(root_);
     settings.SetInt("currentlevel", 3);
     const std::string good = ReadBytes(settings.FilePath());
     const std::string longKey(4096, 'k');
     {
-        const FileSizeLimit limit(good.size() + 100);
+        const testing_support::FileSizeLimit limit(good.size() + 100);
         settings.SetInt(longKey, 9);
     }
     EXPECT_EQ(ReadBytes(settings.FilePath()), good);

@@ -1,0 +1,557 @@
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/serialization/Nrbf.h"
+#include "engine/serialization/NrbfRecords.h"
+
+namespace engine::nrbf {
+
+const Member* ClassObject::Find(std::string_view memberName) const {
+    for (const Member& member : members) {
+        if (member.name == memberName) {
+            return &member;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+/// Elements of all arrays of one stream together. Runs of nulls cost a few bytes of stream for
+/// any number of elements, so the stream's length alone does not bound them.
+constexpr std::size_t kMaxElements = std::size_t{1} << 20;
+/// Records nested inside records, and objects nested inside objects when the graph is built.
+constexpr int kMaxDepth = 200;
+constexpr int kMaxRank = 32;
+
+struct ReadError {
+    std::string message;
+};
+
+/// A reference to an object by id, with where it stood for the error that a missing one gives.
+struct Reference {
+    std::int32_t id;
+    std::size_t offset;
+};
+
+using RawValue = std::variant<Null, Primitive, Reference>;
+
+struct ClassInfo {
+    std::string name;
+    std::string library;
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+};
+
+/// An object as the stream holds it, before references are resolved.
+struct RawObject {
+    std::size_t offset = 0;
+    std::shared_ptr<const ClassInfo> info;  // classes
+    bool isString = false;
+    std::string text;                   // strings
+    MemberType element;                 // arrays
+    std::vector<std::int32_t> lengths;  // arrays
+    std::vector<RawValue> values;       // class members or array elements
+};
+
+std::string RecordName(std::uint8_t type) {
+    static const char* const names[] = {"SerializationHeader",
+                                        "ClassWithId",
+                                        "SystemClassWithMembers",
+                                        "ClassWithMembers",
+                                        "SystemClassWithMembersAndTypes",
+                                        "ClassWithMembersAndTypes",
+                                        "BinaryObjectString",
+                                        "BinaryArray",
+                                        "MemberPrimitiveTyped",
+                                        "MemberReference",
+                                        "ObjectNull",
+                                        "MessageEnd",
+                                        "BinaryLibrary",
+                                        "ObjectNullMultiple256",
+                                        "ObjectNullMultiple",
+                                        "ArraySinglePrimitive",
+                                        "ArraySingleObject",
+                                        "ArraySingleString"};
+    if (type < std::size(names)) {
+        return names[type];
+    }
+    return "record type " + std::to_string(type);
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : in_(bytes) {}
+
+    Value Run() {
+        if (in_.empty()) {
+            Fail(0, "the stream is empty");
+        }
+        if (Byte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
+            Fail(0, "the stream does not start with a SerializationHeader record");
+        }
+        const std::size_t rootOffset = pos_;
+        const std::int32_t root = Int32();
+        Int32();  // header id, which only remoting messages use
+        const std::size_t versionOffset = pos_;
+        const std::int32_t major = Int32();
+        const std::int32_t minor = Int32();
+        if (major != 1 || minor != 0) {
+            Fail(versionOffset, "format version " + std::to_string(major) + "." +
+                                    std::to_string(minor) + " is not 1.0");
+        }
+        for (;;) {
+            const std::size_t offset = pos_;
+            const std::uint8_t type = Byte();
+            if (type == static_cast<std::uint8_t>(RecordType::MessageEnd)) {
+                break;
+            }
+            if (type == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
+                Library(offset);
+                continue;
+            }
+            const RawValue value = RecordValue(type, offset, 0);
+            if (!std::holds_alternative<Reference>(value) ||
+                type == static_cast<std::uint8_t>(RecordType::MemberReference)) {
+                Fail(offset, "a " + RecordName(type) + " record cannot stand outside an object");
+            }
+        }
+        if (pos_ != in_.size()) {
+            Fail(pos_, std::to_string(in_.size() - pos_) + " bytes follow the MessageEnd record");
+        }
+        return Resolve({root, rootOffset}, 0);
+    }
+
+private:
+    [[noreturn]] void Fail(std::size_t offset, const std::string& what) const {
+        throw ReadError{"offset " + std::to_string(offset) + ": " + what};
+    }
+
+    void Need(std::size_t count) const {
+        if (in_.size() - pos_ < count) {
+            Fail(pos_,
+                 "the stream ends " + std::to_string(count - (in_.size() - pos_)) + " bytes early");
+        }
+    }
+    std::size_t Remaining() const { return in_.size() - pos_; }
+
+    std::uint8_t Byte() {
+        Need(1);
+        return static_cast<std::uint8_t>(in_[pos_++]);
+    }
+    std::uint64_t Bits(int size) {
+        Need(static_cast<std::size_t>(size));
+        std::uint64_t bits = 0;
+        for (int i = 0; i < size; ++i) {
+            bits |= std::uint64_t{static_cast<std::uint8_t>(in_[pos_++])} << (8 * i);
+        }
+        return bits;
+    }
+    std::int32_t Int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bits(4))); }
+    /// A count or length, which must not be negative.
+    std::int32_t Count(const char* what) {
+        const std::size_t offset = pos_;
+        const std::int32_t value = Int32();
+        if (value < 0) {
+            Fail(offset, std::string(what) + " " + std::to_string(value) + " is negative");
+        }
+        return value;
+    }
+
+    /// A string with its length in 7-bit groups ahead of it.
+    std::string String() {
+        const std::size_t offset = pos_;
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t part = Byte();
+            if (shift == 28 && (part & 0xF8) != 0) {
+                Fail(offset, "a string length does not fit in 31 bits");
+            }
+            length |= std::uint32_t{part & 0x7Fu} << shift;
+            if ((part & 0x80) == 0) {
+                break;
+            }
+        }
+        if (length > Remaining()) {
+            Fail(offset, "a string of " + std::to_string(length) + " bytes is longer than the " +
+                             std::to_string(Remaining()) + " bytes left");
+        }
+        std::string text(in_.substr(pos_, length));
+        pos_ += length;
+        return text;
+    }
+
+    PrimitiveType PrimitiveTypeByte() {
+        const std::size_t offset = pos_;
+        const std::uint8_t type = Byte();
+        const auto primitive = static_cast<PrimitiveType>(type);
+        if (PrimitiveSize(primitive) == 0 && primitive != PrimitiveType::Char &&
+            primitive != PrimitiveType::Decimal) {
+            Fail(offset, "primitive type " + std::to_string(type) + " is not one of the format's");
+        }
+        return primitive;
+    }
+
+    Primitive PrimitiveValue(PrimitiveType type) {
+        Primitive value{type, 0, {}};
+        if (type == PrimitiveType::Decimal) {
+            value.text = String();
+        } else if (type == PrimitiveType::Char) {
+            const std::size_t offset = pos_;
+            const std::uint8_t lead = Byte();
+            const int more = lead < 0x80             ? 0
+                             : (lead & 0xE0) == 0xC0 ? 1
+                             : (lead & 0xF0) == 0xE0 ? 2
+                             : (lead & 0xF8) == 0xF0 ? 3
+                                                     : -1;
+            if (more < 0) {
+                Fail(offset, "a Char is not a UTF-8 character");
+            }
+            Need(static_cast<std::size_t>(more));
+            value.text = std::string(in_.substr(offset, static_cast<std::size_t>(more) + 1));
+            pos_ += static_cast<std::size_t>(more);
+        } else {
+            value.bits = Bits(PrimitiveSize(type));
+        }
+        return value;
+    }
+
+    MemberType TypeInfo(BinaryType kind) {
+        MemberType type;
+        type.kind = kind;
+        switch (kind) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                type.primitive = PrimitiveTypeByte();
+                break;
+            case BinaryType::SystemClass:
+                type.className = String();
+                break;
+            case BinaryType::Class: {
+                type.className = String();
+                type.library = LibraryName(pos_, Int32());
+                break;
+            }
+            default:
+                break;
+        }
+        return type;
+    }
+
+    BinaryType BinaryTypeByte() {
+        const std::size_t offset = pos_;
+        const std::uint8_t kind = Byte();
+        if (kind > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+            Fail(offset, "member type " + std::to_string(kind) + " is not one of the format's");
+        }
+        return static_cast<BinaryType>(kind);
+    }
+
+    const std::string& LibraryName(std::size_t offset, std::int32_t id) {
+        const auto it = libraries_.find(id);
+        if (it == libraries_.end()) {
+            Fail(offset, "library " + std::to_string(id) + " has not been named before");
+        }
+        return it->second;
+    }
+
+    void Library(std::size_t offset) {
+        const std::int32_t id = Int32();
+        std::string name = String();
+        if (!libraries_.emplace(id, std::move(name)).second) {
+            Fail(offset, "library " + std::to_string(id) + " is named twice");
+        }
+    }
+
+    RawObject& Define(std::size_t offset, std::int32_t id) {
+        const auto [it, added] = objects_.try_emplace(id);
+        if (!added) {
+            Fail(offset, "object " + std::to_string(id) + " is defined twice");
+        }
+        it->second.offset = offset;
+        return it->second;
+    }
+
+    /// Takes elements of the stream-wide budget for an array, before any are made.
+    void Budget(std::size_t offset, std::uint64_t elements) {
+        if (elements > kMaxElements - elements_) {
+            Fail(offset, "the arrays hold more than " + std::to_string(kMaxElements) +
+                             " elements together");
+        }
+        elements_ += static_cast<std::size_t>(elements);
+    }
+
+    /// The value that a record of `type` (its type byte read already, at `offset`) stands for
+    /// as a member, an array element or a top-level object.
+    RawValue RecordValue(std::uint8_t type, std::size_t offset, int depth) {
+        if (depth > kMaxDepth) {
+            Fail(offset, "records are nested deeper than " + std::to_string(kMaxDepth));
+        }
+        switch (static_cast<RecordType>(type)) {
+            case RecordType::ObjectNull:
+                return Null{};
+            case RecordType::MemberReference:
+                return Reference{Int32(), offset};
+            case RecordType::MemberPrimitiveTyped:
+                return PrimitiveValue(PrimitiveTypeByte());
+            case RecordType::BinaryLibrary: {
+                // A library may be named right before the object that first needs it.
+                Library(offset);
+                const std::size_t next = pos_;
+                return RecordValue(Byte(), next, depth + 1);
+            }
+            case RecordType::BinaryObjectString: {
+                const std::int32_t id = Int32();
+                RawObject& object = Define(offset, id);
+                object.isString = true;
+                object.text = String();
+                return Reference{id, offset};
+            }
+            case RecordType::ClassWithId:
+                return ClassWithId(offset, depth);
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembers:
+                return ClassRecord(static_cast<RecordType>(type), offset, depth);
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString:
+            case RecordType::BinaryArray:
+                return ArrayRecord(static_cast<RecordType>(type), offset, depth);
+            default:
+                Fail(offset, "a " + RecordName(type) + " record cannot stand here");
+        }
+    }
+
+    RawValue ClassRecord(RecordType type, std::size_t offset, int depth) {
+        const bool typed = type == RecordType::ClassWithMembersAndTypes ||
+                           type == RecordType::SystemClassWithMembersAndTypes;
+        const bool system = type == RecordType::SystemClassWithMembersAndTypes ||
+                            type == RecordType::SystemClassWithMembers;
+        const std::int32_t id = Int32();
+        auto info = std::make_shared<ClassInfo>();
+        info->name = String();
+        const std::size_t countOffset = pos_;
+        const std::int32_t count = Count("a member count");
+        // Every member takes at least one byte of the stream for its name.
+        if (static_cast<std::size_t>(count) > Remaining()) {
+            Fail(countOffset, std::to_string(count) + " members do not fit in the " +
+                                  std::to_string(Remaining()) + " bytes left");
+        }
+        info->names.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            info->names.push_back(String());
+        }
+        info->types.resize(static_cast<std::size_t>(count));
+        if (typed) {
+            Need(static_cast<std::size_t>(count));
+            std::vector<BinaryType> kinds;
+            for (std::int32_t i = 0; i < count; ++i) {
+                kinds.push_back(BinaryTypeByte());
+            }
+            for (std::int32_t i = 0; i < count; ++i) {
+                info->types[static_cast<std::size_t>(i)] =
+                    TypeInfo(kinds[static_cast<std::size_t>(i)]);
+            }
+        }
+        if (!system) {
+            info->library = LibraryName(pos_, Int32());
+        }
+        RawObject& object = Define(offset, id);
+        object.info = info;
+        classes_[id] = std::move(info);
+        Members(id, depth);
+        return Reference{id, offset};
+    }
+
+    RawValue ClassWithId(std::size_t offset, int depth) {
+        const std::int32_t id = Int32();
+        const std::size_t metadataOffset = pos_;
+        const std::int32_t metadata = Int32();
+        const auto it = classes_.find(metadata);
+        if (it == classes_.end()) {
+            Fail(metadataOffset, "object " + std::to_string(metadata) +
+                                     " is not a class described earlier in the stream");
+        }
+        Define(offset, id).info = it->second;
+        Members(id, depth);
+        return Reference{id, offset};
+    }
+
+    /// The member values of class object `id`, after its metadata.
+    void Members(std::int32_t id, int depth) {
+        const ClassInfo& info = *objects_.at(id).info;
+        std::vector<RawValue> values;
+        values.reserve(info.types.size());
+        for (const MemberType& type : info.types) {
+            if (type.kind == BinaryType::Primitive) {
+                values.push_back(PrimitiveValue(type.primitive));
+            } else {
+                const std::size_t offset = pos_;
+                values.push_back(RecordValue(Byte(), offset, depth + 1));
+            }
+        }
+        // Looked up again: the nested records may have grown the table.
+        objects_.at(id).values = std::move(values);
+    }
+
+    RawValue ArrayRecord(RecordType type, std::size_t offset, int depth) {
+        const std::int32_t id = Int32();
+        MemberType element;
+        std::vector<std::int32_t> lengths;
+        std::uint64_t total = 1;
+        if (type == RecordType::BinaryArray) {
+            const std::size_t shapeOffset = pos_;
+            const std::uint8_t shape = Byte();
+            if (shape > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
+                Fail(shapeOffset,
+                     "array shape " + std::to_string(shape) + " is not one of the format's");
+            }
+            const std::size_t rankOffset = pos_;
+            const std::int32_t rank = Int32();
+            if (rank < 1 || rank > kMaxRank) {
+                Fail(rankOffset, "an array of " + std::to_string(rank) + " dimensions");
+            }
+            for (std::int32_t i = 0; i < rank; ++i) {
+                lengths.push_back(Count("an array length"));
+                total *= static_cast<std::uint64_t>(lengths.back());
+                if (total > kMaxElements) {
+                    Budget(rankOffset, total);
+                }
+            }
+            if (shape >= static_cast<std::uint8_t>(ArrayShape::SingleOffset)) {
+                Bits(4 * rank);  // lower bounds: the elements are kept from the first on
+            }
+            element = TypeInfo(BinaryTypeByte());
+        } else {
+            lengths.push_back(Count("an array length"));
+            total = static_cast<std::uint64_t>(lengths.back());
+            if (type == RecordType::ArraySinglePrimitive) {
+                element = MemberType::Of(PrimitiveTypeByte());
+            } else {
+                element.kind =
+                    type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+            }
+        }
+        if (element.kind == BinaryType::Primitive) {
+            // Each element takes at least one byte (its full size unless it is a Char).
+            const int size = std::max(PrimitiveSize(element.primitive), 1);
+            if (total > Remaining() / static_cast<std::size_t>(size)) {
+                Fail(offset, std::to_string(total) + " elements of " + std::to_string(size) +
+                                 " bytes do not fit in the " + std::to_string(Remaining()) +
+                                 " bytes left");
+            }
+        }
+        Budget(offset, total);
+        RawObject& object = Define(offset, id);
+        object.element = element;
+        object.lengths = std::move(lengths);
+        std::vector<RawValue> values;
+        values.reserve(std::min<std::size_t>(total, Remaining()));
+        while (values.size() < total) {
+            if (element.kind == BinaryType::Primitive) {
+                values.push_back(PrimitiveValue(element.primitive));
+                continue;
+            }
+            const std::size_t itemOffset = pos_;
+            const std::uint8_t item = Byte();
+            std::int64_t nulls = 0;
+            if (item == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)) {
+                nulls = Byte();
+            } else if (item == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple)) {
+                nulls = Int32();
+            } else {
+                values.push_back(RecordValue(item, itemOffset, depth + 1));
+                continue;
+            }
+            if (nulls < 1 || static_cast<std::uint64_t>(nulls) > total - values.size()) {
+                Fail(itemOffset, "a run of " + std::to_string(nulls) + " nulls where " +
+                                     std::to_string(total - values.size()) + " elements are left");
+            }
+            values.resize(values.size() + static_cast<std::size_t>(nulls), Null{});
+        }
+        objects_.at(id).values = std::move(values);
+        return Reference{id, offset};
+    }
+
+    // ---- Building the graph ----
+
+    Value Build(const RawValue& raw, int depth) {
+        if (const auto* primitive = std::get_if<Primitive>(&raw)) {
+            return *primitive;
+        }
+        if (const auto* reference = std::get_if<Reference>(&raw)) {
+            return Resolve(*reference, depth + 1);
+        }
+        return Null{};
+    }
+
+    Value Resolve(const Reference& reference, int depth) {
+        const auto it = objects_.find(reference.id);
+        if (it == objects_.end()) {
+            Fail(reference.offset, "a reference to object " + std::to_string(reference.id) +
+                                       ", which the stream does not hold");
+        }
+        const RawObject& raw = it->second;
+        if (raw.isString) {
+            return raw.text;
+        }
+        if (const auto done = built_.find(reference.id); done != built_.end()) {
+            return done->second;
+        }
+        if (depth > kMaxDepth) {
+            Fail(raw.offset, "objects are nested deeper than " + std::to_string(kMaxDepth));
+        }
+        if (!building_.insert(reference.id).second) {
+            Fail(reference.offset,
+                 "object " + std::to_string(reference.id) + " contains itself (a cycle)");
+        }
+        Value value;
+        if (raw.info != nullptr) {
+            auto object = std::make_shared<ClassObject>();
+            object->name = raw.info->name;
+            object->library = raw.info->library;
+            object->members.reserve(raw.values.size());
+            for (std::size_t i = 0; i < raw.values.size(); ++i) {
+                object->members.push_back(
+                    {raw.info->names[i], raw.info->types[i], Build(raw.values[i], depth)});
+            }
+            value = std::move(object);
+        } else {
+            auto array = std::make_shared<ArrayObject>();
+            array->element = raw.element;
+            array->lengths = raw.lengths;
+            array->items.reserve(raw.values.size());
+            for (const RawValue& item : raw.values) {
+                array->items.push_back(Build(item, depth));
+            }
+            value = std::move(array);
+        }
+        building_.erase(reference.id);
+        built_.emplace(reference.id, value);
+        return value;
+    }
+
+    std::string_view in_;
+    std::size_t pos_ = 0;
+    std::size_t elements_ = 0;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> classes_;
+    std::unordered_map<std::int32_t, RawObject> objects_;
+    std::unordered_map<std::int32_t, Value> built_;
+    std::unordered_set<std::int32_t> building_;
+};
+
+}  // namespace
+
+std::variant<Value, std::string> Read(std::string_view bytes) {
+    try {
+        return Reader(bytes).Run();
+    } catch (const ReadError& error) {
+        return error.message;
+    }
+}
+
+}  // namespace engine::nrbf

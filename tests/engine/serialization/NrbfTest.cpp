@@ -1,0 +1,263 @@
+#include "engine/serialization/Nrbf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+using namespace engine::nrbf;
+
+/// Builds streams byte by byte for the records our writer never writes and for damaged ones.
+class Bytes {
+public:
+    Bytes& U8(int value) {
+        text_.push_back(static_cast<char>(value));
+        return *this;
+    }
+    Bytes& I32(std::int32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            U8(static_cast<int>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+        }
+        return *this;
+    }
+    Bytes& Str(const std::string& text) {
+        U8(static_cast<int>(text.size()));
+        text_ += text;
+        return *this;
+    }
+    Bytes& Header(std::int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
+    Bytes& Library(std::int32_t id) { return U8(12).I32(id).Str("Lib"); }
+    /// A ClassWithMembersAndTypes "Box" with one Int32 member "V".
+    Bytes& Box(std::int32_t id, std::int32_t library, std::int32_t value) {
+        return U8(5).I32(id).Str("Box").I32(1).Str("V").U8(0).U8(8).I32(library).I32(value);
+    }
+    /// A ClassWithMembersAndTypes "Node" whose one member "Next" refers to another object.
+    Bytes& Node(std::int32_t id, std::int32_t library, std::int32_t next) {
+        return U8(5).I32(id).Str("Node").I32(1).Str("Next").U8(2).I32(library).U8(9).I32(next);
+    }
+    Bytes& End() { return U8(11); }
+    const std::string& str() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+std::shared_ptr<ClassObject> Class(const std::string& name, std::vector<Member> members) {
+    auto object = std::make_shared<ClassObject>();
+    object->name = name;
+    object->library = "Lib, Version=1.0.0.0";
+    object->members = std::move(members);
+    return object;
+}
+
+std::shared_ptr<ArrayObject> Array(MemberType element, std::vector<Value> items) {
+    auto array = std::make_shared<ArrayObject>();
+    array->element = std::move(element);
+    array->lengths = {static_cast<std::int32_t>(items.size())};
+    array->items = std::move(items);
+    return array;
+}
+
+template <class T>
+const T& As(const Value& value) {
+    const T* held = std::get_if<T>(&value);
+    EXPECT_NE(held, nullptr) << "the value holds alternative " << value.index();
+    static const T empty{};
+    return held != nullptr ? *held : empty;
+}
+
+TEST(Nrbf, AGraphOfEveryKindOfMemberReadsBackAsWritten) {
+    const auto shared = Class("Leaf", {{"Id", MemberType::Of(PrimitiveType::Int64),
+                                        Primitive{PrimitiveType::Int64, 0x0102030405060708u, {}}}});
+    std::vector<Value> nulls(300, Null{});
+    nulls[1] = shared;
+    const std::vector<Value> primitives = {
+        Primitive{PrimitiveType::Double, 0x400921FB54442D18u, {}},
+        Primitive{PrimitiveType::Double, 0, {}}};
+    const auto root = Class(
+        "Root",
+        {{"Flag", MemberType::Of(PrimitiveType::Boolean), Primitive::Boolean(true)},
+         {"Letter", MemberType::Of(PrimitiveType::Char), Primitive{PrimitiveType::Char, 0, "é"}},
+         {"Money", MemberType::Of(PrimitiveType::Decimal),
+          Primitive{PrimitiveType::Decimal, 0, "12.50"}},
+         {"Name", MemberType::String(), std::string("shared text")},
+         {"Again", MemberType::String(), std::string("shared text")},
+         {"Empty", MemberType::String(), Null{}},
+         {"Boxed", {BinaryType::Object, PrimitiveType::Int32, {}, {}}, Primitive::Int32(-7)},
+         {"First", MemberType::Class("Leaf", "Lib, Version=1.0.0.0"), shared},
+         {"Second", MemberType::Class("Leaf", "Lib, Version=1.0.0.0"), shared},
+         {"Sparse", MemberType::Class("Leaf[]", "Lib, Version=1.0.0.0"),
+          Array(MemberType::Class("Leaf", "Lib, Version=1.0.0.0"), nulls)},
+         {"Numbers",
+          {BinaryType::PrimitiveArray, PrimitiveType::Double, {}, {}},
+          Array(MemberType::Of(PrimitiveType::Double), primitives)},
+         {"Words",
+          {BinaryType::StringArray, PrimitiveType::Int32, {}, {}},
+          Array(MemberType::String(), {std::string("a"), Null{}, std::string("shared text")})},
+         {"Things",
+          {BinaryType::ObjectArray, PrimitiveType::Int32, {}, {}},
+          Array({BinaryType::Object, PrimitiveType::Int32, {}, {}},
+                {Primitive::Int32(3), std::string("b"), Null{}, Null{}})}});
+
+    const auto read = Read(Write(root));
+    ASSERT_TRUE(std::holds_alternative<Value>(read)) << std::get<std::string>(read);
+    const ClassObject& back = *As<std::shared_ptr<ClassObject>>(std::get<Value>(read));
+    ASSERT_EQ(back.members.size(), root->members.size());
+    for (std::size_t i = 0; i < root->members.size(); ++i) {
+        EXPECT_EQ(back.members[i].name, root->members[i].name);
+        EXPECT_EQ(back.members[i].type, root->members[i].type) << root->members[i].name;
+    }
+    EXPECT_EQ(As<Primitive>(back.Find("Flag")->value), Primitive::Boolean(true));
+    EXPECT_EQ(As<Primitive>(back.Find("Letter")->value).text, "é");
+    EXPECT_EQ(As<Primitive>(back.Find("Money")->value).text, "12.50");
+    EXPECT_EQ(As<std::string>(back.Find("Again")->value), "shared text");
+    EXPECT_TRUE(std::holds_alternative<Null>(back.Find("Empty")->value));
+    EXPECT_EQ(As<Primitive>(back.Find("Boxed")->value).AsInt32(), -7);
+    // One object behind both members, as it was written.
+    const auto& first = As<std::shared_ptr<ClassObject>>(back.Find("First")->value);
+    EXPECT_EQ(first, As<std::shared_ptr<ClassObject>>(back.Find("Second")->value));
+    EXPECT_EQ(As<Primitive>(first->members.at(0).value).bits, 0x0102030405060708u);
+    const ArrayObject& sparse = *As<std::shared_ptr<ArrayObject>>(back.Find("Sparse")->value);
+    ASSERT_EQ(sparse.items.size(), 300u);
+    EXPECT_EQ(As<std::shared_ptr<ClassObject>>(sparse.items[1]), first);
+    EXPECT_TRUE(std::holds_alternative<Null>(sparse.items[0]));
+    EXPECT_TRUE(std::holds_alternative<Null>(sparse.items[299]));
+    EXPECT_EQ(As<std::shared_ptr<ArrayObject>>(back.Find("Numbers")->value)->items, primitives);
+    const auto& words = As<std::shared_ptr<ArrayObject>>(back.Find("Words")->value)->items;
+    EXPECT_EQ(words, (std::vector<Value>{std::string("a"), Null{}, std::string("shared text")}));
+    const auto& things = As<std::shared_ptr<ArrayObject>>(back.Find("Things")->value)->items;
+    EXPECT_EQ(things.size(), 4u);
+    EXPECT_EQ(As<Primitive>(things[0]).AsInt32(), 3);
+}
+
+TEST(Nrbf, RecordsTheWriterDoesNotUseAreRead) {
+    // A class without member types, whose values are records of their own; a system class; a
+    // rectangular array; a library named right before the object that needs it.
+    const auto read = Read(Bytes()
+                               .Header()
+                               .U8(4)
+                               .I32(1)
+                               .Str("System.Pair")
+                               .I32(2)
+                               .Str("A")
+                               .Str("B")
+                               .U8(0)
+                               .U8(2)
+                               .U8(8)
+                               .I32(5)
+                               .U8(9)
+                               .I32(2)
+                               .Library(3)
+                               .U8(3)
+                               .I32(2)
+                               .Str("Untyped")
+                               .I32(2)
+                               .Str("X")
+                               .Str("Y")
+                               .I32(3)
+                               .U8(8)
+                               .U8(7)
+                               .U8(0x34)
+                               .U8(0x12)
+                               .U8(9)
+                               .I32(6)
+                               .U8(7)
+                               .I32(6)
+                               .U8(2)
+                               .I32(2)
+                               .I32(2)
+                               .I32(1)
+                               .U8(0)
+                               .U8(8)
+                               .I32(1)
+                               .I32(2)
+                               .End()
+                               .str());
+    ASSERT_TRUE(std::holds_alternative<Value>(read)) << std::get<std::string>(read);
+    const ClassObject& pair = *As<std::shared_ptr<ClassObject>>(std::get<Value>(read));
+    EXPECT_EQ(pair.name, "System.Pair");
+    EXPECT_TRUE(pair.library.empty());
+    EXPECT_EQ(As<Primitive>(pair.members[0].value).AsInt32(), 5);
+    const ClassObject& untyped = *As<std::shared_ptr<ClassObject>>(pair.members[1].value);
+    EXPECT_EQ(untyped.library, "Lib");
+    EXPECT_EQ(As<Primitive>(untyped.members[0].value),
+              (Primitive{PrimitiveType::Int16, 0x1234, {}}));
+    const ArrayObject& grid = *As<std::shared_ptr<ArrayObject>>(untyped.members[1].value);
+    EXPECT_EQ(grid.lengths, (std::vector<std::int32_t>{2, 1}));
+    EXPECT_EQ(grid.items, (std::vector<Value>{Primitive::Int32(1), Primitive::Int32(2)}));
+}
+
+TEST(Nrbf, DamagedStreamsAreRefusedWithTheOffsetAndTheFault) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string error;
+    };
+    const std::string huge = Bytes().U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x07).str();
+    const std::vector<Case> cases = {
+        {"empty", "", "offset 0: the stream is empty"},
+        {"no header", Bytes().U8(11).str(), "offset 0: the stream does not start"},
+        {"cut in the header", Bytes().U8(0).I32(1).str(), "offset 5: the stream ends 4 bytes"},
+        {"no end", Bytes().Header().Library(2).Box(1, 2, 3).str(),
+         "offset 51: the stream ends 1 bytes early"},
+        {"bytes after the end", Bytes().Header().Library(2).Box(1, 2, 3).End().U8(0).str(),
+         "offset 52: 1 bytes follow the MessageEnd record"},
+        {"string longer than the stream", Bytes().Header().U8(12).I32(2).str() + huge,
+         "offset 22: a string of 2147483647 bytes is longer than the 0 bytes left"},
+        {"member count beyond the stream",
+         Bytes().Header().Library(2).U8(5).I32(1).Str("Box").I32(100000).End().str(),
+         "offset 35: 100000 members do not fit in the 1 bytes left"},
+        {"primitive array beyond the stream",
+         Bytes().Header().U8(15).I32(1).I32(1000000).U8(8).End().str(),
+         "offset 17: 1000000 elements of 4 bytes do not fit"},
+        {"null run past the array's end",
+         Bytes().Header().U8(16).I32(1).I32(3).U8(13).U8(4).End().str(),
+         "offset 26: a run of 4 nulls where 3 elements are left"},
+        {"too many elements in all",
+         Bytes().Header().U8(16).I32(1).I32(2000000).U8(14).I32(2000000).End().str(),
+         "offset 17: the arrays hold more than 1048576 elements together"},
+        {"missing object", Bytes().Header().Library(2).Node(1, 2, 7).End().str(),
+         "a reference to object 7, which the stream does not hold"},
+        {"missing root", Bytes().Header(9).Library(2).Box(1, 2, 3).End().str(),
+         "offset 1: a reference to object 9"},
+        {"cycle", Bytes().Header().Library(2).Node(1, 2, 3).Node(3, 2, 1).End().str(),
+         "contains itself (a cycle)"},
+        {"object defined twice", Bytes().Header().Library(2).Box(1, 2, 3).Box(1, 2, 4).End().str(),
+         "offset 51: object 1 is defined twice"},
+        {"unknown library", Bytes().Header().Box(1, 2, 3).End().str(),
+         "library 2 has not been named before"},
+        {"metadata of no class", Bytes().Header().U8(1).I32(1).I32(5).End().str(),
+         "offset 22: object 5 is not a class described earlier"},
+        {"unknown record", Bytes().Header().U8(40).End().str(),
+         "offset 17: a record type 40 record cannot stand here"},
+        {"reference at the top", Bytes().Header().U8(9).I32(1).End().str(),
+         "offset 17: a MemberReference record cannot stand outside an object"},
+        {"unknown primitive", Bytes().Header().U8(15).I32(1).I32(1).U8(18).End().str(),
+         "offset 26: primitive type 18 is not one of the format's"},
+        {"version 2", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).End().str(),
+         "offset 9: format version 2.0 is not 1.0"},
+    };
+    for (const Case& c : cases) {
+        const auto read = Read(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.what;
+        EXPECT_NE(std::get<std::string>(read).find(c.error), std::string::npos)
+            << c.what << ": " << std::get<std::string>(read);
+    }
+}
+
+TEST(Nrbf, EveryCutOfAValidStreamIsRefused) {
+    const auto leaf = Class("Leaf", {{"Name", MemberType::String(), std::string("x")}});
+    const std::string stream =
+        Write(Class("Root", {{"Items", MemberType::Class("Leaf[]", "Lib, Version=1.0.0.0"),
+                              Array(MemberType::Class("Leaf", "Lib, Version=1.0.0.0"),
+                                    {leaf, Null{}, Null{}, leaf})}}));
+    ASSERT_TRUE(std::holds_alternative<Value>(Read(stream)));
+    for (std::size_t size = 0; size < stream.size(); ++size) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(Read(stream.substr(0, size)))) << size;
+    }
+}
+
+}  // namespace
