@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/settings/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -26,85 +27,6 @@ constexpr const char* kFileName = "settings.json";
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
-}
-
-constexpr std::string_view kTemporarySuffix = ".tmp-";
-/// The number of characters that mkostemp puts in place of its XXXXXX.
-constexpr std::size_t kTemporaryUniquePart = 6;
-
-/// What a failed save ran into: the system's error number and a description for the log.
-struct WriteFailure {
-    int error = 0;
-    std::string what;
-
-    bool failed() const { return error != 0; }
-};
-
-WriteFailure Failure(std::string_view what, int error) {
-    return {error, std::string(what) + ": " + std::strerror(error)};
-}
-
-/// Writes `text` to a new temporary file next to `target`, makes it durable, then renames it
-/// over `target`, so readers see either the old file or the whole new one. The temporary file
-/// never outlives a failure (a crash may leave one, which the next store removes).
-WriteFailure ReplaceFileAtomically(const fs::path& target, std::string_view text) {
-    std::string pattern =
-        target.string() + std::string(kTemporarySuffix) + std::string(kTemporaryUniquePart, 'X');
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return Failure("cannot create a temporary file", errno);
-    }
-    auto fail = [&](const char* what, int error) {
-        ::unlink(name.data());
-        return Failure(what, error);
-    };
-    for (std::size_t written = 0; written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            // A zero-length write without an error still means the disk took nothing.
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return fail("cannot write the temporary file", error);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail("cannot flush the temporary file to disk", error);
-    }
-    if (::close(fd) != 0) {
-        return fail("cannot close the temporary file", errno);
-    }
-    if (::rename(name.data(), target.c_str()) != 0) {
-        return fail("cannot replace the settings file", errno);
-    }
-    // The new file is complete either way; syncing the folder only makes the rename itself
-    // survive a power cut, and there is nothing better to do if that fails.
-    const int folderFd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return {};
-}
-
-/// True for a name that ReplaceFileAtomically gives its temporary files for `fileName`.
-bool IsTemporaryName(std::string_view name, std::string_view fileName) {
-    if (!name.starts_with(fileName) ||
-        !name.substr(fileName.size()).starts_with(kTemporarySuffix)) {
-        return false;
-    }
-    const std::string_view unique = name.substr(fileName.size() + kTemporarySuffix.size());
-    return unique.size() == kTemporaryUniquePart &&
-           std::all_of(unique.begin(), unique.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-           });
 }
 
 /// Saving cannot work until the player changes the folder's permissions or mount.
@@ -218,20 +140,9 @@ std::filesystem::path Settings::FilePath() const {
 }
 
 void Settings::RemoveStaleTemporaries() {
-    // Without a folder (the first run) the loop does not start; a folder that cannot be listed
-    // ends it: neither can have anything to remove.
-    std::error_code error;
-    for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-        const fs::directory_entry& entry = *it;
-        std::error_code ignored;
-        if (!IsTemporaryName(entry.path().filename().string(), kFileName) ||
-            entry.symlink_status(ignored).type() != fs::file_type::regular) {
-            continue;
-        }
-        if (fs::remove(entry.path(), ignored)) {
-            Log::Info("Settings: removed " + Quoted(entry.path()) +
-                      ", left behind by a save that was interrupted");
-        }
+    for (const fs::path& removed : engine::RemoveStaleTemporaries(folder_, kFileName)) {
+        Log::Info("Settings: removed " + Quoted(removed) +
+                  ", left behind by a save that was interrupted");
     }
 }
 
@@ -297,16 +208,7 @@ void Settings::Load() {
 }
 
 void Settings::KeepAside(std::string_view reason) {
-    fs::path kept;
-    for (int index = 0;; ++index) {
-        kept = file_;
-        kept += index == 0 ? ".damaged" : ".damaged." + std::to_string(index);
-        std::error_code ignored;
-        // symlink_status, so that a dangling link is taken as an existing kept file too.
-        if (fs::symlink_status(kept, ignored).type() == fs::file_type::not_found) {
-            break;
-        }
-    }
+    const fs::path kept = AsideName(file_);
     std::error_code error;
     fs::rename(file_, kept, error);
     if (error) {
@@ -338,7 +240,7 @@ void Settings::Save() {
     if (!writable_) {
         return;
     }
-    WriteFailure failure;
+    FileWriteResult failure;
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error) {
