@@ -68,6 +68,19 @@ struct HttpClient::Shared {
     /// True when the worker should end now (after abandoning what is left when the wait is up).
     bool ShutdownDone(std::vector<CURL*>& running);
     void Release(CURL* easy, std::vector<CURL*>& running);
+    /// How long one poll may wait: until the shutdown's wait runs out, at most kLongestPoll.
+    std::chrono::milliseconds PollTime() const {
+        std::lock_guard lock(mutex);
+        if (!stopping) {
+            return kLongestPoll;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUpAt - Clock::now());
+        return std::clamp(left, std::chrono::milliseconds(0), kLongestPoll);
+    }
+    bool CanStartMore() const {
+        std::lock_guard lock(mutex);
+        return !queue.empty() && inFlight < options.mostInFlight;
+    }
     /// Called with `mutex` held whenever the queue or the in-flight count shrinks.
     void NotifyIfSettled() {
         if (queue.empty() && inFlight == 0) {
@@ -103,8 +116,13 @@ void HttpClient::Shared::Run() {
         if (ShutdownDone(running)) {
             return;
         }
+        if (CanStartMore()) {
+            // A transfer just ended with requests waiting: a wake-up that came while the
+            // worker was busy has already been used, so polling now would sit out its time.
+            continue;
+        }
         // curl_multi_wakeup from Get or the destructor ends the poll early.
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(kLongestPoll.count()), nullptr);
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(PollTime().count()), nullptr);
     }
 }
 

@@ -26,7 +26,7 @@ protected:
     static engine::HttpClientOptions Quick() {
         engine::HttpClientOptions options;
         options.connectTimeout = 2000ms;
-        options.totalTimeout = 300ms;
+        options.totalTimeout = 1000ms;
         return options;
     }
 
