@@ -242,9 +242,11 @@ HttpClient::~HttpClient() {
 
 void HttpClient::Get(std::string url) {
     bool dropped = false;
+    bool wasEmpty = false;
     {
         std::lock_guard lock(shared_->mutex);
         ++shared_->stats.requested;
+        wasEmpty = shared_->queue.empty();
         if (shared_->queue.size() == shared_->options.queueLimit) {
             shared_->queue.pop_front();
             ++shared_->stats.dropped;
@@ -256,7 +258,11 @@ void HttpClient::Get(std::string url) {
         shared_->dropWarning.Report("at most " + std::to_string(shared_->options.queueLimit) +
                                     " wait");
     }
-    curl_multi_wakeup(shared_->multi);
+    // A queue that already held requests has woken the worker, which takes requests until
+    // the queue is empty, so only the first of a burst pays for the wake-up.
+    if (wasEmpty) {
+        curl_multi_wakeup(shared_->multi);
+    }
 }
 
 HttpStats HttpClient::Stats() const {
