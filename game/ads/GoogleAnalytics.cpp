@@ -1,11 +1,36 @@
 #include "game/ads/GoogleAnalytics.h"
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/DeviceId.h"
+#include "engine/services/HttpUrl.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
+namespace {
+
+constexpr const char* kDeploymentFile = "analytics.json";
+constexpr const char* kOffKey = "analyticsOff";
+
+/// A positive whole number of the deployment file.
+int PositiveInt(const engine::JsonValue& value) {
+    const int number = value.Int();
+    if (number <= 0) {
+        value.Fail("expected a positive integer, found " + value.Text());
+    }
+    return number;
+}
+
+}  // namespace
 
 void GoogleAnalytics::Awake() {
     if (instance_) {
@@ -16,18 +41,160 @@ void GoogleAnalytics::Awake() {
     instance_ = this;
 }
 
+void GoogleAnalytics::Start() {
+    Prepare();
+}
+
+void GoogleAnalytics::Prepare() {
+    if (prepared_) {
+        return;
+    }
+    prepared_ = true;
+    engine::World& world = engine::World::Current();
+    bundleID = "1";
+    appName = "1";
+    appVersion = KORAVELLE_APP_VERSION;
+    const engine::Vec2 size = world.System<engine::Screen>().Size();
+    screenRes_ =
+        std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+    clientID_ = engine::LoadOrCreateDeviceId(world.settings().FilePath().parent_path());
+    ReadDeployment();
+    if (!endpoint_.empty()) {
+        client_ = std::make_unique<engine::HttpClient>(http_);
+    }
+}
+
+void GoogleAnalytics::ReadDeployment() {
+    const std::filesystem::path file =
+        engine::World::Current().options().contentFolder / kDeploymentFile;
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) {
+        return;
+    }
+    std::string text;
+    std::optional<std::string> error = engine::ReadContentFile(file, text);
+    std::string endpoint;
+    std::string property;
+    engine::HttpClientOptions http;
+    if (!error) {
+        error = engine::ParseJson(text, file.string(), [&](const engine::JsonValue& root) {
+            root.ExpectObject();
+            root.CheckKeys({"endpoint", "propertyID", "connectTimeoutMs", "totalTimeoutMs",
+                            "queueLimit", "mostInFlight"});
+            if (root.Has("endpoint")) {
+                endpoint = root["endpoint"].String();
+                if (!endpoint.empty() && !endpoint.starts_with("http://") &&
+                    !endpoint.starts_with("https://")) {
+                    root["endpoint"].Fail("expected an http:// or https:// address, found " +
+                                          root["endpoint"].Text());
+                }
+                while (endpoint.ends_with('/')) {
+                    endpoint.pop_back();
+                }
+            }
+            if (root.Has("propertyID")) {
+                property = root["propertyID"].String();
+            }
+            if (root.Has("connectTimeoutMs")) {
+                http.connectTimeout =
+                    std::chrono::milliseconds(PositiveInt(root["connectTimeoutMs"]));
+            }
+            if (root.Has("totalTimeoutMs")) {
+                http.totalTimeout = std::chrono::milliseconds(PositiveInt(root["totalTimeoutMs"]));
+            }
+            if (root.Has("queueLimit")) {
+                http.queueLimit = static_cast<std::size_t>(PositiveInt(root["queueLimit"]));
+            }
+            if (root.Has("mostInFlight")) {
+                http.mostInFlight = static_cast<std::size_t>(PositiveInt(root["mostInFlight"]));
+            }
+        });
+    }
+    if (error) {
+        engine::Log::Error("Analytics: " + *error + "; hits are only logged");
+        return;
+    }
+    endpoint_ = std::move(endpoint);
+    propertyID = std::move(property);
+    http_ = http;
+}
+
+bool GoogleAnalytics::AnalyticsOff() const {
+    return engine::World::Current().settings().GetInt(kOffKey) != 0;
+}
+
 void GoogleAnalytics::LogScreen(const std::string& title) {
-    ++sentCount_;
+    if (AnalyticsOff()) {
+        return;
+    }
+    Prepare();
+    Send(ScreenViewHit(title));
     if (recent_.size() == kRememberedTitles) {
         recent_.erase(recent_.begin());
     }
     recent_.push_back(title);
 }
 
+void GoogleAnalytics::LogEvent(const std::string& titleCat, const std::string& titleAction) {
+    if (AnalyticsOff()) {
+        return;
+    }
+    Prepare();
+    Send(EventHit(titleCat, titleAction));
+}
+
+engine::HttpQuery GoogleAnalytics::HitStart(const char* type) const {
+    engine::HttpQuery query;
+    query.AddRaw("v", "1")
+        .AddRaw("ul", "en-us")
+        .AddRaw("t", type)
+        .AddRaw("sr", screenRes_)
+        .Add("an", appName)
+        .AddRaw("a", "448166238")
+        .AddRaw("tid", propertyID)
+        .AddRaw("aid", bundleID)
+        .Add("cid", clientID_)
+        .AddRaw("_u", ".sB")
+        .AddRaw("av", appVersion)
+        .AddRaw("_v", "ma1b3");
+    return query;
+}
+
+std::string GoogleAnalytics::HitEnd(engine::HttpQuery& query) {
+    query.AddRaw("qt", "2500").AddRaw("z", "185");
+    return query.Text();
+}
+
+std::string GoogleAnalytics::ScreenViewHit(const std::string& title) const {
+    engine::HttpQuery query = HitStart("appview");
+    query.Add("cd", title);
+    return HitEnd(query);
+}
+
+std::string GoogleAnalytics::EventHit(const std::string& titleCat,
+                                      const std::string& titleAction) const {
+    engine::HttpQuery query = HitStart("event");
+    query.Add("ec", titleCat).Add("ea", titleAction);
+    return HitEnd(query);
+}
+
+void GoogleAnalytics::Send(const std::string& query) {
+    ++sentCount_;
+    if (client_) {
+        client_->Get(endpoint_ + "/collect?" + query);
+    } else {
+        engine::Log::Info("Analytics: no collection endpoint is set; not sent: /collect?" + query);
+    }
+}
+
 namespace {
 const bool kRegistered = engine::RegisterType<GoogleAnalytics, engine::Behaviour>(
     "GoogleAnalytics", [](engine::TypeBuilder<GoogleAnalytics>& t) {
-        t.Method("LogScreen", &GoogleAnalytics::LogScreen);
+        t.Field("propertyID", &GoogleAnalytics::propertyID)
+            .Field("bundleID", &GoogleAnalytics::bundleID)
+            .Field("appName", &GoogleAnalytics::appName)
+            .Field("appVersion", &GoogleAnalytics::appVersion)
+            .Method("LogScreen", &GoogleAnalytics::LogScreen);
     });
 }  // namespace
 

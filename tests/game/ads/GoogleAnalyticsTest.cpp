@@ -1,14 +1,117 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/settings/Settings.h"
 #include "game/ads/GoogleAnalytics.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-class Analytics : public testing_support::WorldTest {};
+using namespace std::chrono_literals;
+using testing_support::LoopbackHttpServer;
+
+constexpr std::chrono::milliseconds kPatience = 20s;
+
+class Analytics : public testing_support::WorldTest {
+protected:
+    /// A world whose deployment file sends hits to `server`, one at a time.
+    game::GoogleAnalytics& StartSendingTo(const LoopbackHttpServer& server) {
+        content.Write("analytics.json", R"({"endpoint": ")" + server.Address() +
+                                            R"(/", "propertyID": "UA-1234-5", "mostInFlight": 1})");
+        MakeWorld(content.path());
+        auto& analytics = world().CreateObject("Analytics").AddComponent<game::GoogleAnalytics>();
+        Step();
+        return analytics;
+    }
+
+    std::string DeviceId() {
+        std::ifstream in(world().settings().FilePath().parent_path() / "device-id");
+        std::string id;
+        std::getline(in, id);
+        return id;
+    }
+
+    testing_support::TempFolder content;
+};
+
+TEST_F(Analytics, ScreenViewsAndEventsAreSentAsExactHitsInTheOrderOfTheCalls) {
+    LoopbackHttpServer server;
+    game::GoogleAnalytics& analytics = StartSendingTo(server);
+    // Inserted as it stands: "+" would read "%2B" if the version were escaped.
+    analytics.appVersion = "2.1+b7";
+    analytics.LogScreen("Main Menu");
+    analytics.LogEvent("Shop & Food", "Bought a=b");
+    analytics.LogScreen("Level1 Activity Start");
+    ASSERT_TRUE(analytics.Client()->Flush(kPatience));
+
+    const std::string middle =
+        "&sr=1280x720&an=1&a=448166238&tid=UA-1234-5&aid=1&cid=" + DeviceId() +
+        "&_u=.sB&av=2.1+b7&_v=ma1b3";
+    EXPECT_EQ(server.Targets(),
+              (std::vector<std::string>{
+                  "/collect?v=1&ul=en-us&t=appview" + middle + "&cd=Main+Menu&qt=2500&z=185",
+                  "/collect?v=1&ul=en-us&t=event" + middle +
+                      "&ec=Shop+%26+Food&ea=Bought+a%3Db&qt=2500&z=185",
+                  "/collect?v=1&ul=en-us&t=appview" + middle +
+                      "&cd=Level1+Activity+Start&qt=2500&z=185"}));
+    EXPECT_EQ(analytics.sentTitles(),
+              (std::vector<std::string>{"Main Menu", "Level1 Activity Start"}));
+}
+
+TEST_F(Analytics, NothingIsSentWhileThePlayerHasSwitchedAnalyticsOff) {
+    LoopbackHttpServer server;
+    game::GoogleAnalytics& analytics = StartSendingTo(server);
+    world().settings().SetInt("analyticsOff", 1);
+    analytics.LogScreen("Main Menu");
+    analytics.LogEvent("Shop", "Open");
+    world().settings().SetInt("analyticsOff", 0);
+    analytics.LogScreen("Level Selection");
+    ASSERT_TRUE(analytics.Client()->Flush(kPatience));
+    ASSERT_EQ(server.Targets().size(), 1u);
+    EXPECT_NE(server.Targets()[0].find("&cd=Level+Selection&"), std::string::npos);
+    EXPECT_EQ(analytics.sentCount(), 1u);
+    EXPECT_EQ(analytics.Client()->Stats().requested, 1u);
+}
+
+TEST_F(Analytics, WithoutAnEndpointHitsAreOnlyLogged) {
+    auto& analytics = world().CreateObject("Analytics").AddComponent<game::GoogleAnalytics>();
+    analytics.LogScreen("Main Menu");
+    EXPECT_EQ(analytics.Client(), nullptr);
+    EXPECT_TRUE(log->Contains("not sent: /collect?v=1&ul=en-us&t=appview&sr=1280x720",
+                              engine::LogLevel::Info));
+    EXPECT_EQ(analytics.sentCount(), 1u);
+}
+
+TEST_F(Analytics, ABrokenDeploymentFileIsReportedWithItsPlaceAndHitsAreOnlyLogged) {
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {R"({"endpoint": "file:///etc/passwd"})",
+         "analytics.json: /endpoint: expected an http:// or https:// address"},
+        {R"({"endpoint": "http://127.0.0.1:9", "queueLimit": 0})",
+         "analytics.json: /queueLimit: expected a positive integer"},
+        {R"({"endpoint": "http://127.0.0.1:9", "tracking": "UA-1"})", "analytics.json: /tracking"},
+        {R"({"endpoint": )", "analytics.json"},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        content.Write("analytics.json", c.file);
+        MakeWorld(content.path());
+        auto& analytics = world().CreateObject("Analytics").AddComponent<game::GoogleAnalytics>();
+        analytics.LogScreen("Main Menu");
+        EXPECT_EQ(analytics.Client(), nullptr) << c.file;
+        EXPECT_TRUE(log->Contains(c.error, engine::LogLevel::Error)) << c.file;
+        EXPECT_TRUE(log->Contains("not sent: /collect?", engine::LogLevel::Info)) << c.file;
+    }
+}
 
 TEST_F(Analytics, ALongRunRemembersOnlyTheLatestTitles) {
     auto& analytics = world().CreateObject("Analytics").AddComponent<game::GoogleAnalytics>();
