@@ -12,12 +12,12 @@
 #   4 cameras ik tween              built on physics, animation and the widgets
 #   5 platform                      the window, the device input, the real-time loop
 #   6 audio render                  mixing and drawing, on the platform's devices
-#   7 navigation cutscene           meshes built from the scene's colliders and drawn meshes;
+#   7 navigation cutscene services  meshes built from the scene's colliders and drawn meshes;
 #                                   timelines driving animators, cameras and sound
 #   8 tools                         the developer overlay, which looks into everything below
 # A new engine folder must be given a layer here.
 set(layers "math" "core settings" "scene input" "physics animation ui" "cameras ik tween"
-           "platform" "audio render" "navigation cutscene" "tools")
+           "platform" "audio render" "navigation cutscene services" "tools")
 file(GLOB_RECURSE game_files ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
 file(GLOB_RECURSE engine_files ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp)
 set(problems "")
