@@ -1,5 +1,7 @@
 #include "engine/services/RatingPopup.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -62,13 +64,16 @@ void RatingPopup::Show(const RatingDialog& dialog) {
         {&dialog_.remindLabel, RatingResult::Remind},
         {&dialog_.declineLabel, RatingResult::Declined},
     };
-    float x = 0.2f;
+    // The buttons that have a label share the dialog's width evenly.
+    const auto shown = std::count_if(std::begin(buttons), std::end(buttons),
+                                     [](const auto& button) { return !button.first->empty(); });
+    float slot = 0.5f;
     for (const auto& [label, result] : buttons) {
         if (!label->empty()) {
-            overlay.AddButton(box, *label, *label, {x, 0.17f}, {150.0f, 56.0f},
-                              [this, result = result] { Press(result); });
+            overlay.AddButton(box, *label, *label, {slot / static_cast<float>(shown), 0.17f},
+                              {150.0f, 56.0f}, [this, result = result] { Press(result); });
+            slot += 1.0f;
         }
-        x += 0.3f;
     }
 }
 
