@@ -33,6 +33,7 @@
 #include "engine/render/ResolutionScaler.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/LinkOpener.h"
 #include "engine/settings/Settings.h"
 #include "engine/tools/Inspector.h"
 #include "engine/tools/InspectorOverlay.h"
@@ -444,5 +445,7 @@ int main(int argc, char** argv) {
         return RunScreenshot(world, options, bot, *window, *renderer, fonts);
     }
     world.System<engine::Screen>().SetSize(window->DrawableSize());
+    // Store and web links open in the browser only for a player at the window, never for the bot.
+    engine::LinkOpener::SetLaunching(bot == nullptr);
     return RunWindowed(world, options, bot, *window, *renderer, fonts);
 }

@@ -54,6 +54,7 @@ enum class SystemOrder {
     Input,          ///< FrameStart: devices sampled into the named axes and buttons
     DebugDraw,      ///< FrameStart: lines whose time is up are dropped
     Inspector,      ///< FrameStart: the frame-time graph takes the new frame
+    Ads,            ///< FrameStart: results of ad loads and shows, the rewarded video's clock
     Navigation,     ///< FixedStep: agents move, so the physics step sees where they went
     Physics,        ///< FixedStep: the physics step; FrameEnd: exits of colliders gone since
     Triggers,       ///< AfterFixedStep: trigger enter and exit callbacks of the step

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 /// The keys the game reads, by what they stand for.
-enum class Key { Left, Right, Up, Down, Jump, Run, Count };
+enum class Key { Left, Right, Up, Down, Jump, Run, AdsTest, Count };
 
 bool KeyOf(SDL_Scancode code, Key& key) {
     switch (code) {
@@ -42,6 +42,9 @@ bool KeyOf(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT:
             key = Key::Run;
+            return true;
+        case SDL_SCANCODE_F9:
+            key = Key::AdsTest;
             return true;
         default:
             return false;
@@ -111,8 +114,11 @@ struct Window::State {
                 break;
             case Key::Jump:
             case Key::Run:
+            case Key::AdsTest:
                 if (was != is) {
-                    const char* name = key == Key::Jump ? "Jump" : "Run";
+                    const char* name = key == Key::Jump  ? "Jump"
+                                       : key == Key::Run ? "Run"
+                                                         : "Ads Test";
                     if (is) {
                         input.Press(name, keyboard);
                     } else {
