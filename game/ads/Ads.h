@@ -18,6 +18,14 @@ public:
     void Awake() override;
     /// Sends one analytics screen hit. Throws when there is no analytics component.
     void LogScreen(const std::string& msg);
+    /// Asks for the store's rating page of this game; the log says that it was asked for.
+    void Show_Rating();
+    /// Asks for the page of the maker's other games; the log says that it was asked for.
+    void More_Games();
+    /// Asks for the privacy-policy document; the log says that it was asked for.
+    void ShowPrivacyDocument();
+    /// Asks for an interstitial advertisement; the log says that one was asked for.
+    void Show_Ads();
 
 private:
     static inline engine::Ref<Ads> calling_;
