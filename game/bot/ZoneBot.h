@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/MenuBot.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ namespace game {
 /// and presses buttons, so the game runs as it does for a player.
 class ZoneBot {
 public:
-    explicit ZoneBot(engine::World& world) : world_(world) {}
+    explicit ZoneBot(engine::World& world) : world_(world), menu_(world) {}
 
     /// Decides the coming frame's input, `dt` seconds after the previous Step.
     void Step(float dt);
@@ -59,6 +60,8 @@ private:
     bool ReadDialogue(float dt);
 
     engine::World& world_;
+    /// Goes through the splash, the main menu and the level selection first.
+    MenuBot menu_;
     float rewardShown_ = 0.0f;
     float pageShown_ = 0.0f;
     float lineShown_ = 0.0f;
