@@ -47,7 +47,8 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 
 struct Options {
-    std::string scene = "Game Play";
+    /// The first scene; the game's front end starts with the splash.
+    std::string scene = "Splash";
     int level = -1;
     std::optional<int> frames;
     std::string dataDir;
@@ -328,7 +329,10 @@ int main(int argc, char** argv) {
     options.headless = display == nullptr || *display == '\0';
     std::string size = "1280x720";
     int frames = 0;
-    app.add_option("scene", options.scene, "Scene to start in")->capture_default_str();
+    auto* sceneOption =
+        app.add_option("scene", options.scene,
+                       "Scene to start in (with --level and no scene: \"Game Play\")")
+            ->capture_default_str();
     const std::string frameCount = "a whole number of frames from 1 to " + std::to_string(INT_MAX);
     app.add_option("--level", options.level, "Level to play (stored as the current level)")
         ->check(WholeNumber(
@@ -351,7 +355,8 @@ int main(int argc, char** argv) {
                  "Run without a window (the default when there is no DISPLAY)");
     app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
     app.add_flag("--bot", options.bot,
-                 "Let the bot play: it walks to each mission's marked zone and presses Next");
+                 "Let the bot play: it goes through the menus to the highest open level, walks "
+                 "to each mission's marked zone and presses Next");
     app.add_flag("--inspector", options.inspector,
                  "Open the developer overlay at start (F1 shows and hides it)");
     app.add_option("--size", size, "Window and screenshot size, WIDTHxHEIGHT")
@@ -384,6 +389,10 @@ int main(int argc, char** argv) {
     }
     if (framesOption->count() > 0) {
         options.frames = frames;
+    }
+    // A level asked for is played at once, past the front end.
+    if (options.level >= 0 && sceneOption->count() == 0) {
+        options.scene = "Game Play";
     }
     if (!options.screenshot.empty() && options.frames && *options.frames < options.atFrame) {
         std::fprintf(stderr, "--at-frame %d is after the last of the %d frames\n", options.atFrame,

@@ -282,6 +282,97 @@ void MakeStoryPictures(std::map<std::string, Bitmap, std::less<>>& all) {
     });
 }
 
+/// The speaker of the sound button, as a signed distance: a box with a cone opening right.
+float SpeakerDistance(float u, float v) {
+    const float box = std::max({0.14f - u, u - 0.3f, std::abs(v - 0.5f) - 0.11f});
+    const float cone = std::max({0.26f - u, u - 0.48f, std::abs(v - 0.5f) - 0.11f - (u - 0.26f)});
+    return std::min(box, cone);
+}
+
+/// The front end's pictures: HUD shapes (white, tinted by the image) and the level cards'
+/// illustrations (opaque, in their own colours).
+void MakeMenuPictures(std::map<std::string, Bitmap, std::less<>>& all) {
+    constexpr int kSprite = 64;
+    constexpr int kPicture = 128;
+    all["Lock"] = Paint(kSprite, [](float u, float v) {
+        // A padlock: a shackle over a body with a keyhole.
+        const float shackle =
+            std::max(std::abs(std::hypot(u - 0.5f, v - 0.4f) - 0.15f) - 0.05f, v - 0.46f);
+        const float body = std::max(std::abs(u - 0.5f) - 0.25f, std::abs(v - 0.64f) - 0.2f);
+        const float keyhole = std::min(std::hypot(u - 0.5f, v - 0.6f) - 0.05f,
+                                       Segment(u, v, 0.5f, 0.6f, 0.5f, 0.73f) - 0.025f);
+        return Shape(Inside(std::max(std::min(shackle, body), -keyhole), 0.02f));
+    });
+    all["Sound On"] = Paint(kSprite, [](float u, float v) {
+        // The speaker with two waves in front of it.
+        float d = SpeakerDistance(u, v);
+        const bool ahead = u > 0.5f && std::abs(v - 0.5f) < (u - 0.42f) * 1.3f;
+        for (const float r : {0.16f, 0.28f}) {
+            if (ahead) {
+                d = std::min(d, std::abs(std::hypot(u - 0.44f, v - 0.5f) - r) - 0.035f);
+            }
+        }
+        return Shape(Inside(d, 0.02f));
+    });
+    all["Sound Off"] = Paint(kSprite, [](float u, float v) {
+        // The speaker with a cross in front of it.
+        const float cross = std::min(Segment(u, v, 0.6f, 0.38f, 0.84f, 0.62f),
+                                     Segment(u, v, 0.6f, 0.62f, 0.84f, 0.38f)) -
+                            0.035f;
+        return Shape(Inside(std::min(SpeakerDistance(u, v), cross), 0.02f));
+    });
+    const Color wood{0.62f, 0.4f, 0.22f, 1.0f};
+    all["Level Bench"] = Paint(kPicture, [wood](float u, float v) {
+        Color c = Landscape(v, 0.62f);
+        // Backrest, seat and legs.
+        c = Over(c, wood, Box(u, v, 0.2f, 0.4f, 0.8f, 0.47f));
+        c = Over(c, wood, Box(u, v, 0.18f, 0.56f, 0.82f, 0.62f));
+        for (const float x : {0.24f, 0.72f}) {
+            c = Over(c, Color{0.35f, 0.22f, 0.12f, 1.0f}, Box(u, v, x, 0.47f, x + 0.04f, 0.78f));
+        }
+        return c;
+    });
+    all["Level Shop"] = Paint(kPicture, [](float u, float v) {
+        Color c = Landscape(v, 0.78f);
+        c = Over(c, Color{0.95f, 0.86f, 0.7f, 1.0f}, Box(u, v, 0.18f, 0.32f, 0.82f, 0.8f));
+        // A striped awning over a door and a shop window.
+        const bool red = std::fmod(u * 10.0f, 1.0f) < 0.5f;
+        c = Over(c, red ? Color{0.86f, 0.2f, 0.22f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 1.0f},
+                 Box(u, v, 0.14f, 0.26f, 0.86f, 0.38f));
+        c = Over(c, Color{0.45f, 0.28f, 0.15f, 1.0f}, Box(u, v, 0.26f, 0.52f, 0.4f, 0.8f));
+        c = Over(c, Color{0.55f, 0.8f, 0.95f, 1.0f}, Box(u, v, 0.5f, 0.48f, 0.74f, 0.66f));
+        return c;
+    });
+    all["Level Chat"] = Paint(kPicture, [](float u, float v) {
+        Color c = Lerp(Color{0.98f, 0.85f, 0.9f, 1.0f}, Color{0.95f, 0.7f, 0.8f, 1.0f}, v);
+        // Two speech bubbles with tails, the second answering the first.
+        const float first = std::min(std::hypot((u - 0.38f) / 0.26f, (v - 0.36f) / 0.16f) - 1.0f,
+                                     Segment(u, v, 0.3f, 0.46f, 0.2f, 0.58f) * 8.0f - 0.25f);
+        c = Over(c, Color{1.0f, 1.0f, 1.0f, 1.0f}, Inside(first, 0.05f));
+        const float second = std::min(std::hypot((u - 0.64f) / 0.24f, (v - 0.66f) / 0.14f) - 1.0f,
+                                      Segment(u, v, 0.72f, 0.76f, 0.82f, 0.88f) * 8.0f - 0.25f);
+        c = Over(c, Color{0.45f, 0.7f, 0.95f, 1.0f}, Inside(second, 0.05f));
+        for (int i = 0; i < 3; ++i) {
+            c = Over(c, Color{0.4f, 0.4f, 0.45f, 1.0f},
+                     Disc(u, v, 0.3f + 0.08f * static_cast<float>(i), 0.36f, 0.025f));
+        }
+        return c;
+    });
+    all["Level Car"] = Paint(kPicture, [](float u, float v) {
+        Color c = Landscape(v, 0.6f);
+        c = Over(c, Color{0.4f, 0.4f, 0.43f, 1.0f}, Box(u, v, 0.0f, 0.72f, 1.0f, 0.9f));
+        // Body, cabin with a window, and two wheels.
+        const Color paint{0.2f, 0.45f, 0.85f, 1.0f};
+        c = Over(c, paint, Box(u, v, 0.14f, 0.5f, 0.86f, 0.7f));
+        c = Over(c, paint, Box(u, v, 0.3f, 0.36f, 0.66f, 0.52f));
+        c = Over(c, Color{0.7f, 0.88f, 0.98f, 1.0f}, Box(u, v, 0.35f, 0.4f, 0.61f, 0.5f));
+        for (const float x : {0.3f, 0.7f}) {
+            c = Over(c, Color{0.12f, 0.12f, 0.14f, 1.0f}, Disc(u, v, x, 0.72f, 0.09f));
+        }
+        return c;
+    });
+}
+
 std::map<std::string, Bitmap, std::less<>> MakeAll() {
     std::map<std::string, Bitmap, std::less<>> all;
     constexpr int kSurface = 128;
@@ -433,6 +524,7 @@ std::map<std::string, Bitmap, std::less<>> MakeAll() {
     });
     MakeStoryPictures(all);
     MakeColouringPictures(all);
+    MakeMenuPictures(all);
     return all;
 }
 
@@ -480,7 +572,14 @@ const std::vector<std::string_view>& BuiltinTextureNames() {
                                                         "Colouring Banana",
                                                         "Coloured Mango",
                                                         "Coloured Apple",
-                                                        "Coloured Banana"};
+                                                        "Coloured Banana",
+                                                        "Lock",
+                                                        "Sound On",
+                                                        "Sound Off",
+                                                        "Level Bench",
+                                                        "Level Shop",
+                                                        "Level Chat",
+                                                        "Level Car"};
     return names;
 }
 

@@ -21,6 +21,8 @@ namespace engine {
 /// - "Colouring Mango", "Colouring Apple", "Colouring Banana": fruit outlines to colour in (dark
 ///   lines, white inside, transparent around them), and "Coloured Mango", "Coloured Apple",
 ///   "Coloured Banana": the same fruit in their own colours.
+/// - "Lock", "Sound On", "Sound Off": the front end's HUD pictures; "Level Bench", "Level Shop",
+///   "Level Chat", "Level Car": level cards' illustrations, opaque and in their own colours.
 ///
 /// Thread-safe; the pictures live for the whole process.
 const Bitmap* BuiltinTexture(std::string_view name);

@@ -56,6 +56,9 @@ void ZoneBot::Release() {
 
 void ZoneBot::Step(float dt) {
     Release();
+    if (menu_.Step(dt)) {
+        return;
+    }
     const GameManager* manager = GameManager::Instance();
     if (manager == nullptr || !manager->Player) {
         return;

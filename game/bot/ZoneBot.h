@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/bot/DriveBot.h"
+#include "game/bot/MenuBot.h"
 #include "game/bot/PanelBot.h"
 #include "game/bot/RideBot.h"
 
@@ -22,7 +23,7 @@ namespace game {
 /// does for a player.
 class ZoneBot {
 public:
-    explicit ZoneBot(engine::World& world) : world_(world) {}
+    explicit ZoneBot(engine::World& world) : world_(world), menu_(world) {}
 
     /// Decides the coming frame's input, `dt` seconds after the previous Step.
     void Step(float dt);
@@ -64,6 +65,8 @@ private:
     bool ReadDialogue(float dt);
 
     engine::World& world_;
+    /// Goes through the splash, the main menu and the level selection first.
+    MenuBot menu_;
     float rewardShown_ = 0.0f;
     float pageShown_ = 0.0f;
     float lineShown_ = 0.0f;

@@ -124,11 +124,14 @@ TEST(Program, StartsTheGameHeadlessWithoutADisplay) {
     EXPECT_EQ(
         RunProgram({"--level", "1", "--frames", "90", "--data-dir", folder.path().string()}, true),
         0);
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "settings.json"))
-        << "the level asked for is stored";
+    std::ifstream file(folder.path() / "settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(settings.is_object()) << "the level asked for is stored";
+    EXPECT_EQ(settings.value("currentlevel", -1), 1);
+    EXPECT_FALSE(settings.contains("sound")) << "a level asked for starts past the front end";
 }
 
-TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
+TEST(Program, TheBotGoesThroughTheFrontEndAndPlaysTheSampleLevels) {
     testing_support::TempFolder folder;
     ASSERT_EQ(RunProgram({"--headless", "--bot", "--frames", "3600", "--data-dir",
                           folder.path().string()}),
@@ -136,6 +139,7 @@ TEST(Program, TheBotPlaysTheSampleLevelsHeadlessAndTheProgressIsStored) {
     std::ifstream file(folder.path() / "settings.json");
     const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(settings.is_object());
+    EXPECT_EQ(settings.value("sound", 0), 1) << "the splash started the sound";
     EXPECT_GE(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
 }
 

@@ -239,7 +239,7 @@ TEST(Textures, EveryBuiltinNameHasAPictureSurfacesAndIllustrationsAreOpaqueShape
         const bool surface = name == "Checker" || name == "Tiles" || name == "Bricks" ||
                              name == "Wood" || name == "Grass" || name == "Gravel" ||
                              name == "Fabric";
-        const bool illustration = name.starts_with("Story ");
+        const bool illustration = name.starts_with("Story ") || name.starts_with("Level ");
         const float cornerAlpha = picture->At(0, 0).w;
         EXPECT_EQ(cornerAlpha, surface || illustration ? 1.0f : 0.0f) << name;
     }

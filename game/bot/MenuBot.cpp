@@ -1,0 +1,47 @@
+#include "game/bot/MenuBot.h"
+
+#include <algorithm>
+
+#include "engine/ui/PointerInput.h"
+#include "game/core/PlayerPrefsManager.h"
+#include "game/frontend/LevelSelectionManager.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Splash.h"
+
+namespace game {
+
+bool MenuBot::Step(float dt) {
+    if (world_.FindFirst<Splash>() != nullptr) {
+        shown_ = 0.0f;
+        return true;
+    }
+    const bool menu = world_.FindFirst<MainMenu>() != nullptr;
+    LevelSelectionManager* selection = world_.FindFirst<LevelSelectionManager>();
+    if (!menu && selection == nullptr) {
+        shown_ = 0.0f;
+        return false;
+    }
+    shown_ += dt;
+    if (shown_ < kLook) {
+        return true;
+    }
+    shown_ = 0.0f;
+    if (menu) {
+        // The Play button answers to Enter.
+        world_.System<engine::PointerInput>().PressShortcut("Submit");
+        return true;
+    }
+    const int target =
+        std::clamp(PlayerPrefsManager::UnlockedLevel(), 0, PlayerPrefsManager::totallevels);
+    const int shown = selection->ShownLevel();
+    if (shown < target && selection->RightBtn) {
+        selection->RightBtn->Click();
+    } else if (shown > target && selection->LeftBtn) {
+        selection->LeftBtn->Click();
+    } else if (selection->Playbtn) {
+        selection->Playbtn->Click();
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "game/frontend/SoundManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using SoundManager = testing_support::WorldTest;
+
+TEST_F(SoundManager, EveryStartSwitchesTheSoundOnAndTheToggleMutesThroughTheListener) {
+    world().scenes().RegisterScene("Other",
+                                   [](engine::Scene& scene) { scene.CreateObject("Ground"); });
+    world().settings().SetInt("sound", 0);
+    auto& first = world().CreateObject("Sound").AddComponent<game::SoundManager>();
+    Step();
+    EXPECT_EQ(game::SoundManager::instance().Get(), &first);
+    EXPECT_EQ(world().settings().GetInt("sound"), 1);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+
+    first.ToggleSound();
+    EXPECT_FALSE(game::SoundManager::Sound());
+    EXPECT_EQ(world().settings().GetInt("sound"), 0);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
+
+    // The choice and the silence hold across scene loads, with the manager.
+    world().scenes().LoadScene("Other");
+    Step(2);
+    ASSERT_TRUE(game::SoundManager::instance());
+    EXPECT_EQ(world().settings().GetInt("sound"), 0);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
+
+    // A manager that starts again switches the sound back on and becomes the instance.
+    auto& second = world().CreateObject("Sound Again").AddComponent<game::SoundManager>();
+    Step();
+    EXPECT_EQ(game::SoundManager::instance().Get(), &second);
+    EXPECT_TRUE(game::SoundManager::Sound());
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+}  // namespace
