@@ -14,6 +14,7 @@
 #include "engine/services/DeviceId.h"
 #include "engine/services/HttpUrl.h"
 #include "engine/settings/Settings.h"
+#include "game/ads/AdIds.h"
 
 namespace game {
 namespace {
@@ -92,9 +93,9 @@ void GoogleAnalytics::ReadDeployment() {
                     endpoint.pop_back();
                 }
             }
-            if (root.Has("propertyID")) {
-                property = root["propertyID"].String();
-            }
+            // The tracking id is the ads settings' unless this file names another.
+            property =
+                root.Has("propertyID") ? root["propertyID"].String() : AdIds::Current().propertyID;
             if (root.Has("connectTimeoutMs")) {
                 http.connectTimeout =
                     std::chrono::milliseconds(PositiveInt(root["connectTimeoutMs"]));
