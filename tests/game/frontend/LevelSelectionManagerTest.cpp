@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/services/AdsSdk.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/ads/GoogleAnalytics.h"
 #include "game/frontend/LevelSelectionManager.h"
@@ -68,6 +70,8 @@ TEST_F(LevelSelection, PagesToBothEndsAndBack) {
 }
 
 TEST_F(LevelSelection, PlayOnAnOpenCardStoresItsLevelAndOpensTheGame) {
+    // Ads load at once, so the interstitial the facade asked for at start is ready.
+    world().settings().SetInt("AdsLatencyMs", 0);
     OpenLevelSelection(5);
     for (int i = 0; i < 5; ++i) {
         Manager().RightBtn->Click();
@@ -75,7 +79,7 @@ TEST_F(LevelSelection, PlayOnAnOpenCardStoresItsLevelAndOpensTheGame) {
     log->Clear();
     ASSERT_TRUE(Manager().Playbtn->Click());
     EXPECT_TRUE(Shown("Loading"));
-    EXPECT_TRUE(log->Contains("interstitial advertisement was asked for", engine::LogLevel::Info));
+    EXPECT_NE(engine::AdsSdk::Current().Showing(), nullptr) << "the interstitial shows";
     Step(2);
     EXPECT_EQ(Loaded("Level Selection"), nullptr);
     ASSERT_NE(Loaded("Game Play"), nullptr);

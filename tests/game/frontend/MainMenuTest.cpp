@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdIds.h"
 #include "tests/game/frontend/FrontEndScenes.h"
 
 namespace {
@@ -72,13 +73,16 @@ TEST_F(MainMenu, ShowsAStoredAnalyticsChoiceWhenItOpens) {
 
 TEST_F(MainMenu, TheLinkButtonsGoThroughTheAdsFacade) {
     OpenMainMenu();
+    const game::AdIds::Settings& ids = game::AdIds::Current();
     struct Case {
         const char* button;
         std::vector<std::string> lines;
     };
-    for (const Case& c : {Case{"Rate Button", {"Rating Working", "rating page was asked for"}},
-                          Case{"More Games Button", {"other games was asked for"}},
-                          Case{"Privacy Button", {"privacy-policy document was asked for"}}}) {
+    for (const Case& c :
+         {Case{"Rate Button",
+               {"Rating Working", "Open URL: " + ids.GooglePlayAppLink + ids.ApplicationId}},
+          Case{"More Games Button", {"Open URL: " + ids.MoreGamesURL}},
+          Case{"Privacy Button", {"Open URL: " + ids.PrivacyURL}}}) {
         log->Clear();
         ASSERT_TRUE(Press(c.button)) << c.button;
         for (const std::string& line : c.lines) {
