@@ -13,6 +13,7 @@
 
 #include "game/core/SaveLoadData.h"
 #include "tests/interop/SaveRecords.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -20,13 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using game::GameData;
 using game::SaveLoadData;
+using testing_support::ReadBytes;
 using testing_support::SaveCorpusFile;
 using testing_support::SaveRecord;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Outcome {
     int status = -1;

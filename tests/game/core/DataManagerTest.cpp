@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/core/SaveLoadData.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 using game::DataManager;
 using game::GameData;
 using game::SaveLoadData;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadBytes;
 
 /// A world whose scenes "Menu" and "Play" each hold a DataManager.
 class DataManagerTest : public testing_support::WorldTest {

@@ -11,6 +11,7 @@
 #include "engine/settings/Settings.h"
 #include "tests/interop/SaveRecords.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -18,27 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using game::GameData;
 using game::SaveLoadData;
+using testing_support::FileNames;
+using testing_support::ReadBytes;
 using testing_support::SaveCorpusFile;
 using testing_support::SaveRecord;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> FileNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing_support::WriteBytes;
 
 class SaveLoadDataTest : public testing_support::WorldTest {
 protected:
