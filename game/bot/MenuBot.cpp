@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/services/AdsSdk.h"
+#include "engine/services/RatingPopup.h"
 #include "engine/ui/PointerInput.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/frontend/LevelSelectionManager.h"
@@ -10,7 +12,33 @@
 
 namespace game {
 
+bool MenuBot::AnswerOverlays(float dt) {
+    engine::RatingPopup* rating = world_.FindSystem<engine::RatingPopup>();
+    engine::AdsSdk* ads = world_.FindSystem<engine::AdsSdk>();
+    const bool ratingOpen = rating != nullptr && rating->IsOpen();
+    // A rewarded video is watched to its end before it is closed.
+    const bool adOpen =
+        ads != nullptr && ads->Showing() != nullptr && ads->VideoSecondsLeft() <= 0.0f;
+    if (!ratingOpen && !adOpen) {
+        overlayShown_ = 0.0f;
+        return ads != nullptr && ads->Showing() != nullptr;
+    }
+    overlayShown_ += dt;
+    if (overlayShown_ >= kLook) {
+        overlayShown_ = 0.0f;
+        if (ratingOpen) {
+            rating->Press(engine::RatingResult::Remind);
+        } else {
+            ads->CloseShowing();
+        }
+    }
+    return true;
+}
+
 bool MenuBot::Step(float dt) {
+    if (AnswerOverlays(dt)) {
+        return true;
+    }
     if (world_.FindFirst<Splash>() != nullptr) {
         shown_ = 0.0f;
         return true;

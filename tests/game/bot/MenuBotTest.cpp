@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/AdsSdk.h"
+#include "engine/services/RatingPopup.h"
 #include "game/bot/ZoneBot.h"
 #include "tests/game/frontend/FrontEndScenes.h"
 
@@ -15,10 +17,14 @@ TEST_F(MenuBot, GoesThroughTheFrontEndToTheHighestOpenLevel) {
     world().scenes().LoadScene("Splash");
     game::ZoneBot bot(world());
     std::vector<std::string> screens;
+    bool sawRating = false;
+    bool sawAd = false;
     constexpr float kFrame = 1.0f / 60.0f;
     for (int frame = 0; frame < 60 * 20 && Loaded("Game Play") == nullptr; ++frame) {
         bot.Step(kFrame);
         Step(1, kFrame);
+        sawRating = sawRating || engine::RatingPopup::Current().IsOpen();
+        sawAd = sawAd || engine::AdsSdk::Current().Showing() != nullptr;
         for (const char* name : {"Splash", "Main Menu", "Level Selection"}) {
             if (Loaded(name) != nullptr && (screens.empty() || screens.back() != name)) {
                 screens.emplace_back(name);
@@ -29,6 +35,18 @@ TEST_F(MenuBot, GoesThroughTheFrontEndToTheHighestOpenLevel) {
     EXPECT_EQ(screens, (std::vector<std::string>{"Splash", "Main Menu", "Level Selection"}));
     EXPECT_EQ(game::PlayerPrefsManager::CurrentLevel(), 4);
     EXPECT_TRUE(gameplay.activity[4]->gameObject().activeSelf());
+
+    // The rating question came up on the way and the level's interstitial with the game; the
+    // bot answers the one and closes the other, as a player would.
+    for (int frame = 0; frame < 60; ++frame) {
+        bot.Step(kFrame);
+        Step(1, kFrame);
+        sawAd = sawAd || engine::AdsSdk::Current().Showing() != nullptr;
+    }
+    EXPECT_TRUE(sawRating);
+    EXPECT_TRUE(sawAd);
+    EXPECT_FALSE(engine::RatingPopup::Current().IsOpen());
+    EXPECT_EQ(engine::AdsSdk::Current().Showing(), nullptr);
 }
 
 }  // namespace
