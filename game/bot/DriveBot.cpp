@@ -29,12 +29,8 @@ bool DriveBot::Step(const TriggerEvents* zone) {
     }
     const engine::Vec3 from = car->transform().position();
     const engine::Vec3 goal = zone->transform().position();
-    const engine::Vec3 corner = ZoneBot::NextCorner(from, goal, route_);
-    const engine::Vec3 facing = engine::ProjectOnPlane(car->transform().forward(), engine::kUp);
-    const engine::Vec3 towards = engine::ProjectOnPlane(corner - from, engine::kUp);
-    const float off =
-        engine::Length(towards) > 1e-3f ? engine::SignedAngle(facing, towards, engine::kUp) : 0.0f;
-    const float distance = engine::Length(engine::ProjectOnPlane(goal - from, engine::kUp));
+    const float off = ZoneBot::AngleTo(car->transform(), ZoneBot::NextCorner(from, goal, route_));
+    const float distance = ZoneBot::GroundDistance(from, goal);
     float wanted = std::min(kTopSpeed, kCornerSpeed + distance * kSlowDown);
     if (std::abs(off) > kSharpTurn) {
         wanted = std::min(wanted, kCornerSpeed);

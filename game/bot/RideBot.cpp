@@ -56,10 +56,8 @@ bool RideBot::Step(engine::World& world) {
         return true;
     }
     const engine::Vec3 from = cycle.transform().position();
-    const engine::Vec3 corner = ZoneBot::NextCorner(from, zone->transform().position(), route_);
-    const engine::Vec3 heading = engine::ProjectOnPlane(cycle.transform().forward(), engine::kUp);
-    const engine::Vec3 to = engine::ProjectOnPlane(corner - from, engine::kUp);
-    const float off = engine::SignedAngle(heading, to, engine::kUp);
+    const float off = ZoneBot::AngleTo(
+        cycle.transform(), ZoneBot::NextCorner(from, zone->transform().position(), route_));
     engine::Input::SetAxisRaw("Horizontal", std::clamp(off / kFullSteer, -1.0f, 1.0f));
     engine::Input::SetAxisRaw("Vertical", std::abs(off) > kSharpTurn ? 0.35f : 1.0f);
     return true;

@@ -16,13 +16,16 @@
 #include "game/guidance/TriggerEvents.h"
 
 namespace game {
-namespace {
 
-float GroundDistance(engine::Vec3 a, engine::Vec3 b) {
+float ZoneBot::GroundDistance(engine::Vec3 a, engine::Vec3 b) {
     return engine::Length(engine::ProjectOnPlane(b - a, engine::kUp));
 }
 
-}  // namespace
+float ZoneBot::AngleTo(const engine::Transform& mover, engine::Vec3 point) {
+    const engine::Vec3 facing = engine::ProjectOnPlane(mover.forward(), engine::kUp);
+    const engine::Vec3 to = engine::ProjectOnPlane(point - mover.position(), engine::kUp);
+    return engine::SignedAngle(facing, to, engine::kUp);
+}
 
 void ZoneBot::SteerTowards(engine::Vec3 from, engine::Vec3 target) {
     engine::Vec3 forward = engine::kForward;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
@@ -43,6 +44,11 @@ public:
     /// mesh is still being built).
     static engine::Vec3 NextCorner(engine::Vec3 from, engine::Vec3 target,
                                    engine::NavMeshPath& path);
+    /// Distance from `a` to `b` along the ground, their heights left out.
+    static float GroundDistance(engine::Vec3 a, engine::Vec3 b);
+    /// Degrees from `mover`'s facing to `point`, both flattened onto the ground, positive to the
+    /// right; 0 with the point straight above or below the mover.
+    static float AngleTo(const engine::Transform& mover, engine::Vec3 point);
 
     /// While a story panel is open: turns its page forward every kReadPage seconds, as long as
     /// the forward button takes presses. Whether a story panel is open.
