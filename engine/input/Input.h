@@ -62,6 +62,7 @@ public:
 
     /// Adds an axis, or changes the settings of an existing one (its values stay).
     void DefineAxis(const std::string& name, InputAxisSettings settings = {});
+    /// Adds a button; an existing one is left as it is.
     void DefineButton(const std::string& name);
     bool HasAxis(std::string_view name) const;
     bool HasButton(std::string_view name) const;

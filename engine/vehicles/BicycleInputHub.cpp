@@ -43,7 +43,7 @@ float Ramp(float current, float target, float ramp, float dt) {
 void BicycleInputHub::Awake() {
     Input& input = gameObject().scene().world().System<Input>();
     for (const Ref<TouchButton>* button : {&pedalButton, &backButton, &leftButton, &rightButton}) {
-        if (*button && !input.HasButton((*button)->buttonName)) {
+        if (*button) {
             input.DefineButton((*button)->buttonName);
         }
     }

@@ -53,7 +53,7 @@ void CarController::Awake() {
     // The pedals and steering buttons of the on-screen controls feed these buttons.
     Input& input = gameObject().scene().world().System<Input>();
     for (const std::string* name : {&gasButton, &brakeButton, &leftButton, &rightButton}) {
-        if (!name->empty() && !input.HasButton(*name)) {
+        if (!name->empty()) {
             input.DefineButton(*name);
         }
     }

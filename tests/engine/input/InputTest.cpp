@@ -165,4 +165,17 @@ TEST_F(InputButtons, ButtonHeldBySeveralSourcesGoesUpWithTheLast) {
     EXPECT_TRUE(Input::GetButtonUp("Run"));
 }
 
+TEST_F(InputButtons, DefiningAButtonAgainLeavesItHeld) {
+    input().DefineButton("Gas");
+    Input::PressButton("Gas");
+    Step();
+    input().DefineButton("Gas");
+    Step();
+    EXPECT_TRUE(input().HasButton("Gas"));
+    EXPECT_TRUE(Input::GetButton("Gas"));
+    Input::ReleaseButton("Gas");
+    Step();
+    EXPECT_TRUE(Input::GetButtonUp("Gas"));
+}
+
 }  // namespace
