@@ -1,26 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/services/DeviceId.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadBytes;
 
 class DeviceId : public ::testing::Test {
 protected:
@@ -49,7 +42,7 @@ TEST_F(DeviceId, NewIdsAreVersionFourUuidsThatDoNotRepeat) {
 TEST_F(DeviceId, IsMadeAtFirstLaunchAndStaysTheSameAcrossRestarts) {
     const fs::path folder = data.path() / "first" / "launch";
     const std::string first = engine::LoadOrCreateDeviceId(folder);
-    EXPECT_EQ(ReadFile(folder / "device-id"), first + "\n");
+    EXPECT_EQ(ReadBytes(folder / "device-id"), first + "\n");
     EXPECT_EQ(engine::LoadOrCreateDeviceId(folder), first);
     EXPECT_EQ(engine::LoadOrCreateDeviceId(folder), first);
     EXPECT_NE(engine::LoadOrCreateDeviceId(data.path() / "another"), first);
@@ -61,9 +54,9 @@ TEST_F(DeviceId, ADamagedFileIsKeptAsideAndReplaced) {
     data.Write("device-id.damaged", "an earlier one\n");
     const std::string id = engine::LoadOrCreateDeviceId(data.path());
     EXPECT_TRUE(engine::IsUuid(id));
-    EXPECT_EQ(ReadFile(data.path() / "device-id"), id + "\n");
-    EXPECT_EQ(ReadFile(data.path() / "device-id.damaged"), "an earlier one\n");
-    EXPECT_EQ(ReadFile(data.path() / "device-id.damaged.1"), "garbage\n");
+    EXPECT_EQ(ReadBytes(data.path() / "device-id"), id + "\n");
+    EXPECT_EQ(ReadBytes(data.path() / "device-id.damaged"), "an earlier one\n");
+    EXPECT_EQ(ReadBytes(data.path() / "device-id.damaged.1"), "garbage\n");
     EXPECT_TRUE(log->Contains("device-id.damaged.1", engine::LogLevel::Warning));
     EXPECT_EQ(engine::LoadOrCreateDeviceId(data.path()), id);
 }

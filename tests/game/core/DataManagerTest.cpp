@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
