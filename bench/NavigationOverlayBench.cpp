@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/Interleaved.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/navigation/NavigationOverlay.h"
@@ -68,27 +68,19 @@ void BM_NavigationMapDrawListRatio(benchmark::State& state) {
     player.SetPosition({2, 0, 3});
     world.Tick(1.0f / 60.0f);
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration withMap{}, without{};
     size_t items = 0;
-    for (auto _ : state) {
-        map.SetPlayer(&player);
-        const auto t0 = Clock::now();
-        items = engine::BuildUiDrawList(world, kScreen, nullptr, nullptr).size();
-        benchmark::DoNotOptimize(items);
-        const auto t1 = Clock::now();
-        map.SetPlayer(nullptr);
-        benchmark::DoNotOptimize(engine::BuildUiDrawList(world, kScreen, nullptr, nullptr));
-        const auto t2 = Clock::now();
-        withMap += t1 - t0;
-        without += t2 - t1;
-    }
-    const auto runs = static_cast<double>(state.iterations());
-    const double mapUs = std::chrono::duration<double, std::micro>(withMap).count() / runs;
-    const double plainUs = std::chrono::duration<double, std::micro>(without).count() / runs;
-    state.counters["with_map_us"] = mapUs;
-    state.counters["without_map_us"] = plainUs;
-    state.counters["ratio"] = mapUs / plainUs;
+    bench_support::InterleavePair(
+        state, 1.0, 1e6, "us", "with_map",
+        [&] {
+            map.SetPlayer(&player);
+            items = engine::BuildUiDrawList(world, kScreen, nullptr, nullptr).size();
+            return items;
+        },
+        "without_map",
+        [&] {
+            map.SetPlayer(nullptr);
+            return engine::BuildUiDrawList(world, kScreen, nullptr, nullptr).size();
+        });
     state.counters["items_with_map"] = static_cast<double>(items);
     if (items <= 31) {
         state.SkipWithError("the map drew nothing");

@@ -51,8 +51,8 @@ public:
     /// Stores the instance, or refuses a second one.
     void Awake() override;
 
-    /// Where the target's marker goes on a screen of `screenSize` pixels: nullptr when there is
-    /// no target or camera, or the target is behind the camera or off the screen.
+    /// Where the target's marker goes on a screen of `screenSize` pixels: none when there is no
+    /// target or camera, or the target is behind the camera or off the screen.
     std::optional<Vec2> TargetIndicator(Vec2 screenSize) const;
 
     void AppendHudItems(const RectTransform::Rect& rect, float alpha, Vec2 screenSize,

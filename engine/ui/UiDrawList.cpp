@@ -51,10 +51,10 @@ public:
         if (const auto* rectTransform = object.GetComponent<RectTransform>()) {
             const float alpha = CanvasGroup::EffectOn(object).alpha;
             if (alpha > 0.0f) {
-                Widgets(object, rectTransform->ScreenRect(screen_), alpha);
+                const RectTransform::Rect rect = rectTransform->ScreenRect(screen_);
+                Widgets(object, rect, alpha);
                 if (const auto* graphic = object.GetComponent<HudGraphic>()) {
-                    graphic->AppendHudItems(rectTransform->ScreenRect(screen_), alpha, screen_,
-                                            items);
+                    graphic->AppendHudItems(rect, alpha, screen_, items);
                 }
             }
         }
