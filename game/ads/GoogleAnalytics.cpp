@@ -122,8 +122,12 @@ void GoogleAnalytics::ReadDeployment() {
     http_ = deployment.http;
 }
 
-bool GoogleAnalytics::AnalyticsOff() const {
+bool GoogleAnalytics::AnalyticsOff() {
     return engine::World::Current().settings().GetInt(kOffKey) != 0;
+}
+
+void GoogleAnalytics::SetAnalyticsOff(bool off) {
+    engine::World::Current().settings().SetInt(kOffKey, off ? 1 : 0);
 }
 
 void GoogleAnalytics::LogScreen(const std::string& title) {
