@@ -11,21 +11,18 @@
 namespace game {
 namespace {
 
-// The event lines; each answers the status a view has after the event (no loaded ad).
-bool LogFailed(const std::string& message) {
+// The event lines that interstitials and banners write alike.
+void LogFailed(const std::string& message) {
     engine::Log::Info("HandleFailedToReceiveAd event received with message: " + message);
-    return false;
 }
 void LogOpened() {
     engine::Log::Info("HandleAdOpened event received");
 }
-bool LogClosed() {
+void LogClosed() {
     engine::Log::Info("HandleAdClosed event received");
-    return false;
 }
-bool LogLeaving() {
+void LogLeaving() {
     engine::Log::Info("HandleAdLeavingApplication event received");
-    return false;
 }
 
 engine::AdsSdk& Sdk() {

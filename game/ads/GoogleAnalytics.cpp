@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
+#include <utility>
+#include <variant>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -72,56 +73,61 @@ void GoogleAnalytics::ReadDeployment() {
     if (!std::filesystem::exists(file, missing)) {
         return;
     }
-    std::string text;
-    std::optional<std::string> error = engine::ReadContentFile(file, text);
-    std::string endpoint;
-    std::string property;
-    engine::HttpClientOptions http;
-    if (!error) {
-        error = engine::ParseJson(text, file.string(), [&](const engine::JsonValue& root) {
-            root.ExpectObject();
-            root.CheckKeys({"endpoint", "propertyID", "connectTimeoutMs", "totalTimeoutMs",
-                            "queueLimit", "mostInFlight"});
-            if (root.Has("endpoint")) {
-                endpoint = root["endpoint"].String();
-                if (!endpoint.empty() && !endpoint.starts_with("http://") &&
-                    !endpoint.starts_with("https://")) {
-                    root["endpoint"].Fail("expected an http:// or https:// address, found " +
-                                          root["endpoint"].Text());
-                }
-                while (endpoint.ends_with('/')) {
-                    endpoint.pop_back();
-                }
+    struct Deployment {
+        std::string endpoint;
+        std::string property;
+        engine::HttpClientOptions http;
+    };
+    auto read = engine::ReadJsonFile<Deployment>(file, [](const engine::JsonValue& root) {
+        root.ExpectObject();
+        root.CheckKeys({"endpoint", "propertyID", "connectTimeoutMs", "totalTimeoutMs",
+                        "queueLimit", "mostInFlight"});
+        Deployment d;
+        if (root.Has("endpoint")) {
+            d.endpoint = root["endpoint"].String();
+            if (!d.endpoint.empty() && !d.endpoint.starts_with("http://") &&
+                !d.endpoint.starts_with("https://")) {
+                root["endpoint"].Fail("expected an http:// or https:// address, found " +
+                                      root["endpoint"].Text());
             }
-            // The tracking id is the ads settings' unless this file names another.
-            property =
-                root.Has("propertyID") ? root["propertyID"].String() : AdIds::Current().propertyID;
-            if (root.Has("connectTimeoutMs")) {
-                http.connectTimeout =
-                    std::chrono::milliseconds(PositiveInt(root["connectTimeoutMs"]));
+            while (d.endpoint.ends_with('/')) {
+                d.endpoint.pop_back();
             }
-            if (root.Has("totalTimeoutMs")) {
-                http.totalTimeout = std::chrono::milliseconds(PositiveInt(root["totalTimeoutMs"]));
-            }
-            if (root.Has("queueLimit")) {
-                http.queueLimit = static_cast<std::size_t>(PositiveInt(root["queueLimit"]));
-            }
-            if (root.Has("mostInFlight")) {
-                http.mostInFlight = static_cast<std::size_t>(PositiveInt(root["mostInFlight"]));
-            }
-        });
-    }
-    if (error) {
+        }
+        // The tracking id is the ads settings' unless this file names another.
+        d.property =
+            root.Has("propertyID") ? root["propertyID"].String() : AdIds::Current().propertyID;
+        if (root.Has("connectTimeoutMs")) {
+            d.http.connectTimeout =
+                std::chrono::milliseconds(PositiveInt(root["connectTimeoutMs"]));
+        }
+        if (root.Has("totalTimeoutMs")) {
+            d.http.totalTimeout = std::chrono::milliseconds(PositiveInt(root["totalTimeoutMs"]));
+        }
+        if (root.Has("queueLimit")) {
+            d.http.queueLimit = static_cast<std::size_t>(PositiveInt(root["queueLimit"]));
+        }
+        if (root.Has("mostInFlight")) {
+            d.http.mostInFlight = static_cast<std::size_t>(PositiveInt(root["mostInFlight"]));
+        }
+        return d;
+    });
+    if (auto* error = std::get_if<std::string>(&read)) {
         engine::Log::Error("Analytics: " + *error + "; hits are only logged");
         return;
     }
-    endpoint_ = std::move(endpoint);
-    propertyID = std::move(property);
-    http_ = http;
+    Deployment& deployment = std::get<Deployment>(read);
+    endpoint_ = std::move(deployment.endpoint);
+    propertyID = std::move(deployment.property);
+    http_ = deployment.http;
 }
 
-bool GoogleAnalytics::AnalyticsOff() const {
+bool GoogleAnalytics::AnalyticsOff() {
     return engine::World::Current().settings().GetInt(kOffKey) != 0;
+}
+
+void GoogleAnalytics::SetAnalyticsOff(bool off) {
+    engine::World::Current().settings().SetInt(kOffKey, off ? 1 : 0);
 }
 
 void GoogleAnalytics::LogScreen(const std::string& title) {

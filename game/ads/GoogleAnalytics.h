@@ -30,6 +30,11 @@ public:
 
     static engine::Ref<GoogleAnalytics> instance() { return instance_; }
 
+    /// Whether the player has switched analytics off: the stored "analyticsOff" is not 0.
+    static bool AnalyticsOff();
+    /// Stores the player's choice: 1 when `off`, 0 otherwise.
+    static void SetAnalyticsOff(bool off);
+
     /// The tracking id, from the deployment file.
     std::string propertyID;
     std::string bundleID;
@@ -62,7 +67,6 @@ private:
     /// that logs its screen from its own Start may run first).
     void Prepare();
     void ReadDeployment();
-    bool AnalyticsOff() const;
     void Send(const std::string& query);
     /// The parts every hit begins with, from the protocol version to the library version.
     engine::HttpQuery HitStart(const char* type) const;

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/ads/Ads.h"
+#include "game/ads/GoogleAnalytics.h"
 #include "game/frontend/SoundManager.h"
 
 namespace game {
@@ -44,16 +45,12 @@ void MainMenu::SoundOnOff() {
 }
 
 void MainMenu::AnalyticsOnOff() {
-    engine::World::Current().settings().SetInt(kAnalyticsOffKey, AnalyticsOff() ? 0 : 1);
+    GoogleAnalytics::SetAnalyticsOff(!GoogleAnalytics::AnalyticsOff());
     ShowAnalyticsChoice();
 }
 
 void MainMenu::Sound(engine::AudioClip* sound) {
     Audio->PlayOneShot(sound);
-}
-
-bool MainMenu::AnalyticsOff() {
-    return engine::World::Current().settings().GetInt(kAnalyticsOffKey) == 1;
 }
 
 void MainMenu::ChangeSoundSprite() {
@@ -71,7 +68,7 @@ void MainMenu::ChangeSoundSprite() {
 
 void MainMenu::ShowAnalyticsChoice() {
     if (AnalyticsText) {
-        AnalyticsText->text = AnalyticsOff() ? "Analytics: Off" : "Analytics: On";
+        AnalyticsText->text = GoogleAnalytics::AnalyticsOff() ? "Analytics: Off" : "Analytics: On";
     }
 }
 

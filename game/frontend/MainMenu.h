@@ -17,9 +17,6 @@ namespace game {
 /// SoundManager that started earlier in the run.
 class MainMenu final : public engine::Behaviour {
 public:
-    /// The settings key of the analytics choice: 1 sends no analytics, 0 (or missing) sends.
-    static constexpr const char* kAnalyticsOffKey = "analyticsOff";
-
     /// The sound button's picture.
     engine::Ref<engine::Image> SoundImage;
     /// Picture names: entry 0 for sound off, entry 1 for sound on.
@@ -44,9 +41,6 @@ public:
     void AnalyticsOnOff();
     /// Plays `sound` once on Audio.
     void Sound(engine::AudioClip* sound);
-
-    /// Whether the player has switched analytics off.
-    static bool AnalyticsOff();
 
 private:
     void ChangeSoundSprite();

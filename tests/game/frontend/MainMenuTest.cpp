@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdIds.h"
+#include "game/ads/GoogleAnalytics.h"
 #include "tests/game/frontend/FrontEndScenes.h"
 
 namespace {
@@ -69,6 +70,16 @@ TEST_F(MainMenu, ShowsAStoredAnalyticsChoiceWhenItOpens) {
     world().settings().SetInt("analyticsOff", 1);
     OpenMainMenu();
     EXPECT_EQ(AnalyticsLabel(), "Analytics: Off");
+}
+
+TEST_F(MainMenu, TheAnalyticsSwitchShowsWhatAnalyticsDoesWithAHandEditedValue) {
+    world().settings().SetInt("analyticsOff", 2);
+    OpenMainMenu();
+    ASSERT_TRUE(game::GoogleAnalytics::AnalyticsOff());
+    EXPECT_EQ(AnalyticsLabel(), "Analytics: Off");
+    ASSERT_TRUE(Press("Privacy Card/Analytics Switch"));
+    EXPECT_EQ(world().settings().GetInt("analyticsOff"), 0);
+    EXPECT_EQ(AnalyticsLabel(), "Analytics: On");
 }
 
 TEST_F(MainMenu, TheLinkButtonsGoThroughTheAdsFacade) {
