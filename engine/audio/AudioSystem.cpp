@@ -25,7 +25,7 @@ constexpr float kMinDistanceFloor = 1e-3f;
 }  // namespace
 
 AudioSystem::AudioSystem(World& world) {
-    RegisterBuiltInClips(world.System<AssetCatalogue>());
+    MakeBuiltInClips(world.System<AssetCatalogue>());
     UseBackend(std::make_unique<NullAudioBackend>());
     world.AddPhaseHook(FramePhase::AfterLateUpdate, SystemOrder::AudioListener,
                        [this] { Refresh(); });

@@ -1,46 +1,74 @@
 #pragma once
 
-#include <span>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 
 class AssetCatalogue;
 
-/// Makes the game's short sounds in code, at AudioClip::kSampleRate, as mono samples with a peak
-/// of 0.8. Every sound is the same on every run: its noise comes from a fixed seed.
-class ClipSynth {
-public:
-    /// A short bright click.
-    static std::vector<float> ButtonClick();
-    /// A dull thud of low-passed noise.
-    static std::vector<float> FootstepGround();
-    /// A short burst of bubbly mid-range noise.
-    static std::vector<float> FootstepWater();
-    /// A longer wash of noise that darkens as it fades.
-    static std::vector<float> Splash();
-    /// Three rising chime notes.
-    static std::vector<float> Success();
-    /// Rough, stuttering high-passed noise.
-    static std::vector<float> CrayonScratch();
-    /// Half a second of an engine at idle that loops without a seam; a source's pitch raises the
-    /// revs.
-    static std::vector<float> EngineHum();
-    /// Half a second of a tyre's squeal that loops without a seam.
-    static std::vector<float> TyreSqueal();
+/// The toolkit short sounds are synthesised with in code, at AudioClip::kSampleRate, as mono
+/// samples. A sound built with it is the same on every run: its noise comes from a fixed seed.
+namespace synth {
 
-    struct BuiltIn {
-        const char* name;
-        std::vector<float> (*make)();
-    };
-    /// The built-in clips by asset name: "ButtonClick", "FootstepGround", "FootstepWater",
-    /// "Splash", "Success", "CrayonScratch", "EngineHum",
-    /// "TyreSqueal".
-    static std::span<const BuiltIn> BuiltIns();
+inline constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+inline constexpr float kTwoPi = 6.28318530718f;
+/// The peak that Normalised scales a sound to.
+inline constexpr float kPeak = 0.8f;
+
+/// White noise in [-1, 1] from a xorshift generator.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed) {}
+    float Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
 };
 
-/// Makes every built-in clip in `catalogue` now, so that none is synthesised mid-game. The clips
+/// One-pole low-pass; `cutoff` in hertz. Subtracting its output from its input is a high-pass.
+class LowPass {
+public:
+    explicit LowPass(float cutoff) { SetCutoff(cutoff); }
+    void SetCutoff(float cutoff) { alpha_ = 1.0f - std::exp(-kTwoPi * cutoff / kRate); }
+    float operator()(float x) {
+        y_ += alpha_ * (x - y_);
+        return y_;
+    }
+
+private:
+    float alpha_ = 1.0f;
+    float y_ = 0.0f;
+};
+
+/// `seconds` of silence to write a sound into.
+std::vector<float> Samples(float seconds);
+/// The time of sample `i`, in seconds.
+float TimeOf(size_t i);
+/// Rises linearly over `attack` seconds, then falls exponentially with time constant `decay`.
+float Envelope(float t, float attack, float decay);
+/// The sound scaled so that its loudest sample is kPeak; silence stays silence.
+std::vector<float> Normalised(std::vector<float> samples);
+
+}  // namespace synth
+
+/// Registers a clip made in code under an asset name, during static initialisation: the file that
+/// synthesises it holds `const bool kRegistered = RegisterBuiltInClip("Name", &Make);`. Scene
+/// files and event arguments then name it like a file asset (see AssetCatalogue::RegisterBuiltIn).
+bool RegisterBuiltInClip(std::string name, std::vector<float> (*make)());
+
+/// Makes every registered clip in `catalogue` now, so that none is synthesised mid-game. The clips
 /// are found by name whether or not this ran: the catalogue makes them on first use.
-void RegisterBuiltInClips(AssetCatalogue& catalogue);
+void MakeBuiltInClips(AssetCatalogue& catalogue);
 
 }  // namespace engine
