@@ -219,6 +219,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemsMade_;  // creation order, for ending them in reverse
     World* previous_ = nullptr;
+    bool ticking_ = false;  // inside Tick, so that a frame run from inside a frame is caught
 };
 
 /// The current world's FindFirst.
