@@ -184,7 +184,6 @@ private:
     void DisableComponent(Component& component);
     void DestroyComponentNow(Component& component);
     void DestroyTree(GameObject& object);
-    void ReleaseObject(GameObject& object);
     void MoveTree(GameObject& object, Scene& to);
     void UnloadScene(Scene& scene);
 
