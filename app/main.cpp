@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -182,10 +183,14 @@ void RenderGame(engine::World& world, engine::GlRenderer& renderer, const HudFon
                       screen);
 }
 
+/// What the player has reached, after `game time` of the world's own clock: the time the game
+/// ran at its time scale, so paused and slowed frames count for what they were.
 void PrintProgress(int frames) {
-    std::printf("After %.1f s of game time: current level %d, unlocked up to level %d.\n",
-                frames / 60.0, game::PlayerPrefsManager::CurrentLevel(),
-                game::PlayerPrefsManager::UnlockedLevel());
+    std::printf(
+        "After %d frames and %.1f s of game time: current level %d, unlocked up to level "
+        "%d.\n",
+        frames, engine::Time::time(), game::PlayerPrefsManager::CurrentLevel(),
+        game::PlayerPrefsManager::UnlockedLevel());
 }
 
 /// After the first frame, when the start scene has had its turn to load: false, with the reason
@@ -198,57 +203,88 @@ bool Started(engine::World& world, const std::string& scene) {
     return false;
 }
 
-/// Fixed-length frames without a window, the same on every machine.
-int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot) {
-    const int frames = options.frames.value_or(600);
-    for (int i = 1; i <= frames; ++i) {
-        if (bot != nullptr) {
-            bot->Step(kFixedFrame);
+/// The steps in which the ways of running differ; the loop in RunFrames is the same for all.
+struct FrameSteps {
+    /// Frames to run; none: until the window is closed.
+    std::optional<int> frames;
+    /// Fixed frames of kFixedFrame, each waiting for the scene reads and navigation builds it
+    /// started in the background, so that a run shows the same on every machine. Otherwise the
+    /// frames follow real time.
+    bool fixed = true;
+    /// Before each frame: window events; true when the window was closed.
+    std::function<bool()> pumpEvents;
+    /// After each frame (its number, from 1): drawing; false ends the run with status 1.
+    std::function<bool(int)> afterFrame;
+};
+
+/// The program's frame loop: events, the bot, the frame, the background work it waits for and
+/// the drawing, in that order. Returns the program's exit status.
+int RunFrames(engine::World& world, const std::string& scene, game::ZoneBot* bot,
+              const FrameSteps& steps) {
+    std::optional<engine::FrameLoop> realTime;
+    if (!steps.fixed) {
+        realTime.emplace(world);
+    }
+    int frame = 0;
+    while (!steps.frames || frame < *steps.frames) {
+        if (steps.pumpEvents && steps.pumpEvents()) {
+            break;
         }
-        world.Tick(kFixedFrame);
-        if (i == 1 && !Started(world, options.scene)) {
+        if (bot != nullptr) {
+            // In real time the bot plans with the length of the frame before.
+            bot->Step(steps.fixed ? kFixedFrame : engine::Time::deltaTime());
+        }
+        if (realTime) {
+            realTime->RunFrame();
+        } else {
+            world.Tick(kFixedFrame);
+        }
+        ++frame;
+        if (frame == 1 && !Started(world, scene)) {
             return 1;
         }
-        // Scene files read in the background are waited for, so that what a run of fixed
-        // frames shows does not depend on how fast the machine reads and parses them.
-        world.scenes().FinishPendingReads();
-        // Navigation meshes built in the background likewise.
-        engine::NavMesh::WaitUntilReady();
+        if (steps.fixed) {
+            world.scenes().FinishPendingReads();
+            engine::NavMesh::WaitUntilReady();
+        }
+        if (steps.afterFrame && !steps.afterFrame(frame)) {
+            return 1;
+        }
     }
-    PrintProgress(frames);
+    PrintProgress(frame);
     return 0;
+}
+
+/// Fixed-length frames without a window, the same on every machine.
+int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot) {
+    FrameSteps steps;
+    steps.frames = options.frames.value_or(600);
+    return RunFrames(world, options.scene, bot, steps);
 }
 
 /// Fixed-length frames, rendered offscreen; frame `atFrame` is written to the screenshot file.
 int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* bot,
                   engine::Window& window, engine::GlRenderer& renderer, const HudFonts& fonts) {
-    const int frames = options.frames.value_or(options.atFrame);
-    for (int i = 1; i <= frames; ++i) {
+    FrameSteps steps;
+    steps.frames = options.frames.value_or(options.atFrame);
+    steps.pumpEvents = [&world, &window] {
         window.PumpEvents(world);
-        if (bot != nullptr) {
-            bot->Step(kFixedFrame);
+        return false;  // the hidden window is not closed by anyone
+    };
+    steps.afterFrame = [&](int frame) {
+        if (frame != options.atFrame) {
+            return true;
         }
-        world.Tick(kFixedFrame);
-        if (i == 1 && !Started(world, options.scene)) {
-            return 1;
+        RenderGame(world, renderer, fonts);
+        std::string error;
+        if (!renderer.ReadPixels().WritePng(options.screenshot, &error)) {
+            engine::Log::Error(error);
+            return false;
         }
-        // Scene files read in the background are waited for, so that what a run of fixed
-        // frames shows does not depend on how fast the machine reads and parses them.
-        world.scenes().FinishPendingReads();
-        // Navigation meshes built in the background likewise.
-        engine::NavMesh::WaitUntilReady();
-        if (i == options.atFrame) {
-            RenderGame(world, renderer, fonts);
-            std::string error;
-            if (!renderer.ReadPixels().WritePng(options.screenshot, &error)) {
-                engine::Log::Error(error);
-                return 1;
-            }
-            engine::Log::Info("Wrote frame " + std::to_string(i) + " to " + options.screenshot);
-        }
-    }
-    PrintProgress(frames);
-    return 0;
+        engine::Log::Info("Wrote frame " + std::to_string(frame) + " to " + options.screenshot);
+        return true;
+    };
+    return RunFrames(world, options.scene, bot, steps);
 }
 
 /// Real time in the window until it is closed (or the frames given have run).
@@ -267,7 +303,6 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     world.System<engine::AudioSystem>().OpenDevice();
     // Frames go straight into the window's back buffer.
     renderer.DrawToWindow(true);
-    engine::FrameLoop loop(world);
     // Software rendering fills pixels on the processor: there the scene's resolution follows
     // the frame times, and the HUD stays sharp.
     const float targetRate = engine::Time::targetFrameRate() > 0
@@ -282,21 +317,15 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
-    int frame = 0;
-    while (!options.frames || frame < *options.frames) {
-        if (window.PumpEvents(world).quit) {
-            break;
-        }
-        if (bot != nullptr) {
-            bot->Step(engine::Time::deltaTime());
-        }
-        loop.RunFrame();
+    int framesRun = 0;
+    FrameSteps steps;
+    steps.frames = options.frames;
+    steps.fixed = false;
+    steps.pumpEvents = [&world, &window] { return window.PumpEvents(world).quit; };
+    steps.afterFrame = [&](int frame) {
+        framesRun = frame;
         // What the scale changes is the drawing, timed from here to the finished frame.
         const Clock::time_point drawStart = Clock::now();
-        ++frame;
-        if (frame == 1 && !Started(world, options.scene)) {
-            return 1;
-        }
         RenderGame(world, renderer, fonts);
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -307,24 +336,24 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
             renderer.SetResolutionScale(scaler->Update(work));
         }
         window.SwapBuffers();
-    }
+        return true;
+    };
+    const int status = RunFrames(world, options.scene, bot, steps);
     window.SetEventFilter({});
-    PrintProgress(frame);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    if (frame > 0 && seconds > 0.0) {
+    if (status == 0 && framesRun > 0 && seconds > 0.0) {
         std::printf(
-            "%d frames in %.1f s: %.1f frames per second, the scene at %.0f %% of the "
-            "window's resolution at the end.\n",
-            frame, seconds, frame / seconds, renderer.resolutionScale() * 100.0f);
+            "%d frames in %.1f s of real time: %.1f frames per second, the scene at %.0f %% of "
+            "the window's resolution at the end.\n",
+            framesRun, seconds, framesRun / seconds, renderer.resolutionScale() * 100.0f);
     }
-    return 0;
+    return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+/// Reads the command line into `options`; the exit status when the program ends here (--help,
+/// or an option that cannot work, refused with one line saying what is allowed).
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::App app{"Koravelle: a third-person life-simulation game."};
-    Options options;
     const char* display = std::getenv("DISPLAY");
     options.headless = display == nullptr || *display == '\0';
     std::string size = "1280x720";
@@ -399,7 +428,11 @@ int main(int argc, char** argv) {
                      *options.frames);
         return 2;
     }
+    return std::nullopt;
+}
 
+/// Makes the world, loads the start scene and runs it in the way the options ask for.
+int Play(const Options& options) {
     engine::WorldOptions worldOptions;
     worldOptions.dataFolder = options.dataDir;
     worldOptions.contentFolder = options.contentDir;
@@ -457,4 +490,14 @@ int main(int argc, char** argv) {
     // Store and web links open in the browser only for a player at the window, never for the bot.
     engine::LinkOpener::SetLaunching(bot == nullptr);
     return RunWindowed(world, options, bot, *window, *renderer, fonts);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::optional<int> status = ParseOptions(argc, argv, options)) {
+        return *status;
+    }
+    return Play(options);
 }

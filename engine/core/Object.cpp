@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 namespace {
@@ -16,9 +19,14 @@ struct Slot {
 
 // The slot table. Slots are reused only after the object's memory is gone, and every reuse
 // starts a new generation, so an old id can never name the new occupant.
+//
+// The table has no lock: objects are made and destroyed on the main thread only, the thread
+// that runs the program's static initialisation (see kTableMadeAtStart). Background work (scene
+// reads, navigation builds) hands plain data back to the main thread, which makes the objects.
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so that a zeroed id never resolves
     std::vector<std::uint32_t> free;
+    std::thread::id owner = std::this_thread::get_id();
 };
 
 ObjectTable& Table() {
@@ -26,10 +34,17 @@ ObjectTable& Table() {
     return table;
 }
 
+// Made during static initialisation, so its owner is the main thread even when the first object
+// is made on another thread.
+[[maybe_unused]] const bool kTableMadeAtStart = (Table(), true);
+
 }  // namespace
 
 Object::Object() {
     ObjectTable& table = Table();
+    KORAVELLE_ASSERT(std::this_thread::get_id() == table.owner,
+                     "an object made off the main thread: make scene objects and assets on the "
+                     "main thread and hand background results to it as plain data");
     std::uint32_t index;
     if (!table.free.empty()) {
         index = table.free.back();
@@ -43,6 +58,9 @@ Object::Object() {
 }
 
 Object::~Object() {
+    KORAVELLE_ASSERT(std::this_thread::get_id() == Table().owner,
+                     "an object destroyed off the main thread: destroy scene objects and assets "
+                     "on the main thread");
     Invalidate();
     Table().free.push_back(id_.index);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 
@@ -131,10 +132,11 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 void TypeRegistry::Add(TypeInfo info) {
-    if (Find(info.name) != nullptr) {
-        Log::Error("Type '" + info.name + "' is registered twice; the first one stays.");
-        return;
-    }
+    // Scene files name types by these names, so two classes under one name would make every
+    // file that names it mean whichever registered first.
+    KORAVELLE_ASSERT(Find(info.name) == nullptr,
+                     "a type is registered twice under one name: each class registers once, "
+                     "under a name of its own");
     types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
 }
 

@@ -1,10 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <exception>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"
 
@@ -54,11 +54,16 @@ World::~World() {
         systems_.erase(std::type_index(typeid(system)));
     }
     scenes_.reset();
+    // Worlds nest: each one made becomes current and hands back to the one before it when it
+    // ends. Ending one that is not the newest would make a freed world current.
+    KORAVELLE_ASSERT(currentWorld == this,
+                     "a world ended while a world made after it still lives: end worlds in the "
+                     "reverse order of their making");
     currentWorld = previous_;
 }
 
 World& World::Current() {
-    assert(currentWorld != nullptr && "no world: make an engine::World first");
+    KORAVELLE_ASSERT(currentWorld != nullptr, "no world: make an engine::World first");
     return *currentWorld;
 }
 
@@ -69,6 +74,15 @@ World* World::CurrentOrNull() {
 // ---- Frame ----
 
 void World::Tick(float dt) {
+    KORAVELLE_ASSERT(!ticking_,
+                     "Tick() called from inside a frame: a component, hook or routine may not "
+                     "run a frame of its own world");
+    ticking_ = true;
+    // Cleared however the frame ends, an exception escaping it included.
+    struct EndOfFrame {
+        bool& ticking;
+        ~EndOfFrame() { ticking = false; }
+    } endOfFrame{ticking_};
     TimeState& t = time_;
     // A negative or NaN frame time counts as none, an infinite one as the longest frame.
     dt = dt >= 0.0f ? std::min(dt, t.maximumDeltaTime) : 0.0f;

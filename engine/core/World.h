@@ -184,7 +184,6 @@ private:
     void DisableComponent(Component& component);
     void DestroyComponentNow(Component& component);
     void DestroyTree(GameObject& object);
-    void ReleaseObject(GameObject& object);
     void MoveTree(GameObject& object, Scene& to);
     void UnloadScene(Scene& scene);
 
@@ -219,6 +218,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemsMade_;  // creation order, for ending them in reverse
     World* previous_ = nullptr;
+    bool ticking_ = false;  // inside Tick, so that a frame run from inside a frame is caught
 };
 
 /// The current world's FindFirst.

@@ -47,10 +47,6 @@ void Input::DefineButton(const std::string& name) {
     buttons_.try_emplace(name);
 }
 
-bool Input::HasAxis(std::string_view name) const {
-    return axes_.find(name) != axes_.end();
-}
-
 bool Input::HasButton(std::string_view name) const {
     return buttons_.find(name) != buttons_.end();
 }

@@ -64,7 +64,6 @@ public:
     void DefineAxis(const std::string& name, InputAxisSettings settings = {});
     /// Adds a button; an existing one is left as it is.
     void DefineButton(const std::string& name);
-    bool HasAxis(std::string_view name) const;
     bool HasButton(std::string_view name) const;
     /// The settings of a defined axis, or nullptr.
     InputAxisSettings* AxisSettings(std::string_view name);

@@ -46,13 +46,6 @@ void Rigidbody::SetCenterOfMass(Vec3 local) {
     }
 }
 
-void Rigidbody::ResetCenterOfMass() {
-    centerOfMassSet_ = false;
-    if (proxy_ != nullptr) {
-        proxy_->dirty = true;
-    }
-}
-
 Vec3 Rigidbody::worldCenterOfMass() const {
     return transform().TransformPoint(centerOfMass_);
 }

@@ -92,8 +92,6 @@ public:
     /// of the body's colliders (the object's origin when it has none), found at the next step.
     Vec3 centerOfMass() const { return centerOfMass_; }
     void SetCenterOfMass(Vec3 local);
-    /// Goes back to the centre found from the colliders.
-    void ResetCenterOfMass();
     Vec3 worldCenterOfMass() const;
 
     void OnEnable() override;

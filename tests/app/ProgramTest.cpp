@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,31 +144,44 @@ TEST(Program, TheBotGoesThroughTheFrontEndAndPlaysTheSampleLevels) {
     EXPECT_GE(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
 }
 
-TEST(Program, TheBotFinishesTheVehicleAndPanelLevelsHeadless) {
+/// A level the bot plays headless from its start, in a program of its own, so that ctest runs
+/// the levels side by side and a level that breaks names itself.
+struct BotLevel {
+    int level;
+    const char* frames;
+    const char* name;  // what the bot does there, as the case's name
+};
+
+void PrintTo(const BotLevel& c, std::ostream* out) {
+    *out << "level " << c.level;
+}
+
+class ProgramBotLevel : public ::testing::TestWithParam<BotLevel> {};
+
+TEST_P(ProgramBotLevel, TheBotFinishesTheLevelHeadless) {
     // Finishing a level and pressing "Next" stores the following level as the current one (the
     // bot may go on and finish that one too before the frames run out).
-    const struct {
-        int level;
-        const char* frames;
-        const char* what;
-    } cases[] = {
-        {4, "1200", "drives the car to the shop"},
-        {5, "3000", "rides the bicycle round the yard"},
-        {6, "1800", "colours the three fruits"},
-        {7, "1800", "dresses for the party"},
-    };
-    for (const auto& c : cases) {
-        testing_support::TempFolder folder;
-        ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(c.level), "--frames",
-                              c.frames, "--data-dir", folder.path().string()}),
-                  0);
-        std::ifstream file(folder.path() / "settings.json");
-        const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
-        ASSERT_TRUE(settings.is_object());
-        EXPECT_GE(settings.value("currentlevel", 0), c.level + 1)
-            << "the bot " << c.what << " (level " << c.level << ")";
-    }
+    const BotLevel& c = GetParam();
+    testing_support::TempFolder folder;
+    ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(c.level), "--frames",
+                          c.frames, "--data-dir", folder.path().string()}),
+              0);
+    std::ifstream file(folder.path() / "settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_GE(settings.value("currentlevel", 0), c.level + 1)
+        << "the bot " << c.name << " (level " << c.level << ")";
 }
+
+INSTANTIATE_TEST_SUITE_P(VehicleAndPanelLevels, ProgramBotLevel,
+                         ::testing::Values(BotLevel{4, "1200", "DrivesTheCarToTheShop"},
+                                           BotLevel{5, "3000", "RidesTheBicycleRoundTheYard"},
+                                           BotLevel{6, "1800", "ColoursTheThreeFruits"},
+                                           BotLevel{7, "1800", "DressesForTheParty"}),
+                         [](const ::testing::TestParamInfo<BotLevel>& level) {
+                             return "Level" + std::to_string(level.param.level) + "_" +
+                                    level.param.name;
+                         });
 
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
     testing_support::TempFolder folder;
