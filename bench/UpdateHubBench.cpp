@@ -3,11 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "bench/Interleaved.h"
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/HubMember.h"
@@ -34,12 +35,29 @@ struct HubFixture {
             members.push_back(&scene.CreateObject("Member").AddComponent<Member>());
         }
         plain.assign(members.begin(), members.end());
+        for (Member* member : members) {
+            bare.push_back({member, [](engine::Object& target) {
+                                static_cast<Member&>(target).Member::TickUpdate();
+                            }});
+        }
     }
     std::unique_ptr<engine::World> world;
     game::GameManager* manager = nullptr;
     std::vector<Member*> members;
     std::vector<game::IUpdateOptimizer*> plain;
+    /// The same calls as bare pointers to the targets and their functions.
+    std::vector<std::pair<engine::Object*, game::CallbackList::Thunk>> bare;
 };
+
+// One indirect call a member, with nothing checked: what the hub's pass costs at the least. (The
+// virtual loop above is not that: the compiler sees the one class that implements TickUpdate
+// and guesses the call, inlining it behind a compare.)
+void BareIndirectCalls(
+    const std::vector<std::pair<engine::Object*, game::CallbackList::Thunk>>& calls) {
+    for (const auto& [target, call] : calls) {
+        call(*target);
+    }
+}
 
 void PlainLoop(const std::vector<game::IUpdateOptimizer*>& members) {
     for (game::IUpdateOptimizer* member : members) {
@@ -65,29 +83,68 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Both loops timed alternately in one run, so that the ratio compares like with like.
+// Both loops timed in one run, taking turns at going first, so that neither always finds the
+// members warm in the cache from the other: "ratio" is the hub's time over the plain loop's.
 void BM_HubDispatchRatio(benchmark::State& state) {
     HubFixture fixture(static_cast<int>(state.range(0)));
-    using Clock = std::chrono::steady_clock;
-    Clock::duration hub{}, plain{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        fixture.manager->m_TickUpdate.Run();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        PlainLoop(fixture.plain);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        hub += t1 - t0;
-        plain += t2 - t1;
+    bench_support::InterleavePair(
+        state, static_cast<double>(state.range(0)), 1e9, "ns_per_member", "hub",
+        [&fixture] {
+            fixture.manager->m_TickUpdate.Run();
+            benchmark::ClobberMemory();
+            return fixture.members.front()->ticks;
+        },
+        "plain",
+        [&fixture] {
+            PlainLoop(fixture.plain);
+            benchmark::ClobberMemory();
+            return fixture.members.front()->ticks;
+        });
+}
+
+// The hub against bare indirect calls through the same functions.
+void BM_HubOverBareIndirectCalls(benchmark::State& state) {
+    HubFixture fixture(static_cast<int>(state.range(0)));
+    bench_support::InterleavePair(
+        state, static_cast<double>(state.range(0)), 1e9, "ns_per_member", "hub",
+        [&fixture] {
+            fixture.manager->m_TickUpdate.Run();
+            benchmark::ClobberMemory();
+            return fixture.members.front()->ticks;
+        },
+        "bare",
+        [&fixture] {
+            BareIndirectCalls(fixture.bare);
+            benchmark::ClobberMemory();
+            return fixture.members.front()->ticks;
+        });
+}
+
+// The same after one member of each hundred has died: the pass resolves every id again.
+void BM_HubDispatchRatioWithDeadMembers(benchmark::State& state) {
+    HubFixture fixture(static_cast<int>(state.range(0)));
+    std::vector<game::IUpdateOptimizer*> living;
+    for (size_t i = 0; i < fixture.members.size(); ++i) {
+        if (i % 100 == 0) {
+            fixture.world->Destroy(fixture.members[i]->gameObject());
+        } else {
+            living.push_back(fixture.members[i]);
+        }
     }
-    const double members = static_cast<double>(state.iterations()) * state.range(0);
-    state.counters["hub_ns_per_member"] =
-        std::chrono::duration<double, std::nano>(hub).count() / members;
-    state.counters["plain_ns_per_member"] =
-        std::chrono::duration<double, std::nano>(plain).count() / members;
-    state.counters["ratio"] =
-        std::chrono::duration<double>(hub).count() / std::chrono::duration<double>(plain).count();
+    fixture.world->Tick(1.0f / 60.0f);
+    bench_support::InterleavePair(
+        state, static_cast<double>(state.range(0)), 1e9, "ns_per_member", "hub",
+        [&fixture] {
+            fixture.manager->m_TickUpdate.Run();
+            benchmark::ClobberMemory();
+            return fixture.members.back()->ticks;
+        },
+        "plain",
+        [&living, &fixture] {
+            PlainLoop(living);
+            benchmark::ClobberMemory();
+            return fixture.members.back()->ticks;
+        });
 }
 
 // Joining and leaving at the end of the list: the usual case of a member enabled and disabled.
@@ -114,6 +171,8 @@ void BM_AddRemoveOldest(benchmark::State& state) {
 BENCHMARK(BM_HubPass)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_HubDispatchRatio)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_HubOverBareIndirectCalls)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_HubDispatchRatioWithDeadMembers)->Arg(10'000);
 BENCHMARK(BM_AddRemoveNewest)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_AddRemoveOldest)->Arg(10'000)->Arg(100'000);
 

@@ -12,10 +12,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // The slot table. Slots are reused only after the object's memory is gone, and every reuse
 // starts a new generation, so an old id can never name the new occupant.
@@ -34,11 +31,21 @@ ObjectTable& Table() {
     return table;
 }
 
+void PublishSlots(const ObjectTable& table) {
+    detail::objectSlots.data = table.slots.data();
+    detail::objectSlots.size = static_cast<std::uint32_t>(table.slots.size());
+}
+
 // Made during static initialisation, so its owner is the main thread even when the first object
-// is made on another thread.
-[[maybe_unused]] const bool kTableMadeAtStart = (Table(), true);
+// is made on another thread. (objectSlots below is constant-initialised, so it is there to
+// publish into.)
+[[maybe_unused]] const bool kTableMadeAtStart = (PublishSlots(Table()), true);
 
 }  // namespace
+
+namespace detail {
+ObjectSlots objectSlots;
+}  // namespace detail
 
 Object::Object() {
     ObjectTable& table = Table();
@@ -52,6 +59,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(table.slots.size());
         table.slots.push_back(Slot{});
+        PublishSlots(table);
     }
     table.slots[index].object = this;
     id_ = ObjectId{index, table.slots[index].generation};
@@ -70,20 +78,12 @@ void Object::Invalidate() {
     if (slot.object == this) {
         slot.object = nullptr;
         ++slot.generation;
+        ++detail::objectSlots.deaths;
     }
 }
 
 bool Object::IsAlive() const {
     return Resolve(id_) == this;
-}
-
-Object* Object::Resolve(ObjectId id) {
-    const ObjectTable& table = Table();
-    if (id.index >= table.slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = table.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::string DemangledName(const std::type_info& type) {

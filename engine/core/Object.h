@@ -18,6 +18,28 @@ struct ObjectId {
     friend bool operator==(ObjectId, ObjectId) = default;
 };
 
+class Object;
+
+namespace detail {
+
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+/// A view of the object table's slots, kept up to date by the table whenever it grows, so that
+/// Object::Resolve is an inline bounds check, load and compare. Main thread only.
+struct ObjectSlots {
+    const ObjectSlot* data = nullptr;
+    std::uint32_t size = 0;
+    /// Counts every object that has died: a cache of resolved pointers made while it stood at
+    /// some value holds only live objects while it still stands there.
+    std::uint64_t deaths = 0;
+};
+extern ObjectSlots objectSlots;
+
+}  // namespace detail
+
 /// Base of everything that game code may hold through an engine::Ref: game objects, components
 /// and assets. Objects live on the main thread; the table is not locked.
 class Object {
@@ -32,7 +54,16 @@ public:
     bool IsAlive() const;
 
     /// The live object with this id, or nullptr when it was never made or has been destroyed.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        const detail::ObjectSlots& slots = detail::objectSlots;
+        if (id.index >= slots.size) {
+            return nullptr;
+        }
+        const detail::ObjectSlot& slot = slots.data[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+    /// The number of objects that have died so far (see detail::ObjectSlots::deaths).
+    static std::uint64_t Deaths() { return detail::objectSlots.deaths; }
 
 protected:
     /// Marks the object dead: every id naming it stops resolving. Its memory stays valid until the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace game {
 /// Entries name their target by id, as an engine::Ref does: an entry whose target has been
 /// destroyed is skipped by every later pass (and one destroyed by an earlier callback of the
 /// same pass is skipped in that pass), so a list kept across frames never reaches freed memory.
+///
+/// A pass resolves each id, which costs a look into the object table. While no object has died
+/// since the last pass and the list is unchanged, the pointers that pass found still stand, and
+/// the pass calls through them as a plain loop would; the moment an object dies (before the pass
+/// or during it) the pass goes back to resolving every id from there on.
 class CallbackList {
 public:
     using Thunk = void (*)(engine::Object&);
@@ -35,17 +41,7 @@ public:
 
     /// Calls every entry whose target lives, in list order. An exception from a callback ends
     /// the pass there and passes on to the caller: the later entries of that pass do not run.
-    void Run() const {
-        const std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
-        if (!snapshot) {
-            return;
-        }
-        for (const Entry& entry : *snapshot) {
-            if (engine::Object* target = engine::Object::Resolve(entry.target)) {
-                entry.call(*target);
-            }
-        }
-    }
+    void Run() const;
 
     size_t size() const { return entries_ ? entries_->size() : 0; }
     bool empty() const { return size() == 0; }
@@ -58,7 +54,21 @@ private:
     // Shared with any pass in progress; a change while shared copies first.
     std::vector<Entry>& Writable();
 
+    struct Resolved {
+        engine::Object* target;  ///< nullptr: the entry's target was dead when resolved
+        Thunk call;
+    };
+    struct Cache {
+        std::uint64_t version = 0;  ///< of the entries it was made from
+        std::uint64_t deaths = 0;   ///< engine::Object::Deaths() when it was made
+        std::vector<Resolved> calls;
+    };
+    void RunResolving(const std::vector<Entry>& entries, size_t from) const;
+
     std::shared_ptr<std::vector<Entry>> entries_;
+    std::uint64_t version_ = 0;  // bumped by every change of the entries
+    // The last pass's resolved calls; shared with a pass that uses it, replaced, never changed.
+    mutable std::shared_ptr<const Cache> cache_;
 };
 
 }  // namespace game

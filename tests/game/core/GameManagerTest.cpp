@@ -136,22 +136,29 @@ TEST_F(GameManagerHub, ManagerDestroyedBeforeTheHubStartsIsSkippedByEveryList) {
 }
 
 TEST_F(GameManagerHub, MemberDestroyedByAnEarlierCallbackIsSkippedInThatPass) {
-    ProbeManager* a = nullptr;
-    ProbeManager* b = nullptr;
-    Load([&](engine::Scene& scene) {
-        scene.CreateObject("GameManager").AddComponent<game::GameManager>();
-        a = &AddProbe(scene, "A");
-        b = &AddProbe(scene, "B");
-    });
-    a->onTick = [this, target = engine::Ref<ProbeManager>(b)] {
-        if (ProbeManager* live = target.Get()) {
-            world().Destroy(live->gameObject());
-        }
-    };
-    calls.clear();
-    Step();
-    Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.Tick", "A.Tick"}));
+    // In the first pass, and after quiet passes in which the hub calls through the pointers it
+    // found before, until a death sends it back to the ids.
+    for (const int quietPasses : {0, 3}) {
+        ProbeManager* a = nullptr;
+        ProbeManager* b = nullptr;
+        MakeWorld();
+        Load([&](engine::Scene& scene) {
+            scene.CreateObject("GameManager").AddComponent<game::GameManager>();
+            a = &AddProbe(scene, "A");
+            b = &AddProbe(scene, "B");
+        });
+        Step(quietPasses);
+        a->onTick = [this, target = engine::Ref<ProbeManager>(b)] {
+            if (ProbeManager* live = target.Get()) {
+                world().Destroy(live->gameObject());
+            }
+        };
+        calls.clear();
+        Step();
+        Step();
+        EXPECT_EQ(calls, (std::vector<std::string>{"A.Tick", "A.Tick"}))
+            << "after " << quietPasses << " quiet passes";
+    }
 }
 
 TEST_F(GameManagerHub, EnableDisableEnableStandsInThePerFrameListOnce) {
