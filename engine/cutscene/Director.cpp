@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -20,6 +21,9 @@ namespace {
 
 // A shot's camera stands above every camera a scene gives a priority to.
 constexpr int kShotPriority = INT_MAX / 2;
+
+// The most times one frame plays a looping timeline through.
+constexpr int kMostLoopRounds = 4;
 
 }  // namespace
 
@@ -143,13 +147,17 @@ void Director::Update() {
     const double end = asset_->duration;
     double from = time_;
     double to = time_ + Time::deltaTime();
-    // A loop may pass the end several times in one long frame; each round raises its signals.
-    while (wrapMode == WrapMode::Loop && end > 0.0 && to >= end) {
+    // A loop may pass the end several times in one long frame; each round raises its signals,
+    // up to kMostLoopRounds of them. The rounds beyond are skipped, signals and all, by taking
+    // the remainder at once: a frame many times the duration long (a stalled frame, a timeline
+    // made in code far shorter than a frame) would otherwise hold the frame, and against a tiny
+    // duration subtracting it no longer changes the time at all.
+    for (int round = 1; wrapMode == WrapMode::Loop && end > 0.0 && to >= end; ++round) {
         RaiseSignals(from, end, false);
         if (epoch != epoch_) {
             return;
         }
-        to -= end;
+        to = round < kMostLoopRounds ? to - end : std::fmod(to - end, end);
         from = 0.0;
         time_ = 0.0;
         ResetTrackStates();

@@ -44,6 +44,9 @@ struct DirectorSignal {
 ///
 /// At the end: with WrapMode::None the last moment is evaluated and playing stops; Hold stays
 /// on the last moment, playing; Loop starts again from 0 (signals raised again in each round).
+/// One frame plays a loop through at most four times: rounds beyond those are skipped, signals
+/// and all, and the time lands where it would have, so no duration (a timeline made in code may
+/// be far shorter than a frame) can hold a frame.
 /// Disabling the director stops it.
 class Director final : public Behaviour {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "engine/scene/JsonReader.h"
 
@@ -85,6 +86,13 @@ const TimelineTrack* TimelineAsset::FindTrack(const std::string& streamName) con
 // ---- Reading ----
 
 namespace {
+
+// Seconds for messages, small ones included ("1e-09", not "0.000000").
+std::string Seconds(float seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
 
 float ReadTime(const JsonValue& value) {
     const float t = value.Float();
@@ -271,15 +279,21 @@ TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const st
         const JsonValue tracks = root["tracks"];
         tracks.ExpectArray();
         std::set<std::string> names;
+        size_t longest = 0;  // the track whose end gives the duration when the file has none
         for (size_t i = 0; i < tracks.size(); ++i) {
             TimelineTrack track = ReadTrack(tracks[i]);
             if (!names.insert(track.name).second) {
                 tracks[i]["name"].Fail("expected a stream name of its own, found \"" + track.name +
                                        "\" a second time");
             }
-            asset.duration = std::max(asset.duration, track.End());
+            if (track.End() > asset.duration) {
+                asset.duration = track.End();
+                longest = i;
+            }
             asset.tracks.push_back(std::move(track));
         }
+        const std::string shortest =
+            "at least " + Seconds(kShortestDuration) + " s (1/240 s, the shortest frame) or 0";
         if (root.Has("duration")) {
             const float duration = ReadTime(root["duration"]);
             if (duration < asset.duration) {
@@ -287,7 +301,15 @@ TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const st
                                       std::to_string(asset.duration) + " s), found " +
                                       root["duration"].Text());
             }
+            if (duration > 0.0f && duration < kShortestDuration) {
+                root["duration"].Fail("expected a duration of " + shortest + ", found " +
+                                      root["duration"].Text());
+            }
             asset.duration = duration;
+        } else if (asset.duration > 0.0f && asset.duration < kShortestDuration) {
+            tracks[longest].Fail("expected the tracks to last " + shortest +
+                                 ", found this one ending at " + Seconds(asset.duration) +
+                                 " s and no \"duration\"");
         }
         return asset;
     });

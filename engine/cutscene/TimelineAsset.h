@@ -90,9 +90,15 @@ struct TimelineTrack {
 ///                               "time": <s>}} ]
 ///         audio:      "cues": [ {"start": <s>, "clip": "<audio asset>", "volume": <0..1>} ]
 ///         signal:     "markers": [ {"time": <s>, "signal": "<name>"} ] } ] }
-///   Times are >= 0; every list is in increasing time; spans and shots do not overlap.
+///   Times are >= 0; every list is in increasing time; spans and shots do not overlap. The
+///   duration, given or taken from the tracks, is 0 or at least kShortestDuration.
 struct TimelineAsset {
     using LoadResult = std::variant<std::shared_ptr<const TimelineAsset>, std::string>;
+
+    /// The shortest duration a file may give other than 0: 1/240 s, a frame of the fastest
+    /// displays. A timeline shorter than a frame cannot be seen to play; such a duration is a
+    /// slip of the file's author.
+    static constexpr float kShortestDuration = 1.0f / 240.0f;
 
     std::string name;
     float duration = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace engine {
 /// are written to the log instead: headless runs and tests start nothing.
 class LinkOpener {
 public:
+    /// The longest address Open accepts, in bytes: longer than any store, developer-page or
+    /// privacy link, and far below what the system allows for one argument of a program.
+    static constexpr std::size_t kLongestAddress = 2048;
+
     static void SetLaunching(bool launching);
     static bool IsLaunching();
 
@@ -22,7 +27,10 @@ public:
     /// The program and arguments that open `address`: the URL handler and the address as one
     /// argument of its own.
     static std::vector<std::string> Command(const std::string& address);
-    /// Opens `address`, or logs it when not launching; false (and a warning) when it is refused.
+    /// Opens `address`, or logs it when not launching. False, with a warning, when the address
+    /// is refused (not a web address, or longer than kLongestAddress); false, with an error
+    /// naming the address and the reason, when the URL handler could not be started. The
+    /// handler's start is waited for, the browser never is.
     static bool Open(const std::string& address);
 };
 

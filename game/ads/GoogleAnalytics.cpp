@@ -1,5 +1,6 @@
 #include "game/ads/GoogleAnalytics.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <utility>
@@ -32,6 +33,14 @@ int PositiveInt(const engine::JsonValue& value) {
     return number;
 }
 
+/// Whether `endpoint` can have "/collect?<hit>" appended and still send the hit there.
+bool IsPlainEndpoint(const std::string& endpoint) {
+    return std::none_of(endpoint.begin(), endpoint.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '?' || c == '#' || u <= 0x20 || u == 0x7f;
+    });
+}
+
 }  // namespace
 
 void GoogleAnalytics::Awake() {
@@ -60,6 +69,8 @@ void GoogleAnalytics::Prepare() {
     screenRes_ =
         std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
     clientID_ = engine::LoadOrCreateDeviceId(world.settings().FilePath().parent_path());
+    // The ads settings' tracking id, whatever becomes of the deployment file below.
+    propertyID = AdIds::Current().propertyID;
     ReadDeployment();
     if (!endpoint_.empty()) {
         client_ = std::make_unique<engine::HttpClient>(http_);
@@ -90,13 +101,20 @@ void GoogleAnalytics::ReadDeployment() {
                 root["endpoint"].Fail("expected an http:// or https:// address, found " +
                                       root["endpoint"].Text());
             }
+            // "/collect?<hit>" is appended: a query or a fragment here would swallow it.
+            if (!IsPlainEndpoint(d.endpoint)) {
+                root["endpoint"].Fail(
+                    "expected a scheme and host without a query (\"?\"), a fragment (\"#\"), "
+                    "spaces or control characters, found " +
+                    root["endpoint"].Text());
+            }
             while (d.endpoint.ends_with('/')) {
                 d.endpoint.pop_back();
             }
         }
-        // The tracking id is the ads settings' unless this file names another.
-        d.property =
-            root.Has("propertyID") ? root["propertyID"].String() : AdIds::Current().propertyID;
+        if (root.Has("propertyID")) {
+            d.property = root["propertyID"].String();
+        }
         if (root.Has("connectTimeoutMs")) {
             d.http.connectTimeout =
                 std::chrono::milliseconds(PositiveInt(root["connectTimeoutMs"]));
@@ -118,7 +136,10 @@ void GoogleAnalytics::ReadDeployment() {
     }
     Deployment& deployment = std::get<Deployment>(read);
     endpoint_ = std::move(deployment.endpoint);
-    propertyID = std::move(deployment.property);
+    // The tracking id is the ads settings' unless this file names another.
+    if (!deployment.property.empty()) {
+        propertyID = std::move(deployment.property);
+    }
     http_ = deployment.http;
 }
 
@@ -158,7 +179,7 @@ engine::HttpQuery GoogleAnalytics::HitStart(const char* type) const {
         .AddRaw("sr", screenRes_)
         .Add("an", appName)
         .AddRaw("a", "448166238")
-        .AddRaw("tid", propertyID)
+        .Add("tid", propertyID)
         .AddRaw("aid", bundleID)
         .Add("cid", clientID_)
         .AddRaw("_u", ".sB")

@@ -16,10 +16,14 @@ namespace game {
 /// or event, fire and forget. One instance lives from the first scene that holds it to the end.
 ///
 /// Where hits go is deployment data, read at start from `analytics.json` in the content folder:
-/// "endpoint" (scheme and host, such as "https://collect.example"; empty or missing: hits are
-/// only written to the debug log), "propertyID" (the tracking id) and the web request limits
-/// "connectTimeoutMs", "totalTimeoutMs", "queueLimit" and "mostInFlight". A broken file is
-/// reported with its place and hits are then only logged.
+/// "endpoint" (scheme and host, such as "https://collect.example", without a query or fragment;
+/// empty or missing: hits are only written to the debug log), "propertyID" (a tracking id
+/// other than the ads settings') and the web request limits "connectTimeoutMs",
+/// "totalTimeoutMs", "queueLimit" and "mostInFlight". A broken file is reported with its place
+/// and hits are then only logged.
+///
+/// The tracking id is taken from AdIds at start; only a file that is read and names a
+/// non-empty "propertyID" replaces it. It is escaped in the hit like the titles are.
 ///
 /// The player switches analytics off with the stored setting "analyticsOff" (1 = off; missing
 /// or 0 = on), read at every hit: while it is set nothing is sent, logged or counted.
@@ -35,7 +39,7 @@ public:
     /// Stores the player's choice: 1 when `off`, 0 otherwise.
     static void SetAnalyticsOff(bool off);
 
-    /// The tracking id, from the deployment file.
+    /// The tracking id: the ads settings', or the deployment file's when it names one.
     std::string propertyID;
     std::string bundleID;
     std::string appName;

@@ -109,6 +109,39 @@ TEST_F(DirectorTest, LoopRaisesEachRoundHoldStaysOnTheEnd) {
     EXPECT_TRUE(holding.isPlaying());
 }
 
+TEST_F(DirectorTest, ALoopFarShorterThanAFramePlaysAFewRoundsAndLandsWhereTheTimeSays) {
+    // Built in code: the file reader refuses such durations, an asset made in code is not read.
+    for (const float duration : {0.01f, 1e-9f, 1e-30f}) {
+        auto asset = std::make_shared<TimelineAsset>();
+        asset->name = "tiny";
+        asset->duration = duration;
+        engine::TimelineTrack track;
+        track.name = "S";
+        track.kind = engine::TrackKind::Signal;
+        track.markers = {{0.0f, "round"}};
+        asset->tracks.push_back(track);
+        auto& director = world().CreateObject("Tiny").AddComponent<Director>();
+        director.SetTimelineAsset(asset);
+        director.wrapMode = Director::WrapMode::Loop;
+        raised.clear();
+        Listen(director, "round");
+        director.Play();
+        Step(1, 1.0f / 3.0f);
+        // The round that Play began and the four the frame plays through; the rest is skipped.
+        EXPECT_EQ(raised.size(), 5u) << duration;
+        EXPECT_GE(director.time(), 0.0) << duration;
+        EXPECT_LT(director.time(), duration) << duration;
+        EXPECT_TRUE(director.isPlaying()) << duration;
+        director.Stop();
+    }
+    // The time after skipping is where playing every round would have left it.
+    Director& director = MakeDirector(R"({"duration": 0.01, "tracks": []})");
+    director.wrapMode = Director::WrapMode::Loop;
+    director.Play();
+    Step(1, 0.3333f);
+    EXPECT_NEAR(director.time(), 0.0033, 1e-5);
+}
+
 // ---- Tracks ----
 
 TEST_F(DirectorTest, EvaluatingAtATimePlacesBoundObjectsAsPlayingThereWould) {
@@ -242,6 +275,12 @@ TEST_F(DirectorTest, BrokenTimelineNamesTheFileAndThePlace) {
             "camera": "C", "blend": {"style": "wobble"}}]}]})",
          "/tracks/0/shots/0/blend/style", "expected"},
         {R"({"tracks": [{"name": "A", "kind": "signal", "spans": []}]})", "/tracks/0/spans", ""},
+        // No timeline may be shorter than a frame, whether the file says so or its tracks do.
+        {R"({"duration": 1e-9, "tracks": []})", "/duration", "1/240 s"},
+        {R"({"duration": 1e-30, "tracks": []})", "/duration", "1/240 s"},
+        {R"({"tracks": [{"name": "A", "kind": "signal"}, {"name": "B", "kind": "activation",
+            "spans": [{"start": 0, "end": 1e-9}]}]})",
+         "/tracks/1", "ending at 1e-09 s"},
     };
     for (const Case& c : cases) {
         auto result = TimelineAsset::Parse(c.text, "broken.json", "broken");
@@ -250,6 +289,14 @@ TEST_F(DirectorTest, BrokenTimelineNamesTheFileAndThePlace) {
         EXPECT_NE(error.find(std::string("broken.json: ") + c.place + ":"), std::string::npos)
             << error;
         EXPECT_NE(error.find(c.what), std::string::npos) << error;
+    }
+    // A timeline of no length, or of one short frame, is read.
+    for (const char* text : {R"({"duration": 0, "tracks": []})",
+                             R"({"tracks": [{"name": "A", "kind": "activation",
+                                 "spans": [{"start": 0, "end": 0.005}]}]})"}) {
+        EXPECT_TRUE(std::holds_alternative<std::shared_ptr<const TimelineAsset>>(
+            TimelineAsset::Parse(text, "short.json", "short")))
+            << text;
     }
 }
 
