@@ -60,7 +60,7 @@ void PathManager::OnDisable() {
     }
     if (fadesRunning_ > 0) {
         fadesRunning_ = 0;
-        SetAlpha(std::min(pathAlpha, 0.0f));  // where the fade would have left it
+        SetAlpha(std::min(pathAlpha, 0.0f));  // as at the fade's end: nothing shows
         canFindPath = true;
     }
     if (following_) {

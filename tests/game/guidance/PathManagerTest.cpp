@@ -251,10 +251,12 @@ TEST_F(GuideLine, SwitchedOffMidFadeItEndsTheFadeAndAnswersAgainWhenBackOn) {
         SCOPED_TRACE(offAfter);
         manager->FindPath();
         ASSERT_FALSE(manager->canFindPath);
-        const engine::LineRenderer* drawn = manager->pathLine.Get();
         StepSeconds(offAfter);
         const bool followerRan = particles.isPlaying();
         manager->gameObject().SetActive(false);
+        // The follower redraws the line every frame it runs; this is the one it left.
+        const engine::Ref<engine::LineRenderer> drawn = manager->pathLine;
+        ASSERT_TRUE(drawn);
         EXPECT_TRUE(manager->canFindPath);
         EXPECT_LE(drawn->DrawnMaterial().GetFloat("_Alpha"), 0.0f) << "the line shows nothing";
         EXPECT_FALSE(particles.isPlaying());
@@ -262,14 +264,14 @@ TEST_F(GuideLine, SwitchedOffMidFadeItEndsTheFadeAndAnswersAgainWhenBackOn) {
         // Switched off, it draws nothing and takes no lock.
         log->Clear();
         manager->FindPath();
-        EXPECT_EQ(manager->pathLine.Get(), drawn);
+        EXPECT_EQ(manager->pathLine.Get(), drawn.Get());
         EXPECT_TRUE(manager->canFindPath);
         EXPECT_EQ(log->Count("The guide line 'Guide Line' is switched off; nothing is drawn"), 1);
 
         StepSeconds(0.5f);
         manager->gameObject().SetActive(true);
         manager->FindPath();
-        EXPECT_NE(manager->pathLine.Get(), drawn) << "back on, it draws again";
+        EXPECT_FALSE(drawn) << "back on, it draws a fresh line";
         EXPECT_FALSE(manager->canFindPath);
         EXPECT_TRUE(particles.isPlaying());
         StepSeconds(3.0f);
