@@ -10,12 +10,18 @@
 //   NavMesh::WaitUntilReady();   // blocks until the build in flight is in place (fixed-frame runs)
 //   NavMesh::Rebuild();          // builds again from the loaded scenes (geometry made in code)
 //
-// The mesh is built from the loaded scenes' static colliders (colliders on objects without a
-// non-kinematic Rigidbody, triggers left out) and the meshes that a NavMeshModifier marks
-// walkable, with the NavMeshSettings of the first scene that has one. It is built again on a
-// worker thread whenever a scene is loaded or unloaded; until a build is in place, queries find
-// no path. Areas are numbered 0 to 15: 0 "Walkable", 1 "Not Walkable" (never part of the mesh),
-// 2 "Jump"; an area mask has bit i set for area i.
+// The mesh is built from the loaded scenes' static colliders (triggers left out) and the meshes
+// that a NavMeshModifier marks walkable, with the NavMeshSettings of the first scene that has
+// one. What moves is never part of it, neither ground nor obstacle, modifier or not: an object
+// is left out whole when it or an object above it
+//   - has a Rigidbody, dynamic or kinematic (vehicles, platforms, props that fall or are carried),
+//   - has a NavMeshAgent or an Animator (characters, and whatever else is animated),
+//   - or is tagged "Player".
+// So a character's capsule never cuts a hole where it happened to stand during a build, and a
+// platform or door that should shape the mesh is made of plain colliders without a body. It is
+// built again on a worker thread whenever a scene is loaded or unloaded; until a build is in
+// place, queries find no path. Areas are numbered 0 to 15: 0 "Walkable", 1 "Not Walkable" (never
+// part of the mesh), 2 "Jump"; an area mask has bit i set for area i.
 
 #include <vector>
 

@@ -9,7 +9,8 @@
 //
 // Static colliders are part of the build without a modifier, in area 0 ("Walkable"). Meshes of
 // MeshRenderers count only below a modifier that is not ignored. The nearest modifier above an
-// object wins.
+// object wins. What moves (a body, an agent, an animator or the "Player" tag on the object or
+// above it; see NavMesh.h) is left out whatever its modifier says.
 
 #include "engine/core/Behaviour.h"
 

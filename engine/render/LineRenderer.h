@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -34,8 +35,14 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
     /// Tints the gradient; its texture runs along the ribbon as textureMode says, and "_Alpha"
-    /// fades the whole line.
+    /// fades the whole line. Unused while sharedMaterial is set.
     Material material;
+    /// A material that several lines draw with: a change to it (a fade of "_Alpha", say) shows
+    /// at once on every line that holds it. Empty: the line draws with its own `material`.
+    std::shared_ptr<Material> sharedMaterial;
+
+    /// The material the line is drawn with: the shared one when set, else its own.
+    const Material& DrawnMaterial() const { return sharedMaterial ? *sharedMaterial : material; }
 
     using Vertex = EffectVertex;
     /// The ribbon as a strip of vertex pairs (left, right) per point, for a camera at
@@ -46,7 +53,7 @@ public:
     float Length() const;
 
     void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
-    int positionCount() const { return static_cast<int>(positions.size()); }
+    int PositionCount() const { return static_cast<int>(positions.size()); }
 };
 
 }  // namespace engine

@@ -187,9 +187,9 @@ void RenderScene::CollectEffects(const GameObject& object) {
             for (std::uint32_t i = 0; i + 3 < ribbon.size(); i += 2) {
                 indices.insert(indices.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
             }
-            frame_.effects.push_back(MakeEffect(std::move(ribbon), std::move(indices),
-                                                line->material,
-                                                Texture(line->material.texture, object), eye));
+            const Material& material = line->DrawnMaterial();
+            frame_.effects.push_back(MakeEffect(std::move(ribbon), std::move(indices), material,
+                                                Texture(material.texture, object), eye));
         }
     }
     if (const auto* particles = object.GetComponent<ParticleSystem>();

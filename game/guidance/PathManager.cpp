@@ -1,5 +1,7 @@
 #include "game/guidance/PathManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -44,7 +46,33 @@ std::vector<engine::Ref<PathTarget>> ActiveTargets() {
 }  // namespace
 
 void PathManager::Start() {
-    InitPath();
+    // A line drawn before this first frame (from an event list run earlier in the frame the
+    // guide came on) stays the current one, so its fade and the next drawing reach it.
+    if (!pathLine) {
+        InitPath();
+    }
+}
+
+void PathManager::OnDisable() {
+    // Only deactivating the object stops the routines; a guide merely disabled fades on.
+    if (gameObject().activeInHierarchy()) {
+        return;
+    }
+    if (fadesRunning_ > 0) {
+        fadesRunning_ = 0;
+        SetAlpha(std::min(pathAlpha, 0.0f));  // as at the fade's end: nothing shows
+        canFindPath = true;
+    }
+    if (following_) {
+        following_ = false;
+        if (engine::ParticleSystem* trail = pathTrail.Get()) {
+            trail->Stop();
+        }
+    }
+}
+
+void PathManager::UpdateLineMaterial() {
+    *lineMaterial_ = pathMaterial;
 }
 
 void PathManager::InitPath() {
@@ -53,7 +81,8 @@ void PathManager::InitPath() {
     // and the line lies flat on the ground.
     line.transform().SetRotation(engine::Euler({-90.0f, 0.0f, 0.0f}));
     auto& renderer = line.AddComponent<engine::LineRenderer>();
-    renderer.material = pathMaterial;
+    UpdateLineMaterial();
+    renderer.sharedMaterial = lineMaterial_;
     renderer.textureMode = textreMode;
     renderer.alignment = engine::LineRenderer::Alignment::TransformZ;
     renderer.castShadows = false;
@@ -89,17 +118,29 @@ void PathManager::DrawRoute(const engine::Transform& source, const engine::Trans
     pathLine->SetPositions(corners);
 }
 
-void PathManager::AssignPath(engine::Transform* source, engine::Transform* destination) {
+bool PathManager::Draw(engine::Transform* source, engine::Transform* destination) {
     if (source == nullptr || destination == nullptr) {
         engine::Log::Error("The guide line needs a start and an end to draw between");
-        return;
+        return false;
+    }
+    // Switched off, the guide could not fade the line out, and it would stand for good.
+    if (!gameObject().activeInHierarchy()) {
+        engine::Log::Warning("The guide line '" + name() + "' is switched off; nothing is drawn");
+        return false;
     }
     DrawRoute(*source, *destination);
-    StartRoutine(ChangePathAlpha());
+    return static_cast<bool>(StartRoutine(ChangePathAlpha()));
+}
+
+void PathManager::AssignPath(engine::Transform* source, engine::Transform* destination) {
+    Draw(source, destination);
 }
 
 void PathManager::AssignPath() {
-    AssignPath(m_PlayerNode.Get(), m_TargetNode.Get());
+    // The lock is taken only with a fade running to release it.
+    if (!Draw(m_PlayerNode.Get(), m_TargetNode.Get())) {
+        return;
+    }
     canFindPath = false;
     if (engine::ParticleSystem* trail = pathTrail.Get()) {
         trail->Play();
@@ -121,24 +162,27 @@ void PathManager::FindPath() {
         return;
     }
     m_PlayerNode = &player->transform();
-    AssignPath(&player->transform(), &pathtargets.front()->transform());
-    if (hasFollowTrail && followObject) {
-        StartRoutine(FollowObject());
+    if (!Draw(&player->transform(), &pathtargets.front()->transform())) {
+        return;
     }
     canFindPath = false;
+    // The trail plays before the follower starts: a follower with no route to run ends at once
+    // and stops it again.
     if (engine::ParticleSystem* trail = pathTrail.Get()) {
         trail->Play();
+    }
+    if (hasFollowTrail && followObject) {
+        StartRoutine(FollowObject());
     }
 }
 
 void PathManager::SetAlpha(float alpha) {
     pathMaterial.SetFloat("_Alpha", alpha);
-    if (engine::LineRenderer* line = pathLine.Get()) {
-        line->material.SetFloat("_Alpha", alpha);
-    }
+    UpdateLineMaterial();
 }
 
 engine::Routine PathManager::ChangePathAlpha() {
+    ++fadesRunning_;
     SetAlpha(pathAlpha);
     co_await engine::WaitForSeconds(pathTime);
     // Counted in whole steps, so that rounding cannot add or drop the last one: from 0.5 that
@@ -151,11 +195,13 @@ engine::Routine PathManager::ChangePathAlpha() {
         co_await engine::WaitForSeconds(kFadeStep);
         SetAlpha(alpha);
     }
+    --fadesRunning_;
     canFindPath = true;
 }
 
 engine::Routine PathManager::FollowObject() {
     engine::GameObject& follower = *followObject;
+    following_ = true;
     size_t index = 1;
     if (!corners.empty()) {
         follower.transform().SetPosition(corners.front());
@@ -178,6 +224,7 @@ engine::Routine PathManager::FollowObject() {
         }
         co_await engine::NextFrame();
     }
+    following_ = false;
     if (engine::ParticleSystem* trail = pathTrail.Get()) {
         trail->Stop();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -40,7 +41,8 @@ public:
     float followSpeed = 5.0f;
     /// Colour along the line while the follow object runs.
     engine::Gradient GradientColor;
-    /// The line's material; the fade sets its "_Alpha", on the line drawn with it too.
+    /// The lines' material. Every line the guide draws shares one copy of it, so the fade's
+    /// "_Alpha" shows on all of them at once.
     engine::Material pathMaterial;
     engine::LineRenderer::TextureMode textreMode = engine::LineRenderer::TextureMode::Stretch;
     /// Whether FindPath starts the follow object.
@@ -53,21 +55,29 @@ public:
     /// The last route query's result.
     engine::NavMeshPath path;
     engine::Ref<engine::LineRenderer> pathLine;
-    /// FindPath may run: false from a drawing by FindPath or AssignPath() until its fade ends.
+    /// FindPath may run: false from a drawing by FindPath or AssignPath() until its fade ends,
+    /// or until the guide is switched off, which ends the fade.
     bool canFindPath = true;
     engine::Ref<engine::ParticleSystem> pathTrail;
     /// The active targets found by the last FindPath.
     std::vector<engine::Ref<PathTarget>> pathtargets;
 
+    /// Sets up the line, unless one was drawn before this first frame.
     void Start() override;
+    /// Deactivated, the guide's routines stop, and it does what their ends would have done: a
+    /// fade under way ends (the line shows nothing, FindPath answers again) and a running
+    /// follower's trail stops.
+    void OnDisable() override;
 
     /// Draws the guide line from the object tagged "Player" to the first active PathTarget and
     /// takes the lock; ignored while locked. Without a player or a target it logs an error and
     /// draws nothing.
     void FindPath();
-    /// Draws a line between two transforms, without taking the lock.
+    /// Draws a line between two transforms, without taking the lock. Without both it logs an
+    /// error and draws nothing.
     void AssignPath(engine::Transform* source, engine::Transform* destination);
-    /// Draws from m_PlayerNode to m_TargetNode, takes the lock and plays the trail.
+    /// Draws from m_PlayerNode to m_TargetNode, takes the lock and plays the trail; without
+    /// both it logs an error and leaves the lock and the trail as they were.
     void AssignPath();
     /// Destroys the line's object at once, if there is one.
     void DeletePath();
@@ -75,12 +85,23 @@ public:
 private:
     /// Makes the "PathLine" object with its line renderer, lying flat and facing up.
     void InitPath();
+    /// Draws and starts the fade; true when the fade runs, and so will release the lock. False,
+    /// drawing nothing, without both ends or on a guide that is switched off.
+    bool Draw(engine::Transform* source, engine::Transform* destination);
     /// A fresh line from `source` to `destination`; keeps the previous corners when there is no
     /// complete route between them (an unreachable target, no mesh).
     void DrawRoute(const engine::Transform& source, const engine::Transform& destination);
     engine::Routine ChangePathAlpha();
     engine::Routine FollowObject();
     void SetAlpha(float alpha);
+    /// Brings the copy of pathMaterial that every line holds up to date with it.
+    void UpdateLineMaterial();
+
+    std::shared_ptr<engine::Material> lineMaterial_ = std::make_shared<engine::Material>();
+    /// Fade routines running, and whether the follower runs; deactivating the guide stops both
+    /// at once, without their ends.
+    int fadesRunning_ = 0;
+    bool following_ = false;
 };
 
 }  // namespace game

@@ -20,4 +20,9 @@ inline testing::AssertionResult Near(const engine::Vec3& actual, const engine::V
            << ", " << expected.y << ", " << expected.z << ")";
 }
 
+/// The distance between two points across the ground: their heights are left out.
+inline float GroundDistance(const engine::Vec3& a, const engine::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
 }  // namespace testing_support

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshModifier.h"
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/physics/Collider.h"
@@ -96,9 +98,18 @@ void AddCollider(GeometryCollector& out, const Collider& collider, int area) {
     }
 }
 
-bool IsStatic(const Collider& collider) {
-    const Rigidbody* body = collider.attachedRigidbody();
-    return body == nullptr || body->isKinematic;
+// Whatever moves is left out of the build whole: a body (dynamic or kinematic, however it is set
+// this frame), an agent, an animated object or the player, on the object or above it. Otherwise
+// a character standing somewhere while the mesh is built would leave a hole there for good.
+bool Moves(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (o.CompareTag("Player") || o.GetComponent<Rigidbody>() != nullptr ||
+            o.GetComponent<NavMeshAgent>() != nullptr || o.GetComponent<Animator>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 BuildSettings SettingsOf(const NavMeshSettings* found) {
@@ -154,11 +165,11 @@ BuildInput GatherGeometry(World& world) {
                 continue;
             }
             const Marking marking = MarkingOf(*object);
-            if (marking.ignore) {
+            if (marking.ignore || Moves(*object)) {
                 continue;
             }
             for (const Collider* collider : object->GetComponents<Collider>()) {
-                if (collider->enabled() && !collider->isTrigger && IsStatic(*collider)) {
+                if (collider->enabled() && !collider->isTrigger) {
                     AddCollider(out, *collider, marking.area);
                 }
             }

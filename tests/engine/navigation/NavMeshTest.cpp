@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshModifier.h"
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tools/Inspector.h"
 #include "tests/engine/navigation/NavigationTest.h"
+#include "tests/support/VectorAssertions.h"
 
 namespace {
 
@@ -127,15 +130,18 @@ TEST_F(NavMeshTest, AWorldWithoutGeometryHasAnEmptyMeshAndNoPaths) {
 }
 
 // What counts as ground: each case puts one 4 by 4 m slab with a box collider at (0, 0, 0),
-// marked or not, and samples the middle of its top.
+// marked or not, and samples the middle of its top. Whatever moves is left out of the build
+// whether the mark is on the slab or on an object it hangs below.
+enum class Mover { None, KinematicBody, DynamicBody, Agent, Animator, PlayerTag };
+
 struct MarkingCase {
     const char* name;
     bool modifier;
     bool ignore;
     int area;  // -1: no override
     bool walkable;
-    bool kinematicBody = false;
-    bool dynamicBody = false;
+    Mover mover = Mover::None;
+    bool moverAbove = false;  // the mark is on the slab's parent
     bool trigger = false;
 };
 
@@ -151,8 +157,30 @@ TEST_P(MarkingTest, DecidesWhatIsWalkable) {
         modifier.overrideArea = c.area >= 0;
         modifier.area = std::max(0, c.area);
     }
-    if (c.kinematicBody || c.dynamicBody) {
-        slab.AddComponent<engine::Rigidbody>().isKinematic = c.kinematicBody;
+    engine::GameObject* marked = &slab;
+    if (c.moverAbove) {
+        marked = &world().CreateObject("Holder");
+        slab.transform().SetParent(&marked->transform(), true);
+    }
+    switch (c.mover) {
+        case Mover::None:
+            break;
+        case Mover::KinematicBody:
+        case Mover::DynamicBody: {
+            auto& body = marked->AddComponent<engine::Rigidbody>();
+            body.isKinematic = c.mover == Mover::KinematicBody;
+            body.useGravity = false;
+            break;
+        }
+        case Mover::Agent:
+            marked->AddComponent<engine::NavMeshAgent>();
+            break;
+        case Mover::Animator:
+            marked->AddComponent<engine::Animator>();
+            break;
+        case Mover::PlayerTag:
+            marked->SetTag("Player");
+            break;
     }
     BuildNow();
 
@@ -166,14 +194,47 @@ TEST_P(MarkingTest, DecidesWhatIsWalkable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkingTest,
-    testing::Values(MarkingCase{"StaticCollider", false, false, -1, true},
-                    MarkingCase{"KinematicBody", false, false, -1, true, true},
-                    MarkingCase{"DynamicBody", false, false, -1, false, false, true},
-                    MarkingCase{"Trigger", false, false, -1, false, false, false, true},
-                    MarkingCase{"MarkedJump", true, false, NavMesh::kJumpArea, true},
-                    MarkingCase{"Ignored", true, true, -1, false},
-                    MarkingCase{"NotWalkable", true, false, NavMesh::kNotWalkableArea, false}),
+    testing::Values(
+        MarkingCase{"StaticCollider", false, false, -1, true},
+        MarkingCase{"StaticColliderBelowAPlainParent", false, false, -1, true, Mover::None, true},
+        MarkingCase{"KinematicBody", false, false, -1, false, Mover::KinematicBody},
+        MarkingCase{"DynamicBody", false, false, -1, false, Mover::DynamicBody},
+        MarkingCase{"KinematicBodyAbove", false, false, -1, false, Mover::KinematicBody, true},
+        MarkingCase{"Agent", false, false, -1, false, Mover::Agent},
+        MarkingCase{"Animator", false, false, -1, false, Mover::Animator},
+        MarkingCase{"AnimatorAbove", false, false, -1, false, Mover::Animator, true},
+        MarkingCase{"PlayerTag", false, false, -1, false, Mover::PlayerTag},
+        MarkingCase{"PlayerTagAbove", false, false, -1, false, Mover::PlayerTag, true},
+        MarkingCase{"MarkedWalkableButKinematic", true, false, 0, false, Mover::KinematicBody},
+        MarkingCase{"Trigger", false, false, -1, false, Mover::None, false, true},
+        MarkingCase{"MarkedJump", true, false, NavMesh::kJumpArea, true},
+        MarkingCase{"Ignored", true, true, -1, false},
+        MarkingCase{"NotWalkable", true, false, NavMesh::kNotWalkableArea, false}),
     [](const testing::TestParamInfo<MarkingCase>& p) { return p.param.name; });
+
+// A character standing on the floor while the mesh is built, its body kinematic (as the player's
+// is while a level loads): the floor under it stays walkable, and a route starts at its feet.
+TEST_F(NavMeshTest, ACharacterStandingDuringTheBuildLeavesNoHoleUnderIt) {
+    Floor();
+    engine::GameObject& player = world().CreateObject("Player");
+    player.SetTag("Player");
+    player.transform().SetPosition(Vec3(2, 0, 3));
+    auto& capsule = player.AddComponent<engine::CapsuleCollider>();
+    capsule.center = Vec3(0, 0.9f, 0);
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    player.AddComponent<engine::Rigidbody>().isKinematic = true;
+    BuildNow();
+
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(2, 0, 3), Vec3(8, 0, 3), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_LT(testing_support::GroundDistance(path.corners.front(), Vec3(2, 0, 3)), 0.05f);
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(-4, 0, 3), Vec3(2, 0, 3), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
+        << "another can walk to where it stands";
+    EXPECT_LT(testing_support::GroundDistance(path.corners.back(), Vec3(2, 0, 3)), 0.05f);
+}
 
 TEST_F(NavMeshTest, AreaMasksKeepPathsOffExcludedAreas) {
     Floor();

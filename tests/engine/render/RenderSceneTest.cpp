@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/cameras/Camera.h"
 #include "engine/render/DebugDraw.h"
@@ -204,6 +205,27 @@ TEST_F(RenderSceneTest, LinesAndParticlesBecomeBlendedEffectsFarthestFirst) {
     EXPECT_TRUE(near.additive);
     for (const std::uint32_t index : near.indices) {
         EXPECT_LT(index, near.vertices.size());
+    }
+}
+
+TEST_F(RenderSceneTest, LinesHoldingOneSharedMaterialFadeTogether) {
+    LoadLook();
+    auto shared = std::make_shared<engine::Material>();
+    shared->texture = "Arrow";
+    for (const float z : {10.0f, 20.0f}) {
+        auto& line = world().CreateObject("Line").AddComponent<engine::LineRenderer>();
+        line.SetPositions({{0, 0, z}, {0, 0, z + 2}});
+        line.material.SetFloat("_Alpha", 1.0f);  // its own material no longer counts
+        line.sharedMaterial = shared;
+    }
+    shared->SetFloat("_Alpha", 0.25f);
+    Step();
+
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    ASSERT_EQ(frame.effects.size(), 2u);
+    for (const engine::DrawEffect& effect : frame.effects) {
+        EXPECT_FLOAT_EQ(effect.tint.w, 0.25f);
+        EXPECT_EQ(effect.texture, engine::BuiltinTexture("Arrow"));
     }
 }
 

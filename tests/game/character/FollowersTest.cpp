@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -21,12 +19,9 @@
 namespace {
 
 using engine::Vec3;
+using testing_support::GroundDistance;
 using testing_support::Near;
 using testing_support::WorldTest;
-
-float Ground(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 // A pet with its agent, trigger volume and animator on an open floor, following a marker 8 m
 // away; the player is a kinematic ball that the test moves in and out of the pet's volume.
@@ -75,19 +70,19 @@ TEST_F(Pet, HaltsWhileThePlayerStandsInItsVolumeAndFollowsSlowlyOnceTheyLeave) {
     EXPECT_EQ(follow->agent->speed, 0.0f);
     const Vec3 halted = Position();
     StepSeconds(1.0f);
-    EXPECT_LT(Ground(Position(), halted), 0.05f) << "it stands while the player is inside";
+    EXPECT_LT(GroundDistance(Position(), halted), 0.05f) << "it stands while the player is inside";
 
     player->transform().SetPosition({-10, 0, 10});
     StepSeconds(0.5f);
     EXPECT_EQ(follow->agent->speed, game::FollowAi::kFollowSpeed);
     const Vec3 resumed = Position();
     StepSeconds(1.0f);
-    const float covered = Ground(Position(), resumed);
+    const float covered = GroundDistance(Position(), resumed);
     EXPECT_GT(covered, 0.4f);
     EXPECT_LT(covered, 0.8f) << "no faster than 0.75 m/s";
 
     StepSeconds(10.0f);
-    EXPECT_LT(Ground(Position(), {8, 0, 0}), 2.0f);
+    EXPECT_LT(GroundDistance(Position(), {8, 0, 0}), 2.0f);
     EXPECT_FALSE(Walk()) << "within 2 units it stops walking";
 }
 
@@ -123,9 +118,9 @@ TEST_F(Companion, FollowsThePlayerThroughTheGateAndTheFrontDoorIntoTheHouse) {
     StepSeconds(30.0f);
     const Vec3 at = companion->transform().position();
     EXPECT_LT(at.z, -4.5f) << "inside the house, at " << at.x << ", " << at.z;
-    EXPECT_LT(Ground(at, player->position()), 3.0f);
+    EXPECT_LT(GroundDistance(at, player->position()), 3.0f);
     EXPECT_TRUE(controller->ReachDestination());
-    EXPECT_LT(Ground(controller->agent()->transform().position(), at),
+    EXPECT_LT(GroundDistance(controller->agent()->transform().position(), at),
               game::AIController::kWarpDistance)
         << "the agent stays pinned to the character";
 }
@@ -135,11 +130,11 @@ TEST_F(Companion, StandsWithoutATargetAndWalksAgainWhenGivenOne) {
     StepSeconds(1.0f);  // it comes to a stand from whatever it was doing
     const Vec3 start = companion->transform().position();
     StepSeconds(2.0f);
-    EXPECT_LT(Ground(companion->transform().position(), start), 0.05f);
+    EXPECT_LT(GroundDistance(companion->transform().position(), start), 0.05f);
     controller->SetTargetPlayer();
     player->SetPosition(start + Vec3(6, 0, 0));
     StepSeconds(4.0f);
-    EXPECT_LT(Ground(companion->transform().position(), player->position()), 3.0f);
+    EXPECT_LT(GroundDistance(companion->transform().position(), player->position()), 3.0f);
 }
 
 TEST(AIControllerHeading, DirFromAngelGivesTheHorizontalDirectionOfAHeading) {

@@ -51,6 +51,18 @@ protected:
         object.AddComponent<PathTarget>();
         return object;
     }
+    /// Gives the guide a follow object, inactive, with a stopped particle trail on a child.
+    engine::ParticleSystem& FollowTrail() {
+        follower = &scene->CreateObject("Follower");
+        engine::GameObject& trail = scene->CreateObject("Trail");
+        trail.transform().SetParent(&follower->transform());
+        auto& particles = trail.AddComponent<engine::ParticleSystem>();
+        particles.Stop();
+        follower->SetActive(false);
+        manager->followObject = follower;
+        manager->hasFollowTrail = true;
+        return particles;
+    }
     float Alpha() const { return manager->pathMaterial.GetFloat("_Alpha", -1.0f); }
     /// Runs frames for `seconds` and returns each value "_Alpha" took, in order, repeats of
     /// the same value in a row counted once.
@@ -68,6 +80,7 @@ protected:
     engine::Scene* scene = nullptr;
     engine::GameObject* player = nullptr;
     engine::GameObject* target = nullptr;
+    engine::GameObject* follower = nullptr;
     PathManager* manager = nullptr;
 };
 
@@ -113,7 +126,7 @@ TEST_F(GuideLine, FadeHoldsThenStepsDownByAFiftiethUntilNothingIsLeft) {
         manager->pathAlpha = c.pathAlpha;
         manager->AssignPath(&player->transform(), &target->transform());
         EXPECT_EQ(Alpha(), c.pathAlpha) << "set at once";
-        EXPECT_EQ(manager->pathLine->material.GetFloat("_Alpha"), c.pathAlpha)
+        EXPECT_EQ(manager->pathLine->DrawnMaterial().GetFloat("_Alpha"), c.pathAlpha)
             << "on the line drawn too";
         // The hold alone changes nothing.
         EXPECT_EQ(AlphaValues(1.9f), std::vector<float>{c.pathAlpha});
@@ -122,7 +135,7 @@ TEST_F(GuideLine, FadeHoldsThenStepsDownByAFiftiethUntilNothingIsLeft) {
         for (size_t i = 0; i < values.size(); ++i) {
             EXPECT_NEAR(values[i], c.values[i], 1e-5f) << "step " << i;
         }
-        EXPECT_NEAR(manager->pathLine->material.GetFloat("_Alpha"), c.values.back(), 1e-5f);
+        EXPECT_NEAR(manager->pathLine->DrawnMaterial().GetFloat("_Alpha"), c.values.back(), 1e-5f);
         EXPECT_TRUE(manager->canFindPath);
     }
 }
@@ -154,32 +167,119 @@ TEST_F(GuideLine, WithoutPlayerOrTargetItLogsAndDrawsNothing) {
 }
 
 TEST_F(GuideLine, TheFollowObjectRunsTheTwoCornerRouteToItsEndAndStopsItsTrail) {
-    engine::GameObject& follower = scene->CreateObject("Follower");
-    engine::GameObject& trail = scene->CreateObject("Trail");
-    trail.transform().SetParent(&follower.transform());
-    auto& particles = trail.AddComponent<engine::ParticleSystem>();
-    particles.Stop();
-    follower.SetActive(false);
-    manager->followObject = &follower;
-    manager->hasFollowTrail = true;
+    engine::ParticleSystem& particles = FollowTrail();
     manager->GradientColor = engine::Gradient::Between({1, 0, 0, 1}, {0, 0, 1, 1});
 
     manager->FindPath();
     ASSERT_EQ(manager->corners.size(), 2u) << "a straight route over the open floor";
-    EXPECT_TRUE(follower.activeSelf());
+    EXPECT_TRUE(follower->activeSelf());
     EXPECT_TRUE(particles.isPlaying());
     // Placed on corner 0, it takes its first step towards corner 1 at once.
-    const Vec3 start = follower.transform().position();
+    const Vec3 start = follower->transform().position();
     EXPECT_LE(engine::Distance(start, manager->corners[0]), 5.0f / 60.0f + 1e-4f);
     EXPECT_GT(start.x, manager->corners[0].x);
     EXPECT_EQ(manager->pathLine->colorGradient.Evaluate(0.0f), (engine::Color{1, 0, 0, 1}));
 
     StepSeconds(3.0f);  // ten metres at five metres a second
     EXPECT_FALSE(particles.isPlaying());
-    EXPECT_LT(engine::Distance(follower.transform().position(), manager->corners[1]), 1.0f);
-    EXPECT_GT(engine::Distance(follower.transform().position(), manager->corners[1]), 0.8f)
+    EXPECT_LT(engine::Distance(follower->transform().position(), manager->corners[1]), 1.0f);
+    EXPECT_GT(engine::Distance(follower->transform().position(), manager->corners[1]), 0.8f)
         << "it ends the run a metre short, where the corner counts as reached";
-    EXPECT_TRUE(follower.activeSelf());
+    EXPECT_TRUE(follower->activeSelf());
+}
+
+TEST_F(GuideLine, WithAFollowTrailAndNoRouteTheTrailStopsAtOnce) {
+    engine::ParticleSystem& particles = FollowTrail();
+    // The player stands on the island that no route leaves, and nothing was drawn before.
+    player->transform().SetPosition({30, 3, 0});
+    manager->FindPath();
+    EXPECT_TRUE(manager->corners.empty());
+    EXPECT_FALSE(manager->canFindPath) << "the drawing takes the lock all the same";
+    EXPECT_FALSE(particles.isPlaying()) << "the follower has nothing to run";
+    StepSeconds(1.0f);
+    EXPECT_FALSE(particles.isPlaying());
+}
+
+TEST_F(GuideLine, AssignPathWithoutBothEndsLogsAndLeavesTheLockAndTheTrailAlone) {
+    engine::ParticleSystem& particles = FollowTrail();
+    struct Case {
+        const char* name;
+        engine::Transform* from;
+        engine::Transform* to;
+    };
+    const std::vector<Case> cases = {
+        {"no start", nullptr, &target->transform()},
+        {"no end", &player->transform(), nullptr},
+        {"neither", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->Clear();
+        manager->m_PlayerNode = c.from;
+        manager->m_TargetNode = c.to;
+        manager->AssignPath();
+        EXPECT_EQ(log->Count("The guide line needs a start and an end to draw between"), 1);
+        EXPECT_TRUE(manager->canFindPath);
+        EXPECT_FALSE(particles.isPlaying());
+    }
+    manager->hasFollowTrail = false;
+    manager->FindPath();
+    EXPECT_EQ(manager->pathLine->positions.size(), 2u) << "the guide still answers";
+}
+
+TEST_F(GuideLine, ALineDrawnBeforeTheGuidesFirstFrameFadesAndStaysItsLine) {
+    // A second guide, asked for the line in the frame it is made, before its Start has run.
+    PathManager& early = scene->CreateObject("Early Guide").AddComponent<PathManager>();
+    early.FindPath();
+    ASSERT_TRUE(early.pathLine);
+    engine::LineRenderer* drawn = early.pathLine.Get();
+    ASSERT_EQ(drawn->positions.size(), 2u);
+    Step();
+    EXPECT_EQ(early.pathLine.Get(), drawn) << "Start keeps the drawn line";
+    EXPECT_EQ(drawn->DrawnMaterial().GetFloat("_Alpha"), 0.5f);
+    StepSeconds(3.0f);
+    EXPECT_LE(drawn->DrawnMaterial().GetFloat("_Alpha"), 0.0f) << "faded with the guide";
+    EXPECT_TRUE(early.canFindPath);
+    const engine::Ref<engine::LineRenderer> old = drawn;
+    early.FindPath();
+    EXPECT_FALSE(old) << "the next drawing replaces it";
+}
+
+TEST_F(GuideLine, SwitchedOffMidFadeItEndsTheFadeAndAnswersAgainWhenBackOn) {
+    engine::ParticleSystem& particles = FollowTrail();
+    for (const float offAfter : {1.0f, 2.2f}) {  // in the hold, and in the fade's steps
+        SCOPED_TRACE(offAfter);
+        manager->FindPath();
+        ASSERT_FALSE(manager->canFindPath);
+        StepSeconds(offAfter);
+        const bool followerRan = particles.isPlaying();
+        manager->gameObject().SetActive(false);
+        // The follower redraws the line every frame it runs; this is the one it left.
+        const engine::Ref<engine::LineRenderer> drawn = manager->pathLine;
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(manager->canFindPath);
+        EXPECT_LE(drawn->DrawnMaterial().GetFloat("_Alpha"), 0.0f) << "the line shows nothing";
+        EXPECT_FALSE(particles.isPlaying());
+
+        // Switched off, it draws nothing and takes no lock.
+        log->Clear();
+        manager->FindPath();
+        EXPECT_EQ(manager->pathLine.Get(), drawn.Get());
+        EXPECT_TRUE(manager->canFindPath);
+        EXPECT_EQ(log->Count("The guide line 'Guide Line' is switched off; nothing is drawn"), 1);
+
+        StepSeconds(0.5f);
+        manager->gameObject().SetActive(true);
+        manager->FindPath();
+        EXPECT_FALSE(drawn) << "back on, it draws a fresh line";
+        EXPECT_FALSE(manager->canFindPath);
+        EXPECT_TRUE(particles.isPlaying());
+        StepSeconds(3.0f);
+        EXPECT_TRUE(manager->canFindPath);
+        if (offAfter < 2.0f) {
+            EXPECT_TRUE(followerRan) << "the first case cuts the follower's run";
+        }
+    }
 }
 
 }  // namespace
