@@ -74,15 +74,6 @@ float TimelineTrack::End() const {
     return end;
 }
 
-const TimelineTrack* TimelineAsset::FindTrack(const std::string& streamName) const {
-    for (const TimelineTrack& track : tracks) {
-        if (track.name == streamName) {
-            return &track;
-        }
-    }
-    return nullptr;
-}
-
 // ---- Reading ----
 
 namespace {

@@ -104,9 +104,6 @@ struct TimelineAsset {
     float duration = 0.0f;
     std::vector<TimelineTrack> tracks;
 
-    /// The track of this stream name, or nullptr.
-    const TimelineTrack* FindTrack(const std::string& streamName) const;
-
     /// Reads a timeline file; the timeline is named after the file's stem. On failure the result
     /// is one message naming the file, the JSON path and what was expected there.
     static LoadResult Load(const std::filesystem::path& path);

@@ -55,10 +55,6 @@ bool NavMeshAgent::isOnNavMesh() const {
     return system_ != nullptr && system_->IsOnNavMesh(*this);
 }
 
-std::vector<Vec3> NavMeshAgent::pathCorners() const {
-    return system_ != nullptr ? system_->PathCorners(*this) : std::vector<Vec3>{};
-}
-
 namespace {
 const bool kRegistered =
     RegisterType<NavMeshAgent, Behaviour>("NavMeshAgent", [](TypeBuilder<NavMeshAgent>& t) {

@@ -61,8 +61,6 @@ public:
     /// Where the agent is on the mesh (the object's position when it moves its object).
     Vec3 nextPosition() const { return position_; }
     bool isOnNavMesh() const;
-    /// The corners of the path from the agent's position to its end.
-    std::vector<Vec3> pathCorners() const;
 
     void OnEnable() override;
     void OnDisable() override;

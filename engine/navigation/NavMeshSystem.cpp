@@ -721,12 +721,4 @@ bool NavMeshSystem::IsOnNavMesh(const NavMeshAgent& agent) const {
     return impl_->CrowdAgent(agent) != nullptr;
 }
 
-std::vector<Vec3> NavMeshSystem::PathCorners(const NavMeshAgent& agent) const {
-    const dtCrowdAgent* ag = impl_->CrowdAgent(agent);
-    if (ag == nullptr || !Impl::HasPath(*ag)) {
-        return {};
-    }
-    return impl_->Corners(*ag);
-}
-
 }  // namespace engine

@@ -54,7 +54,6 @@ public:
     NavMeshPathStatus PathStatus(const NavMeshAgent& agent) const;
     float RemainingDistance(const NavMeshAgent& agent) const;
     bool IsOnNavMesh(const NavMeshAgent& agent) const;
-    std::vector<Vec3> PathCorners(const NavMeshAgent& agent) const;
 
 private:
     struct Impl;

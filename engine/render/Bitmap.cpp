@@ -1,7 +1,5 @@
 #include "engine/render/Bitmap.h"
 
-#include <cassert>
-
 // The one translation unit with the PNG writer's implementation.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -9,10 +7,13 @@
 
 #include <fstream>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 Color Bitmap::At(int x, int y) const {
-    assert(x >= 0 && x < width && y >= 0 && y < height);  // a pixel outside the picture
+    KORAVELLE_ASSERT(x >= 0 && x < width && y >= 0 && y < height,
+                     "Bitmap::At asked for a pixel outside the picture");
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return Color(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
