@@ -136,7 +136,7 @@ bool PointerInput::PressShortcut(std::string_view name) {
             continue;
         }
         const RectTransform::Rect area = rect->ScreenRect(screen);
-        if (!HasArea(area) || HitTest((area.min + area.max) * 0.5f) != button) {
+        if (HitTest((area.min + area.max) * 0.5f) != button) {
             continue;
         }
         if (best == nullptr ||
@@ -158,7 +158,8 @@ Component* PointerInput::TopmostAt(Vec2 position) const {
     Component* best = nullptr;
     bool bestOnTop = false;
     const auto consider = [&](Component& candidate, const RectTransform::Rect& area, bool onTop) {
-        if (!area.Contains(position) ||
+        // A widget closed to nothing (scaled to zero) takes nothing, not even at its one point.
+        if (!HasArea(area) || !area.Contains(position) ||
             !CanvasGroup::EffectOn(candidate.gameObject()).blocksRaycasts) {
             return;
         }

@@ -147,6 +147,12 @@ TEST_F(Touches, TheTopmostGraphicOrTargetTakesATapAndNothingUnderItSeesIt) {
          },
          "Below",
          {"Below"}},
+        {"a panel closed to nothing takes no tap, even at its one point",
+         [](T& t, GameObject& c, GameObject&) {
+             t.Panel("Cover", &c).transform().SetLocalScale({0, 0, 1});
+         },
+         "Below",
+         {"Below"}},
         {"text lets touches through unless asked",
          [](T& t, GameObject& c, GameObject&) {
              t.Widget("Label", &c).AddComponent<engine::Text>().text = "Hello";

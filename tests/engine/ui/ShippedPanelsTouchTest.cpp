@@ -48,6 +48,32 @@ protected:
     void AnswerRating() {
         world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     }
+    /// Every shown button of the loaded scenes (or of `panel` only) takes a tap at its centre:
+    /// no picture or panel lies over it by mistake.
+    void ExpectShownButtonsTakeTaps(const std::string& where,
+                                    const engine::GameObject* panel = nullptr) {
+        const Vec2 screen = world().System<engine::Screen>().Size();
+        int shown = 0;
+        for (engine::Scene* scene : world().scenes().LoadedScenes()) {
+            for (const auto& object : scene->objects()) {
+                const auto* button = object->GetComponent<engine::Button>();
+                if (button == nullptr || !button->IsActiveAndEnabled() ||
+                    (panel != nullptr && !object->transform().IsChildOf(panel->transform()))) {
+                    continue;
+                }
+                const auto rect = object->GetComponent<engine::RectTransform>()->ScreenRect(screen);
+                if (rect.max.x <= rect.min.x) {
+                    continue;  // closed to nothing
+                }
+                ++shown;
+                const engine::Component* hit =
+                    world().System<engine::PointerInput>().HitTest((rect.min + rect.max) * 0.5f);
+                EXPECT_EQ(hit, button) << where << ": " << object->name() << " is covered by "
+                                       << (hit != nullptr ? hit->gameObject().name() : "nothing");
+            }
+        }
+        EXPECT_GT(shown, 0) << where;
+    }
 };
 
 TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
@@ -99,6 +125,24 @@ TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheCl
     EXPECT_EQ(pressed, 1) << "the book covers the action button";
 }
 
+TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
+    world().scenes().LoadScene("Game Play");
+    Step();
+    world().scenes().FinishPendingReads();
+    StepSeconds(2.6f);
+    AnswerRating();
+    ExpectShownButtonsTakeTaps("HUD");
+    for (const char* panel :
+         {"HUD/Story", "HUD/Drawing", "HUD/Girl Dress Panel", "HUD/Boy Dress Panel",
+          "HUD/Bed Panel", "HUD/MissionComplete", "HUD/MissionFailed", "HUD/Pause",
+          "HUD/Cycle Controls", "HUD/Car Controls"}) {
+        engine::GameObject& object = At("Game Play", panel);
+        object.SetActive(true);
+        ExpectShownButtonsTakeTaps(panel, &object);
+        object.SetActive(false);
+    }
+}
+
 // The main menu under the house ads and the rating dialog.
 class ShippedMenuPanels : public ShippedPanels {
 protected:
@@ -113,6 +157,14 @@ protected:
         return world().scenes().GetSceneByName("Level Selection") != nullptr;
     }
 };
+
+TEST_F(ShippedMenuPanels, NoPictureLiesOverAShownButtonOfTheMenus) {
+    AnswerRating();
+    ExpectShownButtonsTakeTaps("Main Menu");
+    ASSERT_TRUE(world().System<engine::PointerInput>().PressShortcut("Submit"));
+    ASSERT_TRUE(LevelSelectionLoaded());
+    ExpectShownButtonsTakeTaps("Level Selection");
+}
 
 TEST_F(ShippedMenuPanels, ATapBesideTheRatingBoxOpensNothingUnderIt) {
     ASSERT_TRUE(world().System<engine::RatingPopup>().IsOpen()) << "offered at start";
