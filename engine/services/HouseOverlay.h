@@ -27,6 +27,8 @@ public:
     /// A widget of fixed size with its pivot at `anchor` (fractions of the parent).
     GameObject& FixedWidget(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot,
                             Vec2 position, Vec2 size);
+    /// Gives the widget a plain picture, which stops the touches that land on it: nothing of
+    /// the game under an ad or a dialog sees them.
     void AddPanel(GameObject& widget, Color color, float cornerRadius = 0.0f);
     void AddLabel(GameObject& widget, const std::string& text, float fontSize, Color color);
     /// A button with a caption; `click` runs when it is pressed.

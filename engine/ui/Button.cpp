@@ -3,9 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Screen.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -53,10 +51,9 @@ void Button::OnPointerUp(const PointerEvent& event) {
     if (!wasPressed || event.cancelled) {
         return;
     }
-    // A press counts only when it is let go over the button.
-    const RectTransform* rect = GetComponent<RectTransform>();
-    const Vec2 screen = gameObject().scene().world().System<Screen>().Size();
-    if (rect == nullptr || rect->ScreenRect(screen).Contains(event.position)) {
+    // A press counts only when it is let go where a tap would reach the button: over it or its
+    // pictures, and not over something that has come over it meanwhile.
+    if (gameObject().scene().world().System<PointerInput>().HitTest(event.position) == this) {
         Click();
     }
 }

@@ -9,8 +9,9 @@
 namespace engine {
 
 /// A pressable widget. Its click event is the designer's persistent calls plus listeners that
-/// code adds at run time. Pointers press it through PointerInput: a press that goes up inside
-/// its rectangle clicks it.
+/// code adds at run time. Pointers press it through PointerInput: a press that goes up where a
+/// pointer would reach the button again (on it or on its pictures, with nothing come over them)
+/// clicks it.
 class Button final : public Behaviour, public PointerHandler {
 public:
     /// How the button is drawn.

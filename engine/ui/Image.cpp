@@ -16,6 +16,7 @@ const bool kRegistered = RegisterType<Image, Behaviour>("Image", [](TypeBuilder<
         .Field("cornerRadius", &Image::cornerRadius)
         .Field("filled", &Image::filled)
         .Field("fillMethod", &Image::fillMethod)
+        .Field("raycastTarget", &Image::raycastTarget)
         .Method("SetFillAmount", &Image::SetFillAmount);
 });
 

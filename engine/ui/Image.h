@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
-/// A picture on the HUD: a tinted sprite (by name), optionally shown only in part.
-class Image final : public Behaviour {
+/// A picture on the HUD: a tinted sprite (by name), optionally shown only in part. It stops
+/// touches unless `raycastTarget` is switched off (see Graphic).
+class Image final : public Graphic {
 public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 

@@ -7,9 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -33,19 +35,39 @@ int SortingOrderOf(const GameObject& object) {
     return canvas != nullptr ? canvas->sortingOrder : 0;
 }
 
-/// True when `a` draws over `b`. Objects of different scenes fall back to `laterScene`.
-bool DrawsAbove(const GameObject& a, const GameObject& b, bool laterScene) {
+/// Where the object's scene stands among the loaded ones: later scenes draw on top.
+std::ptrdiff_t SceneRank(const GameObject& object, const std::vector<Scene*>& scenes) {
+    return std::find(scenes.begin(), scenes.end(), &object.scene()) - scenes.begin();
+}
+
+/// True when `a` is over `b` for pointers; `aOnTop` and `bOnTop` say whether each has something
+/// open over the widgets after it. `scenes` are the loaded scenes in drawing order.
+bool Above(const GameObject& a, bool aOnTop, const GameObject& b, bool bOnTop,
+           const std::vector<Scene*>& scenes) {
     const int orderA = SortingOrderOf(a);
     const int orderB = SortingOrderOf(b);
     if (orderA != orderB) {
         return orderA > orderB;
     }
     if (&a.scene() != &b.scene()) {
-        return laterScene;
+        return SceneRank(a, scenes) > SceneRank(b, scenes);
+    }
+    if (aOnTop != bOnTop) {
+        return aOnTop;
     }
     const std::vector<int> pathA = HierarchyPath(a);
     const std::vector<int> pathB = HierarchyPath(b);
     return std::lexicographical_compare(pathB.begin(), pathB.end(), pathA.begin(), pathA.end());
+}
+
+/// True while the graphic is drawn: it lies under a canvas, and the nearest one is enabled.
+bool IsDrawn(const Graphic& graphic) {
+    const Canvas* canvas = graphic.gameObject().GetComponentInParent<Canvas>();
+    return canvas != nullptr && canvas->IsActiveAndEnabled();
+}
+
+bool HasArea(const RectTransform::Rect& rect) {
+    return rect.max.x > rect.min.x && rect.max.y > rect.min.y;
 }
 
 }  // namespace
@@ -85,17 +107,40 @@ void PointerInput::RemoveTarget(Component& target) {
     std::erase_if(captures_, [&ref](const Capture& c) { return c.holder == ref; });
 }
 
+void PointerInput::AddGraphic(Graphic& graphic) {
+    if (std::find(graphics_.begin(), graphics_.end(), Ref<Graphic>(graphic)) == graphics_.end()) {
+        graphics_.emplace_back(graphic);
+    }
+}
+
+void PointerInput::RemoveGraphic(Graphic& graphic) {
+    std::erase(graphics_, Ref<Graphic>(graphic));
+}
+
 bool PointerInput::PressShortcut(std::string_view name) {
     if (name.empty()) {
         return false;
     }
+    const Vec2 screen = world_.System<Screen>().Size();
+    const std::vector<Scene*> scenes = world_.scenes().ScenesWithKeptObjects();
     Button* best = nullptr;
     for (const Ref<Component>& ref : targets_) {
         auto* button = dynamic_cast<Button*>(ref.Get());
         if (button == nullptr || button->shortcut != name || !button->IsReachable()) {
             continue;
         }
-        if (best == nullptr || DrawsAbove(button->gameObject(), best->gameObject(), true)) {
+        // The key stands for a tap on the button: one that a tap would not reach (covered by a
+        // panel, closed to nothing, or without a place on the screen) does not take it.
+        const auto* rect = button->GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            continue;
+        }
+        const RectTransform::Rect area = rect->ScreenRect(screen);
+        if (HitTest((area.min + area.max) * 0.5f) != button) {
+            continue;
+        }
+        if (best == nullptr ||
+            Above(button->gameObject(), false, best->gameObject(), false, scenes)) {
             best = button;
         }
     }
@@ -107,30 +152,66 @@ bool PointerInput::PressShortcut(std::string_view name) {
     return taken;
 }
 
-Component* PointerInput::HitTest(Vec2 position) const {
+Component* PointerInput::TopmostAt(Vec2 position) const {
     const Vec2 screen = world_.System<Screen>().Size();
+    const std::vector<Scene*> scenes = world_.scenes().ScenesWithKeptObjects();
     Component* best = nullptr;
+    bool bestOnTop = false;
+    const auto consider = [&](Component& candidate, const RectTransform::Rect& area, bool onTop) {
+        // A widget closed to nothing (scaled to zero) takes nothing, not even at its one point.
+        if (!HasArea(area) || !area.Contains(position) ||
+            !CanvasGroup::EffectOn(candidate.gameObject()).blocksRaycasts) {
+            return;
+        }
+        if (best == nullptr ||
+            Above(candidate.gameObject(), onTop, best->gameObject(), bestOnTop, scenes)) {
+            best = &candidate;
+            bestOnTop = onTop;
+        }
+    };
     for (const Ref<Component>& ref : targets_) {
         Component* target = ref.Get();
         if (target == nullptr || !target->IsActiveAndEnabled()) {
             continue;
         }
-        const auto* rect = target->GetComponent<RectTransform>();
-        const PointerHandler* handler = HandlerOf(*target);
-        if (rect == nullptr || !handler->PointerArea(rect->ScreenRect(screen)).Contains(position) ||
-            !CanvasGroup::EffectOn(target->gameObject()).blocksRaycasts) {
+        if (const auto* rect = target->GetComponent<RectTransform>()) {
+            const PointerHandler* handler = HandlerOf(*target);
+            consider(*target, handler->PointerArea(rect->ScreenRect(screen)), handler->IsOnTop());
+        }
+    }
+    for (const Ref<Graphic>& ref : graphics_) {
+        Graphic* graphic = ref.Get();
+        if (graphic == nullptr || !graphic->raycastTarget || !graphic->IsActiveAndEnabled() ||
+            !IsDrawn(*graphic)) {
             continue;
         }
-        // Targets are visited in registration order, so among scenes the later one wins; a
-        // widget with something open over the others wins over those that have not.
-        const bool onTop = handler->IsOnTop();
-        const bool bestOnTop = best != nullptr && HandlerOf(*best)->IsOnTop();
-        if (best == nullptr || (onTop && !bestOnTop) ||
-            (onTop == bestOnTop && DrawsAbove(target->gameObject(), best->gameObject(), true))) {
-            best = target;
+        if (const auto* rect = graphic->GetComponent<RectTransform>()) {
+            consider(*graphic, rect->ScreenRect(screen), false);
         }
     }
     return best;
+}
+
+Component* PointerInput::TargetAbove(const Component& graphic) const {
+    for (const Transform* t = &graphic.gameObject().transform(); t != nullptr; t = t->parent()) {
+        for (const Ref<Component>& ref : targets_) {
+            Component* target = ref.Get();
+            if (target != nullptr && &target->gameObject() == &t->gameObject() &&
+                target->IsActiveAndEnabled()) {
+                return target;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Component* PointerInput::HitTest(Vec2 position) const {
+    Component* hit = TopmostAt(position);
+    if (hit == nullptr || HandlerOf(*hit) != nullptr) {
+        return hit;
+    }
+    Component* target = TargetAbove(*hit);
+    return target != nullptr ? target : hit;
 }
 
 Component* PointerInput::Holder(PointerId id) const {
@@ -163,7 +244,9 @@ void PointerInput::PointerDown(PointerId id, Vec2 position) {
                            [&] { HandlerOf(*open)->OnPointerDownElsewhere(); });
         }
     }
-    if (target == nullptr || !TakesTouches(*target)) {
+    // A graphic without a target above it swallows the pointer, as does a target that does not
+    // take touches now.
+    if (target == nullptr || HandlerOf(*target) == nullptr || !TakesTouches(*target)) {
         return;
     }
     captures_.push_back({id, Ref<Component>(target), position, position});

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Component;
+class Graphic;
 
 /// Identifies one pointer while it is down: a finger, or the mouse. The platform layer chooses
 /// the ids; an id may be reused once its pointer has gone up.
@@ -56,12 +57,19 @@ public:
 ///
 /// The platform layer (or a test, or the bot) calls PointerDown, PointerDrag and PointerUp
 /// between frames, with positions in pixels from the bottom-left corner. A pointer that goes
-/// down is hit-tested against the ScreenRect of every registered target (on the world's Screen
-/// size): the topmost one whose rectangle contains the point and whose canvas groups block
-/// touches takes it. Topmost means the higher Canvas sortingOrder, then the later object in the
-/// hierarchy (a child over its parent, a later sibling over an earlier one). A target under a
-/// group that lets touches through is skipped, as if it were not there; a target under a
-/// non-interactable group swallows the pointer without being told.
+/// down is hit-tested against every registered target (a PointerHandler, by its PointerArea)
+/// and every enabled Graphic with `raycastTarget` on that is drawn (it lies under an enabled
+/// Canvas), by their ScreenRects on the world's Screen size. The topmost of them whose
+/// rectangle contains the point takes the pointer, whatever its kind, and nothing under it sees
+/// it. A graphic hands the pointer to the nearest target on its object or above it (a button's
+/// picture or label presses the button); with none it swallows the pointer.
+///
+/// Topmost means the higher Canvas sortingOrder, then the later scene, then a widget with
+/// something open over the others (IsOnTop), then the later object in the hierarchy (a child
+/// over its parent, a later sibling over an earlier one), as the HUD is drawn. Anything under a
+/// canvas group that lets touches through is skipped, as if it were not there, whatever the
+/// group's opacity; a target under a non-interactable group swallows the pointer without being
+/// told.
 ///
 /// The target that took a pointer gets its drags and its up, wherever the pointer goes. When it
 /// stops taking touches while the pointer is down (a group above it lets touches through or
@@ -77,11 +85,14 @@ public:
     void PointerUp(PointerId id, Vec2 position);
 
     /// A key standing for a button was pressed ("Cancel" for Escape, "Submit" for Enter): the
-    /// topmost reachable Button whose shortcut is `name` is clicked, and no other, so a panel's
-    /// button wins over the one it covers. Returns whether a button took it.
+    /// topmost reachable Button whose shortcut is `name` and that a tap at its centre would
+    /// reach is clicked, and no other. So the front panel's button takes the key, and a button
+    /// that is covered, closed to nothing (scaled to zero) or under a cover does not. Returns
+    /// whether a button took it.
     bool PressShortcut(std::string_view name);
 
-    /// The target a pointer going down at `position` would reach, or nullptr.
+    /// What a pointer going down at `position` would reach: the target that would take it, the
+    /// graphic that would swallow it, or nullptr when it reaches nothing.
     Component* HitTest(Vec2 position) const;
     /// The target holding the pointer, or nullptr.
     Component* Holder(PointerId id) const;
@@ -90,6 +101,10 @@ public:
     void AddTarget(Component& target);
     /// Removes the target and drops the pointers it holds, without calling it.
     void RemoveTarget(Component& target);
+    /// Makes an enabled graphic stop pointers (while its `raycastTarget` is on); Graphic does
+    /// this itself.
+    void AddGraphic(Graphic& graphic);
+    void RemoveGraphic(Graphic& graphic);
 
     /// True while a pointer would reach `target` and be handled: it is active and enabled, and
     /// every canvas group above it blocks touches and is interactable.
@@ -103,6 +118,10 @@ private:
         Vec2 lastPosition;
     };
 
+    /// The topmost target or graphic whose rectangle contains `position`, or nullptr.
+    Component* TopmostAt(Vec2 position) const;
+    /// The registered target on the graphic's object or nearest above it, or nullptr.
+    Component* TargetAbove(const Component& graphic) const;
     Capture* FindCapture(PointerId id);
     /// Sends the holder a cancelled up and drops the capture.
     void Cancel(PointerId id);
@@ -112,6 +131,7 @@ private:
 
     World& world_;
     std::vector<Ref<Component>> targets_;
+    std::vector<Ref<Graphic>> graphics_;
     std::vector<Capture> captures_;
 };
 

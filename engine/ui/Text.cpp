@@ -11,7 +11,8 @@ const bool kRegistered = RegisterType<Text, Behaviour>("Text", [](TypeBuilder<Te
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("richText", &Text::richText)
-        .Field("alignment", &Text::alignment);
+        .Field("alignment", &Text::alignment)
+        .Field("raycastTarget", &Text::raycastTarget);
 });
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 /// A text label. With `richText`, <b>, <i>, <color=#rrggbb> and <size=n> tags style the text.
-class Text final : public Behaviour {
+/// Text lets touches through unless `raycastTarget` is switched on (see Graphic).
+class Text final : public Graphic {
 public:
     /// Where the text sits in its rectangle, each line placed the same way. Text wider than the
     /// rectangle wraps at its width.
@@ -23,6 +24,8 @@ public:
         LowerCenter,
         LowerRight,
     };
+
+    Text() { raycastTarget = false; }
 
     std::string text;
     float fontSize = 24.0f;

@@ -103,22 +103,24 @@ TEST_F(Widgets, ShortcutKeyClicksOnlyTheTopmostReachableButtonWithThatShortcut) 
     button("Pause", "Cancel", &canvas);
     engine::GameObject& panel = Widget("Panel", &canvas);
     auto& resume = button("Resume", "Cancel", &panel);
-    button("Next", "Submit", &canvas);
+    // Beside the others: a button over another covers it for keys as for taps.
+    button("Next", "Submit", &canvas).GetComponent<engine::RectTransform>()->anchoredPosition = {
+        0, -200};
     auto& pointers = world().System<engine::PointerInput>();
 
     EXPECT_TRUE(pointers.PressShortcut("Cancel"));
     EXPECT_EQ(clicked, (std::vector<std::string>{"Resume"})) << "the panel's button is on top";
     panel.SetActive(false);
     EXPECT_TRUE(pointers.PressShortcut("Cancel"));
-    resume.gameObject().SetActive(true);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Resume", "Pause"}))
+        << "a hidden button lets the one under it take the key";
     panel.SetActive(true);
     resume.interactable = false;
-    EXPECT_TRUE(pointers.PressShortcut("Cancel"));
-    EXPECT_EQ(clicked, (std::vector<std::string>{"Resume", "Pause", "Pause"}))
-        << "a hidden or disabled button lets the one under it take the key";
+    EXPECT_FALSE(pointers.PressShortcut("Cancel"))
+        << "a disabled button still covers the one under it, as it does for a tap";
     EXPECT_FALSE(pointers.PressShortcut("Menu"));
     EXPECT_FALSE(pointers.PressShortcut(""));
-    EXPECT_EQ(clicked.size(), 3u);
+    EXPECT_EQ(clicked.size(), 2u);
 }
 
 TEST_F(Widgets, DragDeliversStartMovesAndEndWithPositions) {

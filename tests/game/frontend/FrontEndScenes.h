@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RatingPopup.h"
 #include "engine/ui/PointerInput.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "tests/support/GameplayScene.h"
@@ -38,11 +39,13 @@ protected:
         return *object;
     }
 
-    /// Starts at the splash and waits until the main menu is up.
+    /// Starts at the splash and waits until the main menu is up, with the rating pop-up that
+    /// the ads facade offers at start answered "Later" (it covers the menu until then).
     void OpenMainMenu() {
         world().scenes().LoadScene("Splash");
         StepSeconds(3.1f);
         ASSERT_NE(Loaded("Main Menu"), nullptr);
+        world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     }
 
     /// Through the splash and the main menu's Play to the level selection, with levels 0 to

@@ -9,6 +9,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/PaintSurface.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RatingPopup.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -159,6 +160,10 @@ TEST_F(Colouring, StrokesOnAHiddenPictureCountForThatPicture) {
 
 TEST_F(Colouring, DraggingOverTheMangoColoursItAndCountsOneStrokePerMovement) {
     DrawingController& c = OpenPanel();
+    // A finger reaches the panel once the opening fade has cleared and the rating pop-up
+    // offered at start is answered.
+    StepSeconds(2.6f);
+    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     auto* surface = c.mango_demo->GetComponent<engine::PaintSurface>();
     ASSERT_NE(surface, nullptr);
     const engine::RectTransform::Rect area =

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RatingPopup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,10 @@ protected:
         Step();
         world().scenes().FinishPendingReads();
         Step();
+        // Fingers reach the HUD once the opening fade has cleared and the rating pop-up offered
+        // at start is answered.
+        StepSeconds(2.6f);
+        world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     }
     engine::GameObject* Find(const std::string& path) {
         return world().scenes().GetSceneByName("Game Play")->FindPath(path);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RatingPopup.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/vehicles/CarController.h"
 #include "game/bot/ZoneBot.h"
@@ -82,6 +83,8 @@ TEST_F(DriveToTheShop, GetOutLeavesTheCarWhereItStandsAndThePlayerByItsDoor) {
     ASSERT_GT(engine::Distance(stopped, Find("Parked Car")->transform().position()), 3.0f)
         << "it has driven off";
 
+    // The rating pop-up offered at start covers "Get Out" until it is answered.
+    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     ASSERT_TRUE(world().System<engine::PointerInput>().PressShortcut("Submit"));
     Step();
     EXPECT_FALSE(car.activeSelf());

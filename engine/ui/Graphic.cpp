@@ -1,0 +1,20 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/PointerInput.h"
+
+namespace engine {
+
+void Graphic::OnEnable() {
+    gameObject().scene().world().System<PointerInput>().AddGraphic(*this);
+}
+
+void Graphic::OnDisable() {
+    // The world may be shutting down: reach the system only if it exists.
+    if (auto* pointers = gameObject().scene().world().FindSystem<PointerInput>()) {
+        pointers->RemoveGraphic(*this);
+    }
+}
+
+}  // namespace engine
