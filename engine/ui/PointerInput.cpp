@@ -1,8 +1,8 @@
 #include "engine/ui/PointerInput.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -95,7 +95,8 @@ const PointerHandler* PointerInput::HandlerOf(const Component& component) {
 }
 
 void PointerInput::AddTarget(Component& target) {
-    assert(HandlerOf(target) != nullptr && "a pointer target must implement PointerHandler");
+    KORAVELLE_ASSERT(HandlerOf(target) != nullptr,
+                     "a pointer target registered that does not implement PointerHandler");
     if (std::find(targets_.begin(), targets_.end(), Ref<Component>(target)) == targets_.end()) {
         targets_.emplace_back(target);
     }
