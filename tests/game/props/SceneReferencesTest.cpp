@@ -37,9 +37,13 @@ protected:
             gameplay.gameManager->player = gameplay.player;
             gameplay.gameManager->Mesh_Cart = &Hidden(scene, "Cart");
             gameplay.ui->ControlsGroup->SetEnabled(false);
-            engine::Image& picture =
-                gameplay.ui->ActionButton->gameObject().AddComponent<engine::Image>();
-            picture.sprite = "Hand";
+            // The action button as the HUD has it: a round face with the icon on it.
+            engine::GameObject& button = gameplay.ui->ActionButton->gameObject();
+            button.AddComponent<engine::Image>().cornerRadius = 75.0f;
+            engine::GameObject& icon = scene.CreateObject("Icon");
+            icon.transform().SetParent(&button.transform(), false);
+            actionIcon = &icon.AddComponent<engine::Image>();
+            actionIcon->sprite = "Hand";
 
             engine::GameObject& boardObject = scene.CreateObject("References");
             board = &boardObject.AddComponent<game::Player_Refrences>();
@@ -99,6 +103,7 @@ protected:
 
     game::Player_Refrences* board = nullptr;
     game::Manager_Refrences* manager = nullptr;
+    engine::Image* actionIcon = nullptr;
     game::TimelineManager* timelines = nullptr;
     engine::VirtualCamera* focusCamera = nullptr;
     engine::GameObject* cutOne = nullptr;
@@ -222,7 +227,7 @@ TEST_F(SceneReferences, DecliningTheBedClosesThePanelAndStartsTheFocusShot) {
     EXPECT_FALSE(gameplay.input->CanControl);
 }
 
-TEST_F(SceneReferences, AvatarsHandIkSiblingsButtonPictureAndNavigator) {
+TEST_F(SceneReferences, AvatarsHandIkSiblingsCanvasGroupAndDressButtons) {
     Open();
     engine::Avatar first("First"), second("Second");
     board->PlayersAvatars = {&first, &second};
@@ -249,9 +254,6 @@ TEST_F(SceneReferences, AvatarsHandIkSiblingsButtonPictureAndNavigator) {
     EXPECT_EQ(board->Players[0]->transform().parent()->GetChild(1),
               &board->Players[0]->transform());
 
-    manager->ActionButton_SpriteChanger("Coin");
-    EXPECT_EQ(gameplay.ui->ActionButton->GetComponent<engine::Image>()->activeSprite(), "Coin");
-
     manager->Canvas_Group(true);
     EXPECT_TRUE(gameplay.ui->ControlsGroup->enabled());
     manager->Canvas_Group(false);
@@ -266,6 +268,22 @@ TEST_F(SceneReferences, AvatarsHandIkSiblingsButtonPictureAndNavigator) {
     EXPECT_EQ(game::Player_Refrences::dressvalue, 1);
     board->Second_Button();
     EXPECT_EQ(game::Player_Refrences::dressvalue, 2);
+}
+
+TEST_F(SceneReferences, TheActionButtonsPictureChangerSetsTheIconNotTheFace) {
+    Open();
+    engine::GameObject& button = gameplay.ui->ActionButton->gameObject();
+    const engine::Image& face = *button.GetComponent<engine::Image>();
+    button.SetActive(false);
+    manager->ActionButton_SpriteChanger("Coin");
+    EXPECT_EQ(actionIcon->activeSprite(), "Coin") << "changed while the button is hidden";
+    EXPECT_EQ(face.activeSprite(), "") << "the round face keeps its plain look";
+
+    // A button that is nothing but its picture shows it on its own image.
+    world().Destroy(actionIcon->gameObject());
+    Step();
+    manager->ActionButton_SpriteChanger("Broom");
+    EXPECT_EQ(face.activeSprite(), "Broom");
 }
 
 TEST_F(SceneReferences, AnOperationWithoutThePlayerBoardOrThePartItNeedsIsReportedNotACrash) {
