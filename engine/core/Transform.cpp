@@ -56,12 +56,19 @@ void Transform::Detach() {
     }
 }
 
-void Transform::SetAsFirstSibling() {
+void Transform::SetSiblingIndex(int index) {
     std::vector<Transform*>& siblings =
         parent_ != nullptr ? parent_->children_ : gameObject().scene_->roots_;
     const auto at = std::find(siblings.begin(), siblings.end(), this);
-    if (at != siblings.end()) {
-        std::rotate(siblings.begin(), at, at + 1);
+    if (at == siblings.end()) {
+        return;
+    }
+    const auto to =
+        siblings.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings) - 1);
+    if (to < at) {
+        std::rotate(to, at, at + 1);
+    } else {
+        std::rotate(at, at + 1, to + 1);
     }
 }
 

@@ -27,7 +27,10 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     /// Moves this transform to the first place among its siblings (the scene's root objects
     /// when it has no parent); the others keep their order.
-    void SetAsFirstSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    /// Moves this transform to place `index` among its siblings, clamped to the list; the
+    /// others keep their order. Siblings are drawn, and hit, in this order.
+    void SetSiblingIndex(int index);
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }

@@ -36,6 +36,14 @@ public:
     /// from the bottom-left corner of a screen of the given size. Inside a parent scaled to
     /// nothing there is no such place, and the widget stays where it is.
     void SetScreenPosition(Vec2 point, Vec2 screenSize);
+    /// Moves the widget under `parent` (nullptr: the scene root) where it is drawn where it was:
+    /// its scale makes up for the scales of the widgets it leaves and joins, and its anchors,
+    /// size and position are worked out again inside the new parent's rectangle. The rectangle
+    /// on the screen is then the same at every screen size, except along an axis in which the
+    /// new parent keeps a fixed size: there it is the same on a screen of `screenSize`. Inside a
+    /// parent scaled to nothing, or scaled to nothing itself, the widget has no such place and
+    /// is only moved, as Transform::SetParent keeping the world placement moves it.
+    void SetParentKeepingScreenRect(Transform* parent, Vec2 screenSize);
 
 private:
     /// Where a widget lies before scaling, and the map from there to the screen:

@@ -1,5 +1,8 @@
 #include "game/core/GameManager.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -64,12 +67,19 @@ void GameManager::TimeScale(float time) {
 
 void GameManager::GoogleAnalytic(const std::string& str) {
     engine::Log::Info(str);
+    // Analytics never stops the game: no facade, no analytics component, or a failure inside
+    // them all end here, with one line that says why the hit above went nowhere.
+    Ads* ads = Ads::Calling().Get();
+    if (ads == nullptr) {
+        engine::Log::Warning("Analytics hit not sent: there is no ads facade.");
+        return;
+    }
     try {
-        Ads::Calling()->LogScreen(str);
+        ads->LogScreen(str);
+    } catch (const std::exception& failure) {
+        engine::Log::Warning(std::string("Analytics hit not sent: ") + failure.what());
     } catch (...) {
-        // Analytics never stops the game: no facade, no analytics component, or a failure
-        // inside them all end here.
-        engine::Log::Info(str);
+        engine::Log::Warning("Analytics hit not sent: the ads facade failed.");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/guidance/DialogueManager.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -109,8 +111,23 @@ void DialogueManager::EndDialogue() {
 void DialogueManager::Dialoging(bool IsDialoging) {
     isDialoging = IsDialoging;
     Focus->FieldOfView = filedOfView;
-    Focus->gameObject().SetActive(IsDialoging);
-    Focus->Priority = IsDialoging ? kFocusPriority : 0;
+    if (IsDialoging) {
+        Focus->gameObject().SetActive(true);
+        Focus->Priority = kFocusPriority;
+        if (std::find(raisedFocus_.begin(), raisedFocus_.end(), Focus) == raisedFocus_.end()) {
+            raisedFocus_.push_back(Focus);
+        }
+    } else {
+        // A conversation started from another's line replaces it without closing it, so the
+        // replaced one's close-up is still up: everything raised comes down together.
+        for (const engine::Ref<engine::VirtualCamera>& raised : raisedFocus_) {
+            if (engine::VirtualCamera* camera = raised.Get()) {
+                camera->gameObject().SetActive(false);
+                camera->Priority = 0;
+            }
+        }
+        raisedFocus_.clear();
+    }
     UI->Focus(IsDialoging);
     if (isDialoging) {
         RestartBoxTweens("IsOpen", "IsClose");

@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/cameras/CameraBlend.h"
 #include "engine/cameras/VirtualCamera.h"
@@ -41,7 +42,9 @@ public:
     /// What the box's continue button does: while a line is being typed it shows the whole
     /// line; once the line stands, the next one. Ignored while no conversation runs.
     void Continue();
-    /// Blends back to the previous camera, gives the controls back and raises the end events.
+    /// Blends back to the previous camera, lowers every close-up raised since the manager was
+    /// idle (those of replaced conversations too), gives the controls back and raises the end
+    /// events.
     void EndDialogue();
 
     bool IsDialoging() const { return isDialoging; }
@@ -58,6 +61,9 @@ private:
     std::deque<Dialogue> AllDialogues;
     bool isDialoging = false;
     engine::Ref<engine::VirtualCamera> Focus;
+    /// Every close-up raised since the manager was last idle: the running conversation's and
+    /// those of the conversations it replaced, which stay live beneath it until it ends.
+    std::vector<engine::Ref<engine::VirtualCamera>> raisedFocus_;
     engine::Ref<UIManager> UI;
     float filedOfView = 0.0f;
     bool defaultState = false;

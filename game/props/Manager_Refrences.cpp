@@ -147,8 +147,16 @@ void Manager_Refrences::startdrawing() {
 }
 
 void Manager_Refrences::ActionButton_SpriteChanger(const std::string& Actionsprite) {
-    GameManager::Instance()->ActionBtn->gameObject().RequireComponent<engine::Image>().sprite =
-        Actionsprite;
+    engine::GameObject& button = GameManager::Instance()->ActionBtn->gameObject();
+    // The button's own image is its face; the picture the player reads is drawn on it.
+    engine::Image* icon = nullptr;
+    for (const engine::Transform* child : button.transform().children()) {
+        icon = child->gameObject().GetComponentInChildren<engine::Image>(true);
+        if (icon != nullptr) {
+            break;
+        }
+    }
+    (icon != nullptr ? *icon : button.RequireComponent<engine::Image>()).sprite = Actionsprite;
 }
 
 void Manager_Refrences::Mission(const std::string& text) {

@@ -62,7 +62,8 @@ public:
     void MeshCart_Objects(int value);
     void MeshCart_ObjectsOff(int value);
     void startdrawing();
-    /// Shows the named HUD picture on the action button.
+    /// Shows the named HUD picture as the action button's icon: the first image under the
+    /// button (hidden ones included), or the button's own image when it has none under it.
     void ActionButton_SpriteChanger(const std::string& Actionsprite);
     /// Writes `text` into the mission brief's text label.
     void Mission(const std::string& text);

@@ -1,8 +1,13 @@
 #include "game/props/Player_Refrences.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Screen.h"
 #include "engine/navigation/NavigationOverlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/camera/CameraFocus.h"
 #include "game/core/GameManager.h"
 #include "game/guidance/PathTarget.h"
@@ -66,7 +71,31 @@ void Player_Refrences::startdrawing() {
 }
 
 void Player_Refrences::Detaches() {
-    HudNavigator->SetParent(nullptr, true);
+    engine::Transform& map = *HudNavigator;
+    engine::Transform* panel = map.parent();
+    if (panel == nullptr || panel->gameObject().GetComponent<engine::Canvas>() != nullptr) {
+        return;
+    }
+    // Only what lies under a canvas is drawn: the map goes up to the canvas, not the root.
+    engine::Transform* canvas = panel->parent();
+    while (canvas != nullptr && canvas->gameObject().GetComponent<engine::Canvas>() == nullptr) {
+        canvas = canvas->parent();
+    }
+    // The canvas's child that holds the panel: the map is drawn right above it, as before.
+    engine::Transform* branch = panel;
+    while (branch->parent() != canvas) {
+        branch = branch->parent();
+    }
+    const std::vector<engine::Transform*>& siblings =
+        canvas != nullptr ? canvas->children() : map.gameObject().scene().roots();
+    const auto branchIndex = std::find(siblings.begin(), siblings.end(), branch) - siblings.begin();
+    if (auto* rect = map.gameObject().GetComponent<engine::RectTransform>()) {
+        rect->SetParentKeepingScreenRect(
+            canvas, gameObject().scene().world().System<engine::Screen>().Size());
+    } else {
+        map.SetParent(canvas, true);
+    }
+    map.SetSiblingIndex(static_cast<int>(branchIndex) + 1);
 }
 
 void Player_Refrences::Track(const engine::Ref<engine::Transform>& tracked,

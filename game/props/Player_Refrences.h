@@ -58,7 +58,11 @@ public:
     /// Closes the bed panel and starts the focus shot of Manager_Refrences' Focus.
     void BedPanel_NoBtn();
     void startdrawing();
-    /// Makes the HUD navigation overlay a root object, keeping where it is.
+    /// Takes the HUD navigation overlay out of the panel it sits in and puts it directly under
+    /// the HUD's canvas (the nearest canvas above that panel), drawn where it was on the screen
+    /// and in the panel's place in the drawing order, so that switching the panel off or fading
+    /// it leaves the map on the HUD. Without a canvas above the panel it becomes a root object.
+    /// Directly under a canvas, or a root object already, it stays where it is.
     void Detaches();
     /// The overlay tracks `player` through `PlayerCam`.
     void enable_for_player();

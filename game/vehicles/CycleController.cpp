@@ -60,10 +60,6 @@ void CycleController::Steer(float value) {
         wheelColliders[i]->GetWorldPose(position, rotation);
         wheelMeshes[i]->transform().SetPositionAndRotation(position, rotation);
     }
-    const engine::Vec3 level = paddleReferenceRotation->eulerAngles();
-    for (size_t i = 0; i < 2; ++i) {
-        paddleMeshes[i]->transform().SetEulerAngles({level.x, level.y + 80.0f, level.z});
-    }
     if (steeringWheelMesh) {
         engine::Transform& bar = steeringWheelMesh->transform();
         const engine::Vec3 angles = bar.localEulerAngles();
@@ -73,6 +69,12 @@ void CycleController::Steer(float value) {
         engine::Transform& crank = paddleMesh->transform();
         crank.SetLocalRotation(crank.localRotation() *
                                engine::AngleAxis(controlHub->Forward() * 5.0f, engine::kRight));
+    }
+    // The pedals hang on the crank, so they are levelled after it has turned: levelled first,
+    // they would be carried round by this step's turn.
+    const engine::Vec3 level = paddleReferenceRotation->eulerAngles();
+    for (size_t i = 0; i < 2; ++i) {
+        paddleMeshes[i]->transform().SetEulerAngles({level.x, level.y + 80.0f, level.z});
     }
 }
 

@@ -163,4 +163,29 @@ TEST_F(TransformTest, RefusesAParentDestroyedEarlierInTheFrame) {
     EXPECT_TRUE(orphan.IsAlive()) << "the child lives on at the root after the parent is freed";
 }
 
+TEST_F(TransformTest, SiblingIndexMovesOneSiblingAndKeepsTheOthersInOrder) {
+    struct Case {
+        int index;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, {"C", "A", "B", "D"}}, {1, {"A", "C", "B", "D"}},  {3, {"A", "B", "D", "C"}},
+        {2, {"A", "B", "C", "D"}}, {-5, {"C", "A", "B", "D"}}, {9, {"A", "B", "D", "C"}},
+    };
+    for (const Case& c : cases) {
+        GameObject& holder = world().CreateObject("Holder " + std::to_string(c.index));
+        std::vector<Transform*> children;
+        for (const char* name : {"A", "B", "C", "D"}) {
+            children.push_back(&world().CreateObject(name).transform());
+            children.back()->SetParent(&holder.transform(), false);
+        }
+        children[2]->SetSiblingIndex(c.index);
+        std::vector<std::string> order;
+        for (const Transform* t : holder.transform().children()) {
+            order.push_back(t->gameObject().name());
+        }
+        EXPECT_EQ(order, c.order) << "C to " << c.index;
+    }
+}
+
 }  // namespace

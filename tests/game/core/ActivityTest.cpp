@@ -138,7 +138,7 @@ TEST_F(Progression, OnInitWaitsItsDelayInGameTimeAndDeactivationCancelsIt) {
     level.SetActive(true);
     StepSeconds(1.0f);
     EXPECT_EQ(raised, 2);
-    EXPECT_EQ(log->Count("Level0 Activity Start"), 3 * 2) << "three starts, each hit written twice";
+    EXPECT_EQ(log->Count("Level0 Activity Start"), 3) << "three starts, each hit written once";
 }
 
 TEST_F(Progression, ActivityLeftActiveStartsBeforeTheSelectionDeactivatesIt) {

@@ -210,13 +210,32 @@ TEST_F(GameManagerHub, InstanceOfAnUnloadedSceneCountsAsNone) {
     EXPECT_EQ(game::GameManager::Instance(), second);
 }
 
-TEST_F(GameManagerHub, GoogleAnalyticWritesTwiceWithoutAnAdsFacade) {
-    game::GameManager* manager = nullptr;
-    Load([&](engine::Scene& scene) {
-        manager = &scene.CreateObject("GameManager").AddComponent<game::GameManager>();
-    });
-    manager->GoogleAnalytic("Level1 Activity Start");
-    EXPECT_EQ(log->Count("Level1 Activity Start"), 2);
+TEST_F(GameManagerHub, GoogleAnalyticWritesAHitOnceAndWhyItWasNotSent) {
+    struct Case {
+        const char* name;
+        bool facade;  // an ads facade, but no analytics component behind it
+        const char* why;
+    };
+    const Case cases[] = {{"no facade", false, "there is no ads facade"},
+                          {"no analytics component", true, "GoogleAnalytics"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeWorld();
+        log->Clear();
+        game::GameManager* manager = nullptr;
+        Load([&](engine::Scene& scene) {
+            manager = &scene.CreateObject("GameManager").AddComponent<game::GameManager>();
+            if (c.facade) {
+                scene.CreateObject("Ads").AddComponent<game::Ads>();
+            }
+        });
+        manager->GoogleAnalytic("Level1 Activity Start");
+        EXPECT_EQ(log->Count("Level1 Activity Start"), 1);
+        const std::vector<std::string> warnings = log->Texts(engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("Analytics hit not sent"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.why), std::string::npos) << warnings[0];
+    }
 }
 
 TEST_F(GameManagerHub, GoogleAnalyticReachesTheAnalyticsThroughTheFacade) {
@@ -228,6 +247,7 @@ TEST_F(GameManagerHub, GoogleAnalyticReachesTheAnalyticsThroughTheFacade) {
     });
     manager->GoogleAnalytic("Level1 Activity Start");
     EXPECT_EQ(log->Count("Level1 Activity Start"), 1);
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Warning).empty());
     EXPECT_EQ(game::GoogleAnalytics::instance()->sentTitles(),
               std::vector<std::string>{"Level1 Activity Start"});
 }

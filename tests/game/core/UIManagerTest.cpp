@@ -109,7 +109,7 @@ TEST_F(Hud, SkipButtonCompletesTheRunningActivity) {
     Open();
     gameplay.ui->Skip_Button();
     EXPECT_TRUE(gameplay.ui->MissionCompletePanel->activeSelf());
-    EXPECT_EQ(log->Count("Level0 Skip"), 2);
+    EXPECT_EQ(log->Count("Level0 Skip"), 1);
 }
 
 TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {

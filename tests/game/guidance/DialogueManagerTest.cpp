@@ -258,6 +258,50 @@ TEST_F(DialogueTest, StartingAnotherConversationReplacesTheRunningOne) {
     EXPECT_FALSE(ControlsOff());
 }
 
+TEST_F(DialogueTest, AConversationStartedFromALineLowersBothCloseUpsWhenItEnds) {
+    Open({"One", "Two"});
+    // A second speaker's conversation, filmed by its own close-up, started by the first line.
+    auto& otherCloseUp =
+        world().CreateObject("Other Close-up").AddComponent<engine::VirtualCamera>();
+    auto& other = world().CreateObject("Other Talk").AddComponent<game::DialogueTrigger>();
+    other.dialogues.Human = speaker;
+    other.dialogues.Focus = &otherCloseUp;
+    other.dialogues.dialogue.resize(1);
+    other.dialogues.dialogue[0].sentences = "Aside";
+    other.dialogues.DialogueEndEvent.AddListener([this] { ++ends; });
+    trigger->dialogues.dialogue[0].TriggerEvents.AddListener([&other] { other.TriggerDialogue(); });
+    Step();
+
+    trigger->TriggerDialogue();
+    EXPECT_EQ(Typed(), "A") << "the replacing conversation's line is typed";
+    Step();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &otherCloseUp);
+    EXPECT_TRUE(ControlsOff());
+
+    manager->Continue();
+    manager->Continue();
+    EXPECT_EQ(ends, 1) << "only the replacing conversation ends";
+    EXPECT_FALSE(manager->IsDialoging());
+    EXPECT_FALSE(ControlsOff());
+    for (const engine::VirtualCamera* camera : {closeUp, &otherCloseUp}) {
+        EXPECT_FALSE(camera->gameObject().activeSelf()) << camera->name();
+        EXPECT_EQ(camera->Priority, 0) << camera->name();
+    }
+    Step();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), orbit) << "the view is back on the gameplay camera";
+
+    // The record starts afresh: a later conversation alone raises and lowers only its own.
+    trigger->dialogues.dialogue[0].TriggerEvents = {};
+    trigger->TriggerDialogue();
+    EXPECT_TRUE(CloseUpLive());
+    EXPECT_FALSE(otherCloseUp.gameObject().activeSelf());
+    manager->DisplayNextSentence();
+    manager->DisplayNextSentence();
+    EXPECT_FALSE(CloseUpLive());
+    Step();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), orbit);
+}
+
 TEST_F(DialogueTest, ThePlayerSpeaksWhenTheTriggerSaysSo) {
     Open();
     // A second trigger for the player, started after the scene.

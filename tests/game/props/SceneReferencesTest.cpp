@@ -9,10 +9,15 @@
 #include "engine/core/EventList.h"
 #include "engine/core/Time.h"
 #include "engine/cutscene/Director.h"
+#include "engine/input/Screen.h"
 #include "engine/navigation/NavigationOverlay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/camera/CameraFocus.h"
 #include "game/character/Left_IK.h"
 #include "game/character/Right_Ik.h"
@@ -37,9 +42,13 @@ protected:
             gameplay.gameManager->player = gameplay.player;
             gameplay.gameManager->Mesh_Cart = &Hidden(scene, "Cart");
             gameplay.ui->ControlsGroup->SetEnabled(false);
-            engine::Image& picture =
-                gameplay.ui->ActionButton->gameObject().AddComponent<engine::Image>();
-            picture.sprite = "Hand";
+            // The action button as the HUD has it: a round face with the icon on it.
+            engine::GameObject& button = gameplay.ui->ActionButton->gameObject();
+            button.AddComponent<engine::Image>().cornerRadius = 75.0f;
+            engine::GameObject& icon = scene.CreateObject("Icon");
+            icon.transform().SetParent(&button.transform(), false);
+            actionIcon = &icon.AddComponent<engine::Image>();
+            actionIcon->sprite = "Hand";
 
             engine::GameObject& boardObject = scene.CreateObject("References");
             board = &boardObject.AddComponent<game::Player_Refrences>();
@@ -99,6 +108,7 @@ protected:
 
     game::Player_Refrences* board = nullptr;
     game::Manager_Refrences* manager = nullptr;
+    engine::Image* actionIcon = nullptr;
     game::TimelineManager* timelines = nullptr;
     engine::VirtualCamera* focusCamera = nullptr;
     engine::GameObject* cutOne = nullptr;
@@ -222,7 +232,7 @@ TEST_F(SceneReferences, DecliningTheBedClosesThePanelAndStartsTheFocusShot) {
     EXPECT_FALSE(gameplay.input->CanControl);
 }
 
-TEST_F(SceneReferences, AvatarsHandIkSiblingsButtonPictureAndNavigator) {
+TEST_F(SceneReferences, AvatarsHandIkSiblingsControlsGroupAndDressButtons) {
     Open();
     engine::Avatar first("First"), second("Second");
     board->PlayersAvatars = {&first, &second};
@@ -249,23 +259,31 @@ TEST_F(SceneReferences, AvatarsHandIkSiblingsButtonPictureAndNavigator) {
     EXPECT_EQ(board->Players[0]->transform().parent()->GetChild(1),
               &board->Players[0]->transform());
 
-    manager->ActionButton_SpriteChanger("Coin");
-    EXPECT_EQ(gameplay.ui->ActionButton->GetComponent<engine::Image>()->activeSprite(), "Coin");
-
     manager->Canvas_Group(true);
     EXPECT_TRUE(gameplay.ui->ControlsGroup->enabled());
     manager->Canvas_Group(false);
     EXPECT_FALSE(gameplay.ui->ControlsGroup->enabled());
 
-    const engine::Vec3 where = board->HudNavigator->position();
-    board->Detaches();
-    EXPECT_EQ(board->HudNavigator->parent(), nullptr);
-    EXPECT_EQ(board->HudNavigator->position(), where);
-
     board->First_Button();
     EXPECT_EQ(game::Player_Refrences::dressvalue, 1);
     board->Second_Button();
     EXPECT_EQ(game::Player_Refrences::dressvalue, 2);
+}
+
+TEST_F(SceneReferences, TheActionButtonsPictureChangerSetsTheIconNotTheFace) {
+    Open();
+    engine::GameObject& button = gameplay.ui->ActionButton->gameObject();
+    const engine::Image& face = *button.GetComponent<engine::Image>();
+    button.SetActive(false);
+    manager->ActionButton_SpriteChanger("Coin");
+    EXPECT_EQ(actionIcon->activeSprite(), "Coin") << "changed while the button is hidden";
+    EXPECT_EQ(face.activeSprite(), "") << "the round face keeps its plain look";
+
+    // A button that is nothing but its picture shows it on its own image.
+    world().Destroy(actionIcon->gameObject());
+    Step();
+    manager->ActionButton_SpriteChanger("Broom");
+    EXPECT_EQ(face.activeSprite(), "Broom");
 }
 
 TEST_F(SceneReferences, AnOperationWithoutThePlayerBoardOrThePartItNeedsIsReportedNotACrash) {
@@ -338,6 +356,44 @@ TEST_F(SceneReferencesWithMap, TheMapsTargetIsTheActiveMarkAndMovesOnWhenItIsRea
     first.SetActive(true);
     Step(game::Player_Refrences::kSearchFrames);
     EXPECT_EQ(overlay->target.Get(), &second.transform()) << "the shown mark stays while active";
+}
+
+TEST_F(SceneReferencesWithMap, DetachedTheMapStaysOnTheHudWhereItWasWhenItsPanelIsOff) {
+    OpenWithMap();
+    // The HUD as the gameplay scene has it: the map in the corner inside the indicators group,
+    // with a panel drawn after it.
+    engine::GameObject& hud = world().CreateObject("HUD Canvas");
+    hud.AddComponent<engine::Canvas>();
+    engine::GameObject& indicators = world().CreateObject("Indicators");
+    indicators.transform().SetParent(&hud.transform(), false);
+    indicators.AddComponent<engine::CanvasGroup>();
+    engine::GameObject& pause = world().CreateObject("Pause");
+    pause.transform().SetParent(&hud.transform(), false);
+    engine::Transform& map = overlay->transform();
+    map.SetParent(&indicators.transform(), false);
+    auto& rect = overlay->gameObject().AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {1, 1};
+    rect.anchoredPosition = {-105, -215};
+    rect.sizeDelta = {170, 170};
+    board->HudNavigator = &map;
+    manager->Player_Hud();
+    const engine::Vec2 screen = world().System<engine::Screen>().Size();
+    const auto drawn = [this, screen] {
+        return engine::BuildUiDrawList(world(), screen, nullptr, nullptr).size();
+    };
+    const size_t mapItems = drawn();
+    ASSERT_GT(mapItems, 0u);
+    const engine::RectTransform::Rect where = rect.ScreenRect(screen);
+
+    board->Detaches();
+    EXPECT_EQ(map.parent(), &hud.transform());
+    EXPECT_EQ(hud.transform().GetChild(1), &map) << "drawn where its panel was drawn";
+    EXPECT_LT(glm::length(rect.ScreenRect(screen).min - where.min), 1e-3f);
+    EXPECT_LT(glm::length(rect.ScreenRect(screen).max - where.max), 1e-3f);
+    indicators.SetActive(false);
+    EXPECT_EQ(drawn(), mapItems) << "the map stays on the HUD";
+    board->Detaches();
+    EXPECT_EQ(map.parent(), &hud.transform()) << "directly under the canvas it stays";
 }
 
 TEST_F(SceneReferencesWithMap, MissionWritesTheBriefAndAMissingOverlayOrBriefIsReported) {

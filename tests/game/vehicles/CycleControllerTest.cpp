@@ -55,8 +55,9 @@ protected:
         engine::GameObject& crank = Child("Crank", Vec3(0.0f, 0.0f, 0.0f));
         cycle->paddleMesh = crank;
         cycle->paddleReferenceRotation = &Child("Level", Vec3(0.0f)).transform();
-        cycle->paddleMeshes = {&Child("Right Pedal", Vec3(0.12f, 0.0f, 0.1f)),
-                               &Child("Left Pedal", Vec3(-0.12f, 0.0f, -0.1f))};
+        // The pedals hang on the crank, as on the real bicycle.
+        cycle->paddleMeshes = {&Child("Right Pedal", Vec3(0.12f, 0.0f, 0.1f), &crank),
+                               &Child("Left Pedal", Vec3(-0.12f, 0.0f, -0.1f), &crank)};
         cycle->steeringWheelMesh = Child("Handlebar", Vec3(0.0f, 0.7f, 0.5f));
         cycle->steeringWheelMesh->transform().SetLocalEulerAngles(Vec3(10.0f, 0.0f, 0.0f));
 
@@ -74,9 +75,9 @@ protected:
         cycle->dustParticles->emissionMode = engine::ParticleSystem::EmissionMode::OverDistance;
     }
 
-    engine::GameObject& Child(const char* name, Vec3 local) {
+    engine::GameObject& Child(const char* name, Vec3 local, engine::GameObject* parent = nullptr) {
         engine::GameObject& object = world().CreateObject(name);
-        object.transform().SetParent(&root->transform(), false);
+        object.transform().SetParent(&(parent != nullptr ? *parent : *root).transform(), false);
         object.transform().SetLocalPosition(local);
         return object;
     }
@@ -87,6 +88,13 @@ protected:
         engine::Input::SetAxisRaw("Vertical", forward);
         engine::Input::SetAxisRaw("Horizontal", steering);
         StepSeconds(seconds, kStep);
+    }
+
+    // How far pedal i is from level with the reference frame, degrees.
+    float PedalTilt(int i) const {
+        const Vec3 level = cycle->paddleReferenceRotation->eulerAngles();
+        return engine::Angle(cycle->paddleMeshes[i]->transform().rotation(),
+                             engine::Euler({level.x, level.y + 80.0f, level.z}));
     }
 
     float Speed() const { return engine::Length(body->velocity()); }
@@ -135,11 +143,8 @@ TEST_F(CycleControllerTest, ATippedBicycleIsBroughtBackUprightGradually) {
 TEST_F(CycleControllerTest, PedalsStayLevelAndTheRidersFeetStayOnThem) {
     cycle->paddleReferenceRotation->SetLocalEulerAngles(Vec3(0.0f, 10.0f, 0.0f));
     Ride(1.0f, 0.3f, 2.0f);
-    const Vec3 level = cycle->paddleReferenceRotation->eulerAngles();
     for (int i = 0; i < 2; ++i) {
-        const engine::Quat expected = engine::Euler({level.x, level.y + 80.0f, level.z});
-        EXPECT_LT(engine::Angle(cycle->paddleMeshes[i]->transform().rotation(), expected), 0.1f)
-            << "pedal " << i;
+        EXPECT_LT(PedalTilt(i), 0.1f) << "pedal " << i;
     }
     const engine::FullBodyBipedIK& ik = *cycle->IK;
     EXPECT_FLOAT_EQ(ik.rightFootEffector.positionWeight, 1.0f);
@@ -158,6 +163,31 @@ TEST_F(CycleControllerTest, PedalsStayLevelAndTheRidersFeetStayOnThem) {
         engine::Quat rotation;
         Wheel(i).GetWorldPose(position, rotation);
         EXPECT_LT(engine::Distance(cycle->wheelMeshes[i]->transform().position(), position), 0.05f);
+    }
+}
+
+TEST_F(CycleControllerTest, PedalsOnTheTurningCrankAreLevelInEveryFrame) {
+    cycle->paddleReferenceRotation->SetLocalEulerAngles(Vec3(0.0f, 10.0f, 0.0f));
+    root->SetActive(true);
+    engine::Input::SetAxisRaw("Vertical", 0.0f);
+    Step(1, kStep);
+    for (float crankAngle : {0.0f, 37.0f, 90.0f, 180.0f, 275.0f}) {
+        SCOPED_TRACE(crankAngle);
+        engine::Transform& crank = cycle->paddleMesh->transform();
+        crank.SetLocalEulerAngles(Vec3(crankAngle, 0.0f, 0.0f));
+        for (float forward : {1.0f, 0.4f}) {
+            engine::Input::SetAxisRaw("Vertical", forward);
+            for (int frame = 0; frame < 10; ++frame) {
+                const engine::Quat before = crank.localRotation();
+                Step(1, kStep);
+                ASSERT_NEAR(engine::Angle(before, crank.localRotation()), forward * 5.0f, 1e-2f)
+                    << "the crank turns in this frame";
+                for (int i = 0; i < 2; ++i) {
+                    ASSERT_LT(PedalTilt(i), 0.1f)
+                        << "pedal " << i << ", forward " << forward << ", frame " << frame;
+                }
+            }
+        }
     }
 }
 
