@@ -31,17 +31,36 @@ protected:
 
 TEST_F(SaveLoadDataTest, StreamsOfTheDotNetRuntimeReadAsItsRecordsAndOursMatchTheirBytes) {
     for (const std::string kind : {"default", "changed", "shared", "nulls"}) {
-        const std::string corpus = ReadBytes(SaveCorpusFile(kind));
-        ASSERT_FALSE(corpus.empty()) << kind;
-        const auto read = SaveLoadData::Deserialize(corpus, kind);
-        ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
-        EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind)) << kind;
-        // The shared stream refers to one category object from two slots; our record holds two
-        // equal copies, which we write as two objects.
-        if (std::string(kind) != "shared") {
-            EXPECT_EQ(SaveLoadData::Serialize(SaveRecord(kind)), corpus) << kind;
+        for (const std::string& types : testing_support::kSaveTypeStyles) {
+            SCOPED_TRACE(kind + ", types " + types);
+            const std::string corpus = ReadBytes(SaveCorpusFile(kind, types));
+            ASSERT_FALSE(corpus.empty());
+            const auto read = SaveLoadData::Deserialize(corpus, kind);
+            ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
+            EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind));
+            // We write every class with its members' types. The shared stream refers to one
+            // category object from two slots; our record holds two equal copies, which we write
+            // as two objects.
+            if (types == "full" && kind != "shared") {
+                EXPECT_EQ(SaveLoadData::Serialize(SaveRecord(kind)), corpus);
+            }
         }
     }
+}
+
+TEST_F(SaveLoadDataTest, AStreamWithoutMemberTypesNamesOnlyTheRecordsClasses) {
+    // The default record's stream without types, with one class renamed and one member renamed:
+    // neither has types the reader could take.
+    const std::string corpus = ReadBytes(SaveCorpusFile("default", "when-needed"));
+    std::string otherClass = corpus;
+    otherClass.replace(otherClass.find("\x0aPlayerData"), 11, "\x0aPlayerDatX");
+    std::string otherMember = corpus;
+    otherMember.replace(otherMember.find("\x0bPlayerCoins"), 12, "\x0bPlayerCoinZ");
+    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherClass, "Koravelle.Data")),
+              "Koravelle.Data: offset 227: class PlayerDatX is written without its members' "
+              "types, and it is not a class the reader knows");
+    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherMember, "Koravelle.Data")),
+              "Koravelle.Data: offset 227: class PlayerData has no member PlayerCoinZ");
 }
 
 TEST_F(SaveLoadDataTest, ARecordSavedIsLoadedBackAndTheFilePathIsBesideTheSettings) {
