@@ -8,6 +8,7 @@
 
 #include "engine/settings/Settings.h"
 #include "tests/interop/SaveRecords.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -123,6 +124,67 @@ TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideUnderAFreeNameWithTheReason)
     expected.push_back("Koravelle.Data.broken.5");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FileNames(Folder()), expected);
+}
+
+TEST_F(SaveLoadDataTest, WhatIsNotARegularFileWithinTheLimitIsKeptAsideUnread) {
+    for (const testing_support::StandIn standIn : testing_support::kStandIns) {
+        SCOPED_TRACE(testing_support::Name(standIn));
+        const fs::path file = data.path() / testing_support::Name(standIn) / "Koravelle.Data";
+        testing_support::MakeStandIn(file, standIn);
+        log->Clear();
+        std::optional<GameData> loaded;
+        {
+            testing_support::AllocationMeter meter;
+            loaded = SaveLoadData::LoadData(file);
+            EXPECT_LT(meter.Peak(), 64 * 1024) << "nothing of the file is read";
+        }
+        EXPECT_FALSE(loaded.has_value());
+        const fs::path kept = file.string() + ".broken";
+        EXPECT_TRUE(fs::symlink_status(kept).type() != fs::file_type::not_found);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        const std::vector<std::string> errors = log->Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("'" + file.string() + "' cannot be read (" +
+                                 (standIn == testing_support::StandIn::HugeFile
+                                      ? "too large: 2147483648 bytes, more than the 262144 bytes "
+                                        "(256 KiB) such a file may be"
+                                      : "not a regular file")),
+                  std::string::npos)
+            << errors[0];
+    }
+}
+
+TEST_F(SaveLoadDataTest, RunningOutOfMemoryWhileReadingIsAnUnreadableFileKeptAside) {
+    // Fails one allocation after another point of the read, from the first on, until a read
+    // needs no more than it was given.
+    const fs::path file = SaveLoadData::FilePath();
+    for (std::size_t past = 0, reads = 0;; past += 997, ++reads) {
+        SCOPED_TRACE(past);
+        ASSERT_LT(reads, 1000u);
+        ASSERT_TRUE(SaveLoadData::SaveData(SaveRecord("changed")));
+        log->Clear();
+        std::optional<GameData> loaded;
+        bool failed = false;
+        {
+            testing_support::AllocationMeter meter;
+            meter.FailPast(past);
+            ASSERT_NO_THROW(loaded = SaveLoadData::LoadData(file));
+            failed = meter.Failed();
+        }
+        if (!failed) {
+            ASSERT_TRUE(loaded.has_value());
+            EXPECT_TRUE(*loaded == SaveRecord("changed"));
+            EXPECT_GT(reads, 3u);
+            break;
+        }
+        EXPECT_FALSE(loaded.has_value());
+        EXPECT_TRUE(
+            log->Contains("'" + file.string() + "' cannot be read (", engine::LogLevel::Error));
+        EXPECT_TRUE(log->Contains("not enough memory", engine::LogLevel::Error));
+        const fs::path kept = Folder() / "Koravelle.Data.broken";
+        EXPECT_EQ(ReadBytes(kept), SaveLoadData::Serialize(SaveRecord("changed")));
+        fs::remove(kept);
+    }
 }
 
 TEST_F(SaveLoadDataTest, AFailedSaveKeepsTheOldFileWholeAndSaysWhy) {
