@@ -543,7 +543,7 @@ private:
         object.element = element;
         object.lengths = std::move(lengths);
         std::vector<RawValue> values;
-        values.reserve(std::min<std::size_t>(total, Remaining()));
+        values.reserve(static_cast<std::size_t>(total));  // charged above
         while (values.size() < total) {
             if (element.kind == BinaryType::Primitive) {
                 values.push_back(PrimitiveValue(element.primitive));
