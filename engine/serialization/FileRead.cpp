@@ -88,9 +88,10 @@ std::variant<std::string, FileReadFailure> ReadWholeFile(
     if (fd < 0) {
         return CannotOpen(errno);
     }
-    const Descriptor open{fd};
+    const Descriptor closer{fd};
     if (::fstat(fd, &info) != 0) {
-        return CannotOpen(errno);
+        const int error = errno;
+        return CannotOpen(error);
     }
     if (!S_ISREG(info.st_mode)) {
         return NotRegular(info.st_mode);
@@ -114,8 +115,9 @@ std::variant<std::string, FileReadFailure> ReadWholeFile(
                 continue;
             }
             if (n < 0) {
+                const int error = errno;
                 return FileReadFailure{FileReadProblem::ReadFailed,
-                                       std::string("cannot be read: ") + std::strerror(errno) +
+                                       std::string("cannot be read: ") + std::strerror(error) +
                                            " (after " + std::to_string(bytes.size()) + " bytes)"};
             }
             if (n == 0) {
