@@ -7,7 +7,8 @@
 #   0 math                          vectors and rotations
 #   1 core settings serialization   objects, lifecycle, the frame, the type registry; the
 #                                   world's settings store (it logs through core); object
-#                                   graphs in files and the atomic file writes both stores use
+#                                   graphs in files, the atomic file writes both stores use and
+#                                   the bounded file read every reader uses
 #   2 scene input                   scene files and loading; named axes, buttons, the screen
 #   3 physics animation ui          the modules that components of a scene are made of
 #   4 cameras ik tween              built on physics, animation and the widgets

@@ -4,9 +4,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
+
+#include "engine/serialization/FileRead.h"
 
 namespace engine {
 namespace {
@@ -291,37 +292,11 @@ void JsonValue::Fail(const std::string& what) const {
 
 std::optional<std::string> ReadContentFile(const std::filesystem::path& path, std::string& text,
                                            const std::function<void(float)>& progress) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        return path.string() + ": cannot be opened";
+    auto read = ReadWholeFile(path, kMostContentFileBytes, progress);
+    if (auto* failure = std::get_if<FileReadFailure>(&read)) {
+        return path.string() + ": " + failure->what;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        return path.string() + ": not a regular file (a folder, pipe or device); it is not read";
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return path.string() + ": cannot be opened";
-    }
-    const std::uintmax_t expected = std::filesystem::file_size(path, error);
-    text.clear();
-    // Read to the end rather than to the size found above, which a writer may change.
-    constexpr std::size_t kChunk = 64 * 1024;
-    std::vector<char> chunk(kChunk);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(kChunk));
-        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (progress && !error && expected > 0) {
-            progress(
-                std::min(1.0f, static_cast<float>(text.size()) / static_cast<float>(expected)));
-        }
-    }
-    if (in.bad()) {
-        return path.string() + ": read failed after " + std::to_string(text.size()) + " bytes";
-    }
-    if (progress) {
-        progress(1.0f);
-    }
+    text = std::get<std::string>(std::move(read));
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -107,9 +108,15 @@ std::string PointerKey(std::string_view key);
 /// step out of its folder nor name another kind of path.
 bool IsPlainFileName(const std::string& name);
 
-/// Reads a regular file whole into `text`; the error otherwise ("<file>: cannot be opened").
-/// Folders, named pipes and devices are refused without being opened, so that a read never
-/// waits for a writer. `progress` gets the fraction read so far, from 0 to 1.
+/// The largest content file (scene, asset, controller, timeline, deployment settings) that is
+/// read: many times the largest shipped scene, and small enough that a stray huge file is
+/// refused at once rather than read into memory.
+inline constexpr std::uint64_t kMostContentFileBytes = std::uint64_t{64} << 20;
+
+/// Reads a regular file of at most kMostContentFileBytes whole into `text` (ReadWholeFile); the
+/// error otherwise ("<file>: cannot be opened", "<file>: not a regular file but a named pipe;
+/// it is not read", "<file>: too large: ..."). `progress` gets the fraction read so
+/// far, from 0 to 1.
 std::optional<std::string> ReadContentFile(const std::filesystem::path& path, std::string& text,
                                            const std::function<void(float)>& progress = {});
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -125,9 +126,37 @@ struct ArrayObject {
 /// ones, and runs of null array elements are written as one record.
 std::string Write(const Value& root);
 
+/// A class that a stream may describe without its members' types, as the formatter writes
+/// classes when it is asked to write types only where they are needed (ClassWithMembers and
+/// SystemClassWithMembers records): the reader takes the types from here, by the class's name.
+struct ClassLayout {
+    std::string name;
+    /// Each member's name and type.
+    std::vector<std::pair<std::string, MemberType>> members;
+};
+
+/// How much memory Read may use for a stream of `streamBytes` bytes: kReadBaseBytes plus
+/// kReadBytesPerStreamByte for each byte of the stream.
+inline constexpr std::uint64_t kReadBaseBytes = std::uint64_t{256} << 10;
+inline constexpr std::uint64_t kReadBytesPerStreamByte = 64;
+constexpr std::uint64_t ReadBudget(std::uint64_t streamBytes) {
+    return kReadBaseBytes + kReadBytesPerStreamByte * streamBytes;
+}
+
 /// The root of the graph in `bytes`, or an error naming the offset and what was wrong there.
 /// Every length, count and reference is checked against the stream before anything is made for
-/// it; cycles, references to missing objects and anything past the end are errors.
-std::variant<Value, std::string> Read(std::string_view bytes);
+/// it; cycles, references to missing objects and anything past the end are errors. A class
+/// written without its members' types is read with the types of the class of its name in
+/// `known`; a class that is not there is an error.
+///
+/// Memory is bounded by the stream's size: the records as read, together with the graph as it
+/// would be if every shared object and string were copied for each place that refers to it (as a
+/// reader into plain values does), may take at most ReadBudget(bytes.size()) bytes; a stream that
+/// claims more (a string referred to from many places, long runs of nulls, wide arrays) is
+/// refused before its graph is built. The game's saves take about 30 bytes for each byte of
+/// stream, 55 with long runs of nulls. Running out of memory all the same is reported as an error
+/// too, never thrown.
+std::variant<Value, std::string> Read(std::string_view bytes,
+                                      std::span<const ClassLayout> known = {});
 
 }  // namespace engine::nrbf

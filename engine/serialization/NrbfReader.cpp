@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <limits>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,12 +20,30 @@ const Member* ClassObject::Find(std::string_view memberName) const {
 
 namespace {
 
-/// Elements of all arrays of one stream together. Runs of nulls cost a few bytes of stream for
-/// any number of elements, so the stream's length alone does not bound them.
-constexpr std::size_t kMaxElements = std::size_t{1} << 20;
 /// Records nested inside records, and objects nested inside objects when the graph is built.
 constexpr int kMaxDepth = 200;
 constexpr int kMaxRank = 32;
+
+// ---- What memory costs ----
+// The budget counts what the reader allocates: the records as read (RawObject and the tables),
+// and the graph it builds with every shared object and string counted once for each reference,
+// as a reader into plain values copies them. The figures are upper bounds of the real sizes.
+
+/// What the allocator adds to each block.
+constexpr std::uint64_t kBlockOverhead = 16;
+/// A node of a hash table, beyond the value it holds.
+constexpr std::uint64_t kNodeOverhead = 32;
+/// The shared control block of an object made with make_shared.
+constexpr std::uint64_t kSharedOverhead = 16;
+
+/// The heap bytes of a string of `length` bytes: none while it fits inside the string itself.
+constexpr std::uint64_t StringHeap(std::size_t length) {
+    return length < sizeof(std::string) / 2 ? 0 : length + 1 + kBlockOverhead;
+}
+
+std::uint64_t TypeHeap(const MemberType& type) {
+    return StringHeap(type.className.size()) + StringHeap(type.library.size());
+}
 
 struct ReadError {
     std::string message;
@@ -42,6 +62,8 @@ struct ClassInfo {
     std::string library;
     std::vector<std::string> names;
     std::vector<MemberType> types;
+    /// What each object of the class takes in the graph, its members' values apart.
+    std::uint64_t objectBytes = 0;
 };
 
 /// An object as the stream holds it, before references are resolved.
@@ -82,7 +104,8 @@ std::string RecordName(std::uint8_t type) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : in_(bytes) {}
+    Reader(std::string_view bytes, std::span<const ClassLayout> known)
+        : in_(bytes), known_(known), budget_(ReadBudget(bytes.size())) {}
 
     Value Run() {
         if (in_.empty()) {
@@ -120,7 +143,13 @@ public:
         if (pos_ != in_.size()) {
             Fail(pos_, std::to_string(in_.size() - pos_) + " bytes follow the MessageEnd record");
         }
-        return Resolve({root, rootOffset}, 0);
+        const Reference rootReference{root, rootOffset};
+        if (Measure(rootReference, 0) > budget_ - spent_) {
+            Fail(rootOffset, "the objects would take more than the " + std::to_string(budget_) +
+                                 " bytes of memory that a stream of " + std::to_string(in_.size()) +
+                                 " bytes may take");
+        }
+        return Build(rootReference);
     }
 
 private:
@@ -147,6 +176,10 @@ private:
             bits |= std::uint64_t{static_cast<std::uint8_t>(in_[pos_++])} << (8 * i);
         }
         return bits;
+    }
+    void Skip(std::size_t count) {
+        Need(count);
+        pos_ += count;
     }
     std::int32_t Int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bits(4))); }
     /// A count or length, which must not be negative.
@@ -196,7 +229,9 @@ private:
     Primitive PrimitiveValue(PrimitiveType type) {
         Primitive value{type, 0, {}};
         if (type == PrimitiveType::Decimal) {
+            const std::size_t offset = pos_;
             value.text = String();
+            Charge(offset, StringHeap(value.text.size()));
         } else if (type == PrimitiveType::Char) {
             const std::size_t offset = pos_;
             const std::uint8_t lead = Byte();
@@ -259,12 +294,20 @@ private:
     void Library(std::size_t offset) {
         const std::int32_t id = Int32();
         std::string name = String();
+        Charge(offset, 1,
+               sizeof(std::pair<const std::int32_t, std::string>) + kNodeOverhead +
+                   StringHeap(name.size()));
         if (!libraries_.emplace(id, std::move(name)).second) {
             Fail(offset, "library " + std::to_string(id) + " is named twice");
         }
     }
 
     RawObject& Define(std::size_t offset, std::int32_t id) {
+        // The object's entry here and its entries in the tables of Measure and Build.
+        Charge(offset, 1,
+               sizeof(std::pair<const std::int32_t, RawObject>) +
+                   sizeof(std::pair<const std::int32_t, std::uint64_t>) +
+                   sizeof(std::pair<const std::int32_t, Value>) + 3 * kNodeOverhead);
         const auto [it, added] = objects_.try_emplace(id);
         if (!added) {
             Fail(offset, "object " + std::to_string(id) + " is defined twice");
@@ -273,13 +316,14 @@ private:
         return it->second;
     }
 
-    /// Takes elements of the stream-wide budget for an array, before any are made.
-    void Budget(std::size_t offset, std::uint64_t elements) {
-        if (elements > kMaxElements - elements_) {
-            Fail(offset, "the arrays hold more than " + std::to_string(kMaxElements) +
-                             " elements together");
+    /// Takes `count` times `each` bytes of the budget, before they are allocated.
+    void Charge(std::size_t offset, std::uint64_t count, std::uint64_t each = 1) {
+        if (each != 0 && count > (budget_ - spent_) / each) {
+            Fail(offset, "reading it would take more than the " + std::to_string(budget_) +
+                             " bytes of memory that a stream of " + std::to_string(in_.size()) +
+                             " bytes may take");
         }
-        elements_ += static_cast<std::size_t>(elements);
+        spent_ += count * each;
     }
 
     /// The value that a record of `type` (its type byte read already, at `offset`) stands for
@@ -306,6 +350,7 @@ private:
                 RawObject& object = Define(offset, id);
                 object.isString = true;
                 object.text = String();
+                Charge(offset, StringHeap(object.text.size()));
                 return Reference{id, offset};
             }
             case RecordType::ClassWithId:
@@ -331,6 +376,7 @@ private:
         const bool system = type == RecordType::SystemClassWithMembersAndTypes ||
                             type == RecordType::SystemClassWithMembers;
         const std::int32_t id = Int32();
+        Charge(offset, 1, sizeof(ClassInfo) + kSharedOverhead);
         auto info = std::make_shared<ClassInfo>();
         info->name = String();
         const std::size_t countOffset = pos_;
@@ -340,9 +386,14 @@ private:
             Fail(countOffset, std::to_string(count) + " members do not fit in the " +
                                   std::to_string(Remaining()) + " bytes left");
         }
+        // The names and types.
+        Charge(countOffset, static_cast<std::uint64_t>(count),
+               sizeof(std::string) + sizeof(MemberType) + sizeof(BinaryType));
         info->names.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
+            const std::size_t nameOffset = pos_;
             info->names.push_back(String());
+            Charge(nameOffset, StringHeap(info->names.back().size()));
         }
         info->types.resize(static_cast<std::size_t>(count));
         if (typed) {
@@ -352,18 +403,54 @@ private:
                 kinds.push_back(BinaryTypeByte());
             }
             for (std::int32_t i = 0; i < count; ++i) {
-                info->types[static_cast<std::size_t>(i)] =
-                    TypeInfo(kinds[static_cast<std::size_t>(i)]);
+                const std::size_t typeOffset = pos_;
+                MemberType& memberType = info->types[static_cast<std::size_t>(i)];
+                memberType = TypeInfo(kinds[static_cast<std::size_t>(i)]);
+                Charge(typeOffset, TypeHeap(memberType));
             }
+        } else {
+            KnownTypes(offset, *info);
         }
         if (!system) {
             info->library = LibraryName(pos_, Int32());
         }
+        // What Build makes for each object of the class.
+        info->objectBytes = sizeof(ClassObject) + kSharedOverhead + StringHeap(info->name.size()) +
+                            StringHeap(info->library.size()) +
+                            static_cast<std::uint64_t>(count) * sizeof(Member);
+        for (std::size_t i = 0; i < info->names.size(); ++i) {
+            info->objectBytes += StringHeap(info->names[i].size()) + TypeHeap(info->types[i]);
+        }
+        Charge(offset, StringHeap(info->name.size()) + StringHeap(info->library.size()) +
+                           sizeof(std::pair<const std::int32_t, std::shared_ptr<ClassInfo>>) +
+                           kNodeOverhead);
         RawObject& object = Define(offset, id);
         object.info = info;
         classes_[id] = std::move(info);
         Members(id, depth);
         return Reference{id, offset};
+    }
+
+    /// The types of the members of a class that the record names without them, from the class of
+    /// that name among the known ones.
+    void KnownTypes(std::size_t offset, ClassInfo& info) {
+        const auto layout = std::find_if(known_.begin(), known_.end(),
+                                         [&](const ClassLayout& c) { return c.name == info.name; });
+        if (layout == known_.end()) {
+            Fail(offset, "class " + info.name +
+                             " is written without its members' types, and it is not a class the "
+                             "reader knows");
+        }
+        for (std::size_t i = 0; i < info.names.size(); ++i) {
+            const auto member =
+                std::find_if(layout->members.begin(), layout->members.end(),
+                             [&](const auto& known) { return known.first == info.names[i]; });
+            if (member == layout->members.end()) {
+                Fail(offset, "class " + info.name + " has no member " + info.names[i]);
+            }
+            info.types[i] = member->second;
+            Charge(offset, TypeHeap(info.types[i]));
+        }
     }
 
     RawValue ClassWithId(std::size_t offset, int depth) {
@@ -382,7 +469,9 @@ private:
 
     /// The member values of class object `id`, after its metadata.
     void Members(std::int32_t id, int depth) {
-        const ClassInfo& info = *objects_.at(id).info;
+        const RawObject& object = objects_.at(id);
+        const ClassInfo& info = *object.info;
+        Charge(object.offset, info.types.size(), sizeof(RawValue));
         std::vector<RawValue> values;
         values.reserve(info.types.size());
         for (const MemberType& type : info.types) {
@@ -417,14 +506,18 @@ private:
             for (std::int32_t i = 0; i < rank; ++i) {
                 lengths.push_back(Count("an array length"));
                 total *= static_cast<std::uint64_t>(lengths.back());
-                if (total > kMaxElements) {
-                    Budget(rankOffset, total);
+                // Each element takes a value in the records and one in the graph; checked at each
+                // dimension, so that the product never overflows.
+                if (total > budget_ / (sizeof(RawValue) + sizeof(Value))) {
+                    Charge(rankOffset, total, sizeof(RawValue) + sizeof(Value));
                 }
             }
             if (shape >= static_cast<std::uint8_t>(ArrayShape::SingleOffset)) {
-                Bits(4 * rank);  // lower bounds: the elements are kept from the first on
+                Skip(4 * static_cast<std::size_t>(rank));  // lower bounds: kept from the first on
             }
+            const std::size_t typeOffset = pos_;
             element = TypeInfo(BinaryTypeByte());
+            Charge(typeOffset, TypeHeap(element));
         } else {
             lengths.push_back(Count("an array length"));
             total = static_cast<std::uint64_t>(lengths.back());
@@ -444,12 +537,13 @@ private:
                                  " bytes left");
             }
         }
-        Budget(offset, total);
+        Charge(offset, total, sizeof(RawValue));
+        Charge(offset, lengths.size(), sizeof(std::int32_t));
         RawObject& object = Define(offset, id);
         object.element = element;
         object.lengths = std::move(lengths);
         std::vector<RawValue> values;
-        values.reserve(std::min<std::size_t>(total, Remaining()));
+        values.reserve(static_cast<std::size_t>(total));  // charged above
         while (values.size() < total) {
             if (element.kind == BinaryType::Primitive) {
                 values.push_back(PrimitiveValue(element.primitive));
@@ -478,17 +572,10 @@ private:
 
     // ---- Building the graph ----
 
-    Value Build(const RawValue& raw, int depth) {
-        if (const auto* primitive = std::get_if<Primitive>(&raw)) {
-            return *primitive;
-        }
-        if (const auto* reference = std::get_if<Reference>(&raw)) {
-            return Resolve(*reference, depth + 1);
-        }
-        return Null{};
-    }
-
-    Value Resolve(const Reference& reference, int depth) {
+    /// What the graph below `reference` takes with every shared object and string counted for
+    /// each reference to it, at most the budget plus one (sums stop there). Checks the graph on
+    /// the way, so that Build can trust it: references to missing objects, cycles, depth.
+    std::uint64_t Measure(const Reference& reference, int depth) {
         const auto it = objects_.find(reference.id);
         if (it == objects_.end()) {
             Fail(reference.offset, "a reference to object " + std::to_string(reference.id) +
@@ -496,17 +583,46 @@ private:
         }
         const RawObject& raw = it->second;
         if (raw.isString) {
-            return raw.text;
+            return StringHeap(raw.text.size());
         }
-        if (const auto done = built_.find(reference.id); done != built_.end()) {
+        if (const auto done = measured_.find(reference.id); done != measured_.end()) {
             return done->second;
         }
         if (depth > kMaxDepth) {
             Fail(raw.offset, "objects are nested deeper than " + std::to_string(kMaxDepth));
         }
-        if (!building_.insert(reference.id).second) {
+        if (!measuring_.insert(reference.id).second) {
             Fail(reference.offset,
                  "object " + std::to_string(reference.id) + " contains itself (a cycle)");
+        }
+        const std::uint64_t most = budget_ + 1;
+        std::uint64_t bytes = raw.info != nullptr
+                                  ? raw.info->objectBytes
+                                  : sizeof(ArrayObject) + kSharedOverhead + TypeHeap(raw.element) +
+                                        raw.lengths.size() * sizeof(std::int32_t) +
+                                        raw.values.size() * sizeof(Value);
+        for (const RawValue& value : raw.values) {
+            if (const auto* primitive = std::get_if<Primitive>(&value)) {
+                bytes += StringHeap(primitive->text.size());
+            } else if (const auto* child = std::get_if<Reference>(&value)) {
+                bytes += Measure(*child, depth + 1);
+            }
+            bytes = std::min(bytes, most);
+        }
+        measuring_.erase(reference.id);
+        measured_.emplace(reference.id, bytes);
+        return bytes;
+    }
+
+    /// The graph below `reference`, which Measure has checked. Objects that the stream shares
+    /// stay shared.
+    Value Build(const Reference& reference) {
+        const RawObject& raw = objects_.at(reference.id);
+        if (raw.isString) {
+            return raw.text;
+        }
+        if (const auto done = built_.find(reference.id); done != built_.end()) {
+            return done->second;
         }
         Value value;
         if (raw.info != nullptr) {
@@ -516,7 +632,7 @@ private:
             object->members.reserve(raw.values.size());
             for (std::size_t i = 0; i < raw.values.size(); ++i) {
                 object->members.push_back(
-                    {raw.info->names[i], raw.info->types[i], Build(raw.values[i], depth)});
+                    {raw.info->names[i], raw.info->types[i], Build(raw.values[i])});
             }
             value = std::move(object);
         } else {
@@ -525,32 +641,48 @@ private:
             array->lengths = raw.lengths;
             array->items.reserve(raw.values.size());
             for (const RawValue& item : raw.values) {
-                array->items.push_back(Build(item, depth));
+                array->items.push_back(Build(item));
             }
             value = std::move(array);
         }
-        building_.erase(reference.id);
         built_.emplace(reference.id, value);
         return value;
     }
 
+    Value Build(const RawValue& raw) {
+        if (const auto* primitive = std::get_if<Primitive>(&raw)) {
+            return *primitive;
+        }
+        if (const auto* reference = std::get_if<Reference>(&raw)) {
+            return Build(*reference);
+        }
+        return Null{};
+    }
+
     std::string_view in_;
+    std::span<const ClassLayout> known_;
+    const std::uint64_t budget_;
+    /// Bytes of the budget taken so far by the records as read.
+    std::uint64_t spent_ = 0;
     std::size_t pos_ = 0;
-    std::size_t elements_ = 0;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> classes_;
     std::unordered_map<std::int32_t, RawObject> objects_;
+    std::unordered_map<std::int32_t, std::uint64_t> measured_;
+    std::unordered_set<std::int32_t> measuring_;
     std::unordered_map<std::int32_t, Value> built_;
-    std::unordered_set<std::int32_t> building_;
 };
 
 }  // namespace
 
-std::variant<Value, std::string> Read(std::string_view bytes) {
+std::variant<Value, std::string> Read(std::string_view bytes, std::span<const ClassLayout> known) {
     try {
-        return Reader(bytes).Run();
+        return Reader(bytes, known).Run();
     } catch (const ReadError& error) {
         return error.message;
+    } catch (const std::bad_alloc&) {
+        return "there is not enough memory to read a stream of " + std::to_string(bytes.size()) +
+               " bytes";
     }
 }
 

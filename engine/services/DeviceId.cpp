@@ -3,14 +3,14 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <variant>
 
 #include <sys/random.h>
 
 #include "engine/core/Log.h"
 #include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/FileRead.h"
 
 namespace engine {
 namespace {
@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "device-id";
+/// The largest device id file that is read: an id and a line break take 37 bytes.
+constexpr std::uint64_t kMostFileBytes = 4096;
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -84,30 +86,38 @@ bool IsUuid(const std::string& text) {
 std::string LoadOrCreateDeviceId(const fs::path& dataFolder) {
     const fs::path file = dataFolder / kFileName;
     RemoveStaleTemporaries(file);
-    std::error_code error;
-    if (fs::symlink_status(file, error).type() != fs::file_type::not_found) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string id = text.str();
-        if (!id.empty() && id.back() == '\n') {
-            id.pop_back();
+    auto read = ReadWholeFile(file, kMostFileBytes);
+    const auto* failure = std::get_if<FileReadFailure>(&read);
+    if (failure == nullptr || failure->problem != FileReadProblem::Missing) {
+        std::string reason;
+        if (failure != nullptr) {
+            reason = failure->what;
+        } else {
+            std::string& id = std::get<std::string>(read);
+            if (!id.empty() && id.back() == '\n') {
+                id.pop_back();
+            }
+            if (IsUuid(id)) {
+                return id;
+            }
+            reason = "it does not hold an id";
         }
-        if (in && IsUuid(id)) {
-            return id;
-        }
+        // Whatever stands there (a damaged file, a pipe, a link to a device) is moved aside, not
+        // opened again: the next start finds the new file.
+        std::error_code error;
         const fs::path kept = FreeAsidePath(file, ".damaged");
         fs::rename(file, kept, error);
         if (error) {
-            Log::Error("Device id: " + Quoted(file) + " is damaged and cannot be moved to " +
-                       Quoted(kept) + " (" + error.message() +
+            Log::Error("Device id: " + Quoted(file) + " is refused (" + reason +
+                       ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
                        "); using a new id for this session only");
             return NewUuid();
         }
-        Log::Warning("Device id: " + Quoted(file) + " is damaged; kept it as " + Quoted(kept) +
-                     " and made a new id");
+        Log::Warning("Device id: " + Quoted(file) + " is refused (" + reason + "); kept it as " +
+                     Quoted(kept) + " and made a new id");
     }
     const std::string id = NewUuid();
+    std::error_code error;
     fs::create_directories(dataFolder, error);
     const FileWriteFailure written = ReplaceFileAtomically(file, id + "\n");
     if (error || written.failed()) {

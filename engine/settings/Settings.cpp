@@ -4,17 +4,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/FileRead.h"
 
 namespace engine {
 namespace {
@@ -30,38 +26,6 @@ std::string Quoted(const fs::path& path) {
 /// Saving cannot work until the player changes the folder's permissions or mount.
 bool IsReadOnlyError(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
-}
-
-/// Reads a whole file from `fd`; false with errno set when a read fails.
-bool ReadAll(int fd, std::string& bytes) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            return true;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-/// What stands in the file's place when it is not a regular file.
-std::string_view Kind(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "a device";
 }
 
 /// The path from the environment variable `name` joined with `rest`, or empty when the
@@ -145,40 +109,22 @@ void Settings::RemoveStaleTemporaries() {
 }
 
 void Settings::Load() {
-    // Non-blocking, so that a named pipe in the file's place cannot stall the game; a regular
-    // file reads the same either way.
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int openError = errno;
-        std::error_code ignored;
-        // Not found (a missing folder included) is the first run, with nothing stored yet;
-        // an entry that exists but cannot be opened, or a folder that cannot be searched, is not.
-        if (fs::symlink_status(file_, ignored).type() == fs::file_type::not_found) {
-            return;
+    auto read = ReadWholeFile(file_, kMostFileBytes);
+    if (auto* failure = std::get_if<FileReadFailure>(&read)) {
+        switch (failure->problem) {
+            case FileReadProblem::Missing:
+                // The first run (a missing folder included), with nothing stored yet.
+                return;
+            case FileReadProblem::TooLarge:
+                // Nothing the store writes comes near the limit: the file is damaged.
+                KeepAside(failure->what);
+                return;
+            default:
+                RefuseFile(failure->what);
+                return;
         }
-        RefuseFile(std::string("it cannot be read: ") + std::strerror(openError));
-        return;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int statError = errno;
-        ::close(fd);
-        RefuseFile(std::string("it cannot be read: ") + std::strerror(statError));
-        return;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        RefuseFile("it is " + std::string(Kind(info.st_mode)) + ", not a file");
-        return;
-    }
-    std::string bytes;
-    const bool read = ReadAll(fd, bytes);
-    const int readError = errno;
-    ::close(fd);
-    if (!read) {
-        RefuseFile(std::string("it cannot be read: ") + std::strerror(readError));
-        return;
-    }
+    const std::string& bytes = std::get<std::string>(read);
     const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
     if (json.is_discarded()) {
         KeepAside("it is not valid JSON");
@@ -228,8 +174,8 @@ void Settings::KeepAside(std::string_view reason) {
 void Settings::RefuseFile(std::string_view reason) {
     writable_ = false;
     saveProblem_ = "Progress cannot be saved: " + Quoted(file_) + " cannot be read";
-    Log::Error("Settings: " + Quoted(file_) + " is left as it is, as " + std::string(reason) +
-               "; starting with empty settings that will not be saved this session, so that "
+    Log::Error("Settings: " + Quoted(file_) + " is left as it is (" + std::string(reason) +
+               "); starting with empty settings that will not be saved this session, so that "
                "nothing replaces it. Make it a readable file, or move it away to start afresh.");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,15 +17,20 @@ namespace engine {
 /// logged as an error (once for each new reason) and the value is kept in memory (the next change
 /// tries again). A damaged file is renamed aside to `settings.json.damaged` (then `.damaged.1`,
 /// `.damaged.2`, ...; a kept file is never overwritten), a warning names both paths, and the store
-/// starts empty. Something the store cannot read in the file's place (no read permission, a
-/// folder, a named pipe) is left where it is: the store starts empty and saves nothing this
-/// session, so that it never replaces what may be the player's progress. Temporary files that a
+/// starts empty; a file larger than kMostFileBytes counts as damaged and is not read. Something
+/// the store cannot read in the file's place (no read permission, a folder, a named pipe, a
+/// device) is left where it is: the store starts empty and saves nothing this session, so that it
+/// never replaces what may be the player's progress. Temporary files that a
 /// save interrupted by a crash left beside the file are removed when the store opens.
 ///
 /// Used from the main thread only. One store per folder: two stores on the same folder do not
 /// see each other's changes.
 class Settings {
 public:
+    /// The largest settings file that is read (1 MiB): thousands of times what the game's few
+    /// keys take.
+    static constexpr std::uint64_t kMostFileBytes = std::uint64_t{1} << 20;
+
     /// Reads `folder`/settings.json if it exists. The folder is created on the first write.
     explicit Settings(std::filesystem::path folder);
     Settings(const Settings&) = delete;

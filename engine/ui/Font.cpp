@@ -1,10 +1,11 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/serialization/FileRead.h"
 #include "engine/ui/RichText.h"
 
 // The rasteriser is compiled here with internal linkage, so that no other part of the program
@@ -48,6 +49,8 @@ bool LooksLikeFont(const std::vector<unsigned char>& data) {
     return true;
 }
 constexpr int kCharacterCount = 256 - kFirstCharacter;  // ASCII and Latin-1
+/// The largest font file that is read; the fonts in use take well under 1 MiB.
+constexpr std::uint64_t kMostFontBytes = std::uint64_t{32} << 20;
 
 }  // namespace
 
@@ -57,13 +60,13 @@ std::filesystem::path Font::DefaultPath(bool bold) {
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float pixelHeight) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Font not loaded: " + file.string() + " cannot be opened");
+    auto read = ReadWholeFile(file, kMostFontBytes);
+    if (const auto* failure = std::get_if<FileReadFailure>(&read)) {
+        Log::Error("Font not loaded: " + file.string() + ": " + failure->what);
         return nullptr;
     }
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    const std::string& bytes = std::get<std::string>(read);
+    const std::vector<unsigned char> data(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     if (!LooksLikeFont(data) || stbtt_InitFont(&info, data.data(), 0) == 0) {
         Log::Error("Font not loaded: " + file.string() + " is not a font file");

@@ -1,13 +1,14 @@
 #include "game/core/SaveLoadData.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/FileRead.h"
 #include "engine/serialization/Nrbf.h"
 #include "engine/settings/Settings.h"
 
@@ -125,6 +126,41 @@ nrbf::Value ToValue(const GameData& data) {
          ClassMember("m_WeaponData", "WeaponData", data.m_WeaponData),
          Int("CurrentEpisode", data.CurrentEpisode), Int("CurrentLevel", data.CurrentLevel),
          ArrayMember("m_EpisodeData", "EpisodeData", data.m_EpisodeData)});
+}
+
+/// The record's classes with their members' names and types, for streams that name the
+/// classes without the types: taken from the default record, in which every class appears.
+const std::vector<nrbf::ClassLayout>& RecordClasses() {
+    static const std::vector<nrbf::ClassLayout> classes = [] {
+        std::vector<nrbf::ClassLayout> found;
+        std::vector<nrbf::Value> pending = {ToValue(GameData())};
+        while (!pending.empty()) {
+            const nrbf::Value value = std::move(pending.back());
+            pending.pop_back();
+            if (const auto* array = std::get_if<std::shared_ptr<nrbf::ArrayObject>>(&value)) {
+                pending.insert(pending.end(), (*array)->items.begin(), (*array)->items.end());
+            }
+            const auto* object = std::get_if<std::shared_ptr<nrbf::ClassObject>>(&value);
+            if (object == nullptr) {
+                continue;
+            }
+            const bool seen = std::any_of(
+                found.begin(), found.end(),
+                [&](const nrbf::ClassLayout& layout) { return layout.name == (*object)->name; });
+            if (!seen) {
+                nrbf::ClassLayout& layout = found.emplace_back();
+                layout.name = (*object)->name;
+                for (const nrbf::Member& member : (*object)->members) {
+                    layout.members.emplace_back(member.name, member.type);
+                }
+            }
+            for (const nrbf::Member& member : (*object)->members) {
+                pending.push_back(member.value);
+            }
+        }
+        return found;
+    }();
+    return classes;
 }
 
 // ---- Reading ----
@@ -357,28 +393,17 @@ bool SaveLoadData::SaveData(const GameData& data, const fs::path& file) {
 }
 
 std::optional<GameData> SaveLoadData::LoadData(const fs::path& file) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(file, error);
-    if (status.type() == fs::file_type::not_found) {
-        engine::Log::Error("No File Found");
+    auto read = engine::ReadWholeFile(file, mostFileBytes);
+    if (const auto* failure = std::get_if<engine::FileReadFailure>(&read)) {
+        if (failure->problem == engine::FileReadProblem::Missing) {
+            engine::Log::Error("No File Found");
+        } else {
+            // A folder, a pipe or a device in the file's place is moved aside unread.
+            KeepAside(file, failure->what);
+        }
         return std::nullopt;
     }
-    // A folder or a pipe in the file's place is not read: a pipe would stall the game.
-    if (!fs::is_regular_file(file, error)) {
-        KeepAside(file, "it is not a regular file");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        KeepAside(file, "it cannot be opened");
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        KeepAside(file, "reading it failed");
-        return std::nullopt;
-    }
-    auto result = Deserialize(bytes, file.filename().string());
+    auto result = Deserialize(std::get<std::string>(read), file.filename().string());
     if (auto* message = std::get_if<std::string>(&result)) {
         KeepAside(file, *message);
         return std::nullopt;
@@ -399,14 +424,18 @@ std::string SaveLoadData::Serialize(const GameData& data) {
 
 std::variant<GameData, std::string> SaveLoadData::Deserialize(std::string_view bytes,
                                                               std::string_view source) {
-    auto graph = nrbf::Read(bytes);
-    if (auto* error = std::get_if<std::string>(&graph)) {
-        return std::string(source) + ": " + *error;
-    }
     try {
+        auto graph = nrbf::Read(bytes, RecordClasses());
+        if (auto* error = std::get_if<std::string>(&graph)) {
+            return std::string(source) + ": " + *error;
+        }
         return Decoder().Game(std::get<nrbf::Value>(graph));
     } catch (const Invalid& invalid) {
         return std::string(source) + ": " + invalid.message;
+    } catch (const std::bad_alloc&) {
+        // The reader bounds what a stream may cost; the system may still have less to give.
+        return std::string(source) + ": there is not enough memory to read its " +
+               std::to_string(bytes.size()) + " bytes";
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,16 +15,25 @@ namespace game {
 /// "Koravelle.Data" in the world's data folder (beside the settings file).
 ///
 /// Writes replace the file atomically, so a crash or a full disk leaves the old record or the
-/// new one. A file that cannot be read or holds no GameData is kept aside as
-/// "Koravelle.Data.broken" (then ".broken.1", ...; a kept file is never overwritten) with an
-/// error naming the reason; should moving it fail, the file stays where it is and no save
-/// replaces it for the rest of the run. Main thread only.
+/// new one. Streams are read with or without their members' types (the formatter's
+/// TypesWhenNeeded style names the record's classes without them). A file that cannot be read or
+/// holds no GameData is kept aside as "Koravelle.Data.broken" (then ".broken.1", ...; a kept
+/// file is never overwritten) with an error naming the reason; should moving it fail, the file
+/// stays where it is and no save replaces it for the rest of the run. That covers anything but a
+/// regular file in its place (not opened), a file larger than mostFileBytes (not read), a stream
+/// that would take more memory than the reader allows for its size (engine::nrbf::ReadBudget:
+/// 256 KiB plus 64 bytes for each byte, so at most about 16 MiB), and running out of memory while
+/// reading. Main thread only.
 class SaveLoadData {
 public:
     static constexpr const char* fileName = "Koravelle.Data";
     /// The library the record's classes are written as belonging to.
     static constexpr const char* libraryName =
         "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    /// The largest save file that is read (256 KiB). The default record takes under 2 KiB, and a
+    /// record grows by a few dozen bytes for each level or weapon.
+    static constexpr std::uint64_t mostFileBytes = std::uint64_t{256} << 10;
 
     /// `<data folder>/Koravelle.Data` of the current world.
     static std::filesystem::path FilePath();

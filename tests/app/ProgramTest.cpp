@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -24,10 +25,13 @@ namespace {
 
 /// Runs the program with these arguments (no shell in between) and returns its exit status;
 /// `withoutDisplay` takes DISPLAY and WAYLAND_DISPLAY out of its environment. With `errors`,
-/// what it writes to its standard error goes to that file instead of nowhere.
+/// what it writes to its standard error goes to that file instead of nowhere. `launcher` comes
+/// before the program on the command line (a command that runs it under limits).
 int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false,
-               const std::filesystem::path& errors = {}) {
+               const std::filesystem::path& errors = {},
+               const std::vector<std::string>& launcher = {}) {
     arguments.insert(arguments.begin(), KORAVELLE_PROGRAM);
+    arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
     for (std::string& a : arguments) {
         argv.push_back(a.data());
@@ -208,6 +212,41 @@ TEST(Program, WritesTheScreenshotOfTheAskedFrameAndExits) {
               0);
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST(Program, StartsWhenPipesAndDevicesStandInPlaceOfItsFiles) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path data = folder.path() / "data";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(::mkfifo((data / "settings.json").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((data / "device-id").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", data / "Koravelle.Data");
+    const std::filesystem::path errors = folder.path() / "errors.txt";
+    // Should a file be waited on or read without end, the time and memory limits end the run.
+    std::vector<std::string> launcher = {"/usr/bin/timeout", "--kill-after=5", "120"};
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves more address space than any limit on it would leave.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    launcher.insert(launcher.end(),
+                    {"/usr/bin/env", "ASAN_OPTIONS=" + std::string(options ? options : "") +
+                                         ":hard_rss_limit_mb=3000"});
+#else
+    launcher.insert(launcher.end(), {"/usr/bin/prlimit", "--as=4000000000", "--"});
+#endif
+    EXPECT_EQ(
+        RunProgram({"--headless", "--level", "1", "--frames", "30", "--data-dir", data.string()},
+                   true, errors, launcher),
+        0);
+    std::ifstream file(errors);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (const std::string& line : {"Settings: '" + (data / "settings.json").string() +
+                                        "' is left as it is (not a regular file but a named pipe",
+                                    "SaveLoadData: '" + (data / "Koravelle.Data").string() +
+                                        "' cannot be read (not a regular file but a device",
+                                    "Device id: '" + (data / "device-id").string() +
+                                        "' is refused (not a regular file but a named pipe"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
 }
 
 }  // namespace

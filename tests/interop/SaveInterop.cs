@@ -1,6 +1,9 @@
 // The save record's classes as the .NET runtime's binary formatter sees them, and a small tool
 // around the formatter that the interop test and the save benchmark drive:
-//   write <kind> <file>       writes the record of that kind (default, changed, shared, nulls)
+//   write <kind> <file> [<types>]
+//                             writes the record of that kind (default, changed, shared, nulls),
+//                             with the formatter's type style "full" (its default) or
+//                             "when-needed" (classes without their members' types)
 //   describe <file>           reads a stream and prints the record, one member a line
 //   describe-kind <kind>      prints the record of that kind the same way
 //   roundtrip <in> <out>      reads a stream and writes what it read
@@ -10,6 +13,7 @@ using System;
 using System.Diagnostics;
 using System.IO;
 using System.Reflection;
+using System.Runtime.Serialization.Formatters;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 
@@ -160,8 +164,14 @@ public static class SaveInterop {
         using (FileStream stream = File.OpenRead(file)) return new BinaryFormatter().Deserialize(stream);
     }
 
-    static void Write(object root, string file) {
-        using (FileStream stream = File.Create(file)) new BinaryFormatter().Serialize(stream, root);
+    static void Write(object root, string file, string types = "full") {
+        BinaryFormatter formatter = new BinaryFormatter();
+        if (types == "when-needed") {
+            formatter.TypeFormat = FormatterTypeStyle.TypesWhenNeeded;
+        } else if (types != "full") {
+            throw new ArgumentException("unknown type style " + types);
+        }
+        using (FileStream stream = File.Create(file)) formatter.Serialize(stream, root);
     }
 
     static int RoundTrip(BinaryFormatter formatter, GameData data) {
@@ -173,8 +183,8 @@ public static class SaveInterop {
 
     public static int Main(string[] args) {
         Console.OutputEncoding = new UTF8Encoding(false);
-        if (args.Length == 3 && args[0] == "write") {
-            Write(Record(args[1]), args[2]);
+        if ((args.Length == 3 || args.Length == 4) && args[0] == "write") {
+            Write(Record(args[1]), args[2], args.Length == 4 ? args[3] : "full");
         } else if (args.Length == 2 && args[0] == "describe") {
             Console.Write(Describe(Read(args[1])));
         } else if (args.Length == 2 && args[0] == "describe-kind") {
@@ -194,7 +204,7 @@ public static class SaveInterop {
             Console.WriteLine((clock.Elapsed.TotalMilliseconds * 1000.0 / count).ToString(
                 System.Globalization.CultureInfo.InvariantCulture) + " " + members);
         } else {
-            Console.Error.WriteLine("usage: write <kind> <file> | describe <file> | describe-kind <kind> | roundtrip <in> <out> | bench <count>");
+            Console.Error.WriteLine("usage: write <kind> <file> [full|when-needed] | describe <file> | describe-kind <kind> | roundtrip <in> <out> | bench <count>");
             return 2;
         }
         return 0;

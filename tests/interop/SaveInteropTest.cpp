@@ -75,14 +75,22 @@ protected:
 
 TEST_F(SaveInterop, BothSidesWriteTheSameStreamsAndReadEachOthers) {
     for (const std::string kind : {"default", "changed", "shared", "nulls"}) {
-        // The runtime's stream of the record: what the corpus keeps, and what we read as it.
-        const fs::path theirs = File(kind + "-theirs.Data");
-        ASSERT_EQ(RunTool({"write", kind, theirs.string()}).status, 0) << kind;
-        const std::string theirBytes = ReadBytes(theirs);
-        EXPECT_EQ(theirBytes, ReadBytes(SaveCorpusFile(kind))) << kind << ": the corpus is stale";
-        const auto read = SaveLoadData::Deserialize(theirBytes, kind);
-        ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
-        EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind)) << kind;
+        // The runtime's streams of the record, with and without the members' types: what the
+        // corpus keeps, and what we read as the record.
+        std::string theirBytes;
+        for (const std::string& types : testing_support::kSaveTypeStyles) {
+            SCOPED_TRACE(kind + ", types " + types);
+            const fs::path theirs = File(kind + "-" + types + "-theirs.Data");
+            ASSERT_EQ(RunTool({"write", kind, theirs.string(), types}).status, 0);
+            const std::string bytes = ReadBytes(theirs);
+            EXPECT_EQ(bytes, ReadBytes(SaveCorpusFile(kind, types))) << "the corpus is stale";
+            const auto read = SaveLoadData::Deserialize(bytes, kind);
+            ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
+            EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind));
+            if (types == "full") {
+                theirBytes = bytes;
+            }
+        }
 
         // Our stream of the record reads on their side as the record they build.
         const fs::path ours = File(kind + "-ours.Data");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/core/GameData.h"
 
@@ -42,9 +43,16 @@ inline game::GameData SaveRecord(const std::string& kind) {
     return data;
 }
 
-/// The streams that the .NET runtime's formatter wrote for each kind, kept in the repository.
-inline std::filesystem::path SaveCorpusFile(const std::string& kind) {
-    return std::filesystem::path(KORAVELLE_SOURCE_DIR) / "tests/interop/corpus" / (kind + ".Data");
+/// The formatter's type styles that the corpus holds streams of: "full" (its default, every
+/// class with its members' types) and "when-needed" (classes without them).
+inline const std::vector<std::string> kSaveTypeStyles = {"full", "when-needed"};
+
+/// The streams that the .NET runtime's formatter wrote for each kind and type style, kept in the
+/// repository ("default.Data", "default.when-needed.Data").
+inline std::filesystem::path SaveCorpusFile(const std::string& kind,
+                                            const std::string& types = "full") {
+    return std::filesystem::path(KORAVELLE_SOURCE_DIR) / "tests/interop/corpus" /
+           (kind + (types == "full" ? "" : "." + types) + ".Data");
 }
 
 }  // namespace testing_support

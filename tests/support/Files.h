@@ -1,11 +1,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 // Reading and writing whole files for the tests of the stores of the player's data.
 
@@ -33,5 +36,50 @@ inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+/// What may stand where the game expects one of its files, none of which a reader may wait on
+/// or read whole.
+enum class StandIn {
+    /// A named pipe without a writer: opening it for reading waits for ever.
+    NamedPipe,
+    /// A link to /dev/zero: reading it never ends.
+    LinkToDevice,
+    /// A sparse file of 2 GiB (no disk space taken): reading it takes 2 GiB of memory.
+    HugeFile,
+};
+
+inline constexpr std::uintmax_t kHugeFileBytes = std::uintmax_t{2} << 30;
+
+inline const char* Name(StandIn standIn) {
+    switch (standIn) {
+        case StandIn::NamedPipe:
+            return "a named pipe";
+        case StandIn::LinkToDevice:
+            return "a link to /dev/zero";
+        case StandIn::HugeFile:
+            return "a sparse file of 2 GiB";
+    }
+    return "";
+}
+
+/// Makes `standIn` at `path` (which must not exist), making its folder first.
+inline void MakeStandIn(const std::filesystem::path& path, StandIn standIn) {
+    std::filesystem::create_directories(path.parent_path());
+    switch (standIn) {
+        case StandIn::NamedPipe:
+            ::mkfifo(path.c_str(), 0644);
+            break;
+        case StandIn::LinkToDevice:
+            std::filesystem::create_symlink("/dev/zero", path);
+            break;
+        case StandIn::HugeFile:
+            std::ofstream(path, std::ios::binary) << "x";
+            std::filesystem::resize_file(path, kHugeFileBytes);
+            break;
+    }
+}
+
+inline const std::vector<StandIn> kStandIns = {StandIn::NamedPipe, StandIn::LinkToDevice,
+                                               StandIn::HugeFile};
 
 }  // namespace testing_support

@@ -11,6 +11,8 @@
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneFile.h"
+#include "tests/support/AllocationMeter.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -156,6 +158,21 @@ TEST(JsonReader, OnlyRegularFilesAreReadAndOthersAreRefusedWithoutWaiting) {
     EXPECT_EQ(ErrorOf(read), "(read)");
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 1.0f);
+}
+
+TEST(JsonReader, AContentFileOverTheLimitIsRefusedBeforeItIsRead) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "Huge.json";
+    testing_support::MakeStandIn(file, testing_support::StandIn::HugeFile);
+    std::variant<int, std::string> read;
+    testing_support::AllocationMeter meter;
+    read = engine::ReadJsonFile<int>(file, [](const engine::JsonValue&) { return 0; });
+    EXPECT_LT(meter.Peak(), 4096) << "nothing of the file is read";
+    EXPECT_EQ(ErrorOf(read).rfind(file.string() + ": too large: 2147483648 bytes, more than the " +
+                                      "67108864 bytes (64 MiB)",
+                                  0),
+              0u)
+        << ErrorOf(read);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <variant>
+#include <vector>
+
+#include "tests/support/AllocationMeter.h"
 
 namespace {
 
@@ -24,8 +28,20 @@ public:
         return *this;
     }
     Bytes& Str(const std::string& text) {
-        U8(static_cast<int>(text.size()));
+        auto length = static_cast<std::uint32_t>(text.size());
+        for (; length >= 0x80; length >>= 7) {
+            U8(static_cast<int>((length & 0x7F) | 0x80));
+        }
+        U8(static_cast<int>(length));
         text_ += text;
+        return *this;
+    }
+    /// `part(*this, i)` for each i from 0 to `count` - 1.
+    template <class Part>
+    Bytes& Repeat(int count, Part&& part) {
+        for (int i = 0; i < count; ++i) {
+            part(*this, i);
+        }
         return *this;
     }
     Bytes& Header(std::int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
@@ -134,8 +150,14 @@ TEST(Nrbf, AGraphOfEveryKindOfMemberReadsBackAsWritten) {
 }
 
 TEST(Nrbf, RecordsTheWriterDoesNotUseAreRead) {
-    // A class without member types, whose values are records of their own; a system class; a
-    // rectangular array; a library named right before the object that needs it.
+    // A system class with its members' types; a class without them (its primitive member
+    // written bare), read with the types of the known class of its name, whose members come in
+    // another order; a rectangular array; a library named right before the object that needs it.
+    const std::vector<ClassLayout> known = {
+        {"Other", {{"X", MemberType::String()}}},
+        {"Untyped",
+         {{"Y", {BinaryType::Object, PrimitiveType::Int32, {}, {}}},
+          {"X", MemberType::Of(PrimitiveType::Int16)}}}};
     const auto read = Read(Bytes()
                                .Header()
                                .U8(4)
@@ -158,8 +180,6 @@ TEST(Nrbf, RecordsTheWriterDoesNotUseAreRead) {
                                .Str("X")
                                .Str("Y")
                                .I32(3)
-                               .U8(8)
-                               .U8(7)
                                .U8(0x34)
                                .U8(0x12)
                                .U8(9)
@@ -175,7 +195,8 @@ TEST(Nrbf, RecordsTheWriterDoesNotUseAreRead) {
                                .I32(1)
                                .I32(2)
                                .End()
-                               .str());
+                               .str(),
+                           known);
     ASSERT_TRUE(std::holds_alternative<Value>(read)) << std::get<std::string>(read);
     const ClassObject& pair = *As<std::shared_ptr<ClassObject>>(std::get<Value>(read));
     EXPECT_EQ(pair.name, "System.Pair");
@@ -183,11 +204,36 @@ TEST(Nrbf, RecordsTheWriterDoesNotUseAreRead) {
     EXPECT_EQ(As<Primitive>(pair.members[0].value).AsInt32(), 5);
     const ClassObject& untyped = *As<std::shared_ptr<ClassObject>>(pair.members[1].value);
     EXPECT_EQ(untyped.library, "Lib");
+    EXPECT_EQ(untyped.members[0].type, MemberType::Of(PrimitiveType::Int16));
     EXPECT_EQ(As<Primitive>(untyped.members[0].value),
               (Primitive{PrimitiveType::Int16, 0x1234, {}}));
+    EXPECT_EQ(untyped.members[1].type.kind, BinaryType::Object);
     const ArrayObject& grid = *As<std::shared_ptr<ArrayObject>>(untyped.members[1].value);
     EXPECT_EQ(grid.lengths, (std::vector<std::int32_t>{2, 1}));
     EXPECT_EQ(grid.items, (std::vector<Value>{Primitive::Int32(1), Primitive::Int32(2)}));
+}
+
+TEST(Nrbf, ArraysOfUpToThirtyTwoDimensionsWithLowerBoundsAreRead) {
+    for (const int rank : {1, 2, 31, 32}) {
+        SCOPED_TRACE(rank);
+        const auto read = Read(Bytes()
+                                   .Header()
+                                   .U8(7)
+                                   .I32(1)
+                                   .U8(5)  // rectangular, with lower bounds
+                                   .I32(rank)
+                                   .Repeat(rank, [](Bytes& b, int) { b.I32(1); })
+                                   .Repeat(rank, [](Bytes& b, int) { b.I32(-3); })
+                                   .U8(0)
+                                   .U8(8)
+                                   .I32(42)
+                                   .End()
+                                   .str());
+        ASSERT_TRUE(std::holds_alternative<Value>(read)) << std::get<std::string>(read);
+        const ArrayObject& array = *As<std::shared_ptr<ArrayObject>>(std::get<Value>(read));
+        EXPECT_EQ(array.lengths, std::vector<std::int32_t>(static_cast<std::size_t>(rank), 1));
+        EXPECT_EQ(array.items, std::vector<Value>{Primitive::Int32(42)});
+    }
 }
 
 TEST(Nrbf, DamagedStreamsAreRefusedWithTheOffsetAndTheFault) {
@@ -195,6 +241,7 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheOffsetAndTheFault) {
         const char* what;
         std::string bytes;
         std::string error;
+        std::vector<ClassLayout> known = {};
     };
     const std::string huge = Bytes().U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x07).str();
     const std::vector<Case> cases = {
@@ -216,9 +263,38 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheOffsetAndTheFault) {
         {"null run past the array's end",
          Bytes().Header().U8(16).I32(1).I32(3).U8(13).U8(4).End().str(),
          "offset 26: a run of 4 nulls where 3 elements are left"},
-        {"too many elements in all",
-         Bytes().Header().U8(16).I32(1).I32(2000000).U8(14).I32(2000000).End().str(),
-         "offset 17: the arrays hold more than 1048576 elements together"},
+        {"class without member types that the reader does not know",
+         Bytes()
+             .Header()
+             .Library(2)
+             .U8(3)
+             .I32(1)
+             .Str("Box")
+             .I32(1)
+             .Str("V")
+             .I32(2)
+             .I32(7)
+             .End()
+             .str(),
+         "offset 26: class Box is written without its members' types, and it is not a class the "
+         "reader knows"},
+        {"class without member types with a member the reader does not know",
+         Bytes()
+             .Header()
+             .Library(2)
+             .U8(3)
+             .I32(1)
+             .Str("Box")
+             .I32(1)
+             .Str("W")
+             .I32(2)
+             .I32(7)
+             .End()
+             .str(),
+         "offset 26: class Box has no member W",
+         {{"Box", {{"V", MemberType::Of(PrimitiveType::Int32)}}}}},
+        {"array of 33 dimensions", Bytes().Header().U8(7).I32(1).U8(2).I32(33).End().str(),
+         "offset 23: an array of 33 dimensions"},
         {"missing object", Bytes().Header().Library(2).Node(1, 2, 7).End().str(),
          "a reference to object 7, which the stream does not hold"},
         {"missing root", Bytes().Header(9).Library(2).Box(1, 2, 3).End().str(),
@@ -241,10 +317,98 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheOffsetAndTheFault) {
          "offset 9: format version 2.0 is not 1.0"},
     };
     for (const Case& c : cases) {
-        const auto read = Read(c.bytes);
+        const auto read = Read(c.bytes, c.known);
         ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.what;
         EXPECT_NE(std::get<std::string>(read).find(c.error), std::string::npos)
             << c.what << ": " << std::get<std::string>(read);
+    }
+}
+
+TEST(Nrbf, StreamsThatClaimMoreMemoryThanTheirSizeAllowsAreRefusedWithinTheBudget) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::string longName(2000, 'n');
+    const std::vector<Case> cases = {
+        // A 4000-byte string as the first of 6000 elements, and referred to by all the others.
+        {"a string referred to from many places",
+         Bytes()
+             .Header()
+             .U8(17)
+             .I32(1)
+             .I32(6000)
+             .U8(6)
+             .I32(2)
+             .Str(std::string(4000, 's'))
+             .Repeat(5999, [](Bytes& b, int) { b.U8(9).I32(2); })
+             .End()
+             .str()},
+        // 5000 objects of one class, each of which would copy its long names.
+        {"many objects of a class with long names",
+         Bytes()
+             .Header()
+             .Library(2)
+             .U8(16)
+             .I32(1)
+             .I32(5000)
+             .U8(5)
+             .I32(3)
+             .Str(longName)
+             .I32(1)
+             .Str(longName)
+             .U8(0)
+             .U8(8)
+             .I32(2)
+             .I32(0)
+             .Repeat(4999, [](Bytes& b, int i) { b.U8(1).I32(4 + i).I32(3).I32(7); })
+             .End()
+             .str()},
+        {"runs of nulls in a tiny stream",
+         Bytes().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().str()},
+        {"an array of 32 dimensions of the greatest length",
+         Bytes()
+             .Header()
+             .U8(7)
+             .I32(1)
+             .U8(2)
+             .I32(32)
+             .Repeat(32, [](Bytes& b, int) { b.I32(0x7FFFFFFF); })
+             .U8(0)
+             .U8(8)
+             .End()
+             .str()},
+        // 1000 references to one array of 1000 references to one string: small as a stream,
+        // a million strings for a reader that copies what it refers to.
+        {"arrays shared by many references", Bytes()
+                                                 .Header()
+                                                 .U8(16)
+                                                 .I32(1)
+                                                 .I32(1000)
+                                                 .U8(16)
+                                                 .I32(2)
+                                                 .I32(1000)
+                                                 .U8(6)
+                                                 .I32(3)
+                                                 .Str("x")
+                                                 .Repeat(999, [](Bytes& b, int) { b.U8(9).I32(3); })
+                                                 .Repeat(999, [](Bytes& b, int) { b.U8(9).I32(2); })
+                                                 .End()
+                                                 .str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::variant<Value, std::string> read;
+        testing_support::AllocationMeter meter;
+        read = Read(c.bytes);
+        const std::int64_t peak = meter.Peak();
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        EXPECT_NE(
+            std::get<std::string>(read).find("bytes of memory that a stream of " +
+                                             std::to_string(c.bytes.size()) + " bytes may take"),
+            std::string::npos)
+            << std::get<std::string>(read);
+        EXPECT_LE(peak, static_cast<std::int64_t>(ReadBudget(c.bytes.size())));
     }
 }
 

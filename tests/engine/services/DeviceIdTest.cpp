@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/services/DeviceId.h"
@@ -59,6 +60,33 @@ TEST_F(DeviceId, ADamagedFileIsKeptAsideAndReplaced) {
     EXPECT_EQ(ReadBytes(data.path() / "device-id.damaged.1"), "garbage\n");
     EXPECT_TRUE(log->Contains("device-id.damaged.1", engine::LogLevel::Warning));
     EXPECT_EQ(engine::LoadOrCreateDeviceId(data.path()), id);
+}
+
+TEST_F(DeviceId, WhatIsNotASmallRegularFileIsRefusedAtOnceKeptAsideAndReplaced) {
+    for (const testing_support::StandIn standIn : testing_support::kStandIns) {
+        SCOPED_TRACE(testing_support::Name(standIn));
+        const fs::path folder = data.path() / testing_support::Name(standIn);
+        testing_support::MakeStandIn(folder / "device-id", standIn);
+        log->Clear();
+
+        const std::string id = engine::LoadOrCreateDeviceId(folder);
+
+        EXPECT_TRUE(engine::IsUuid(id)) << id;
+        EXPECT_EQ(ReadBytes(folder / "device-id"), id + "\n");
+        const fs::path kept = folder / "device-id.damaged";
+        EXPECT_TRUE(fs::symlink_status(kept).type() != fs::file_type::not_found);
+        const std::vector<std::string> warnings = log->Texts(engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("'" + (folder / "device-id").string() + "' is refused ("),
+                  std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(standIn == testing_support::StandIn::HugeFile
+                                       ? "too large: 2147483648 bytes, more than the 4096 bytes"
+                                       : "not a regular file"),
+                  std::string::npos)
+            << warnings[0];
+        EXPECT_EQ(engine::LoadOrCreateDeviceId(folder), id) << "the next start reads the new id";
+    }
 }
 
 }  // namespace

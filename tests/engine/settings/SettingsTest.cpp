@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/Files.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::FileNames;
+using testing_support::MakeStandIn;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
@@ -135,6 +137,28 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideWithItsBytesAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SettingsTest, AFileOverTheLimitIsKeptAsideUnread) {
+    const fs::path file = root_ / "settings.json";
+    MakeStandIn(file, testing_support::StandIn::HugeFile);
+    std::optional<engine::Settings> settings;
+    {
+        testing_support::AllocationMeter meter;
+        settings.emplace(root_);
+        EXPECT_LT(meter.Peak(), 64 * 1024) << "nothing of the file is read";
+    }
+    EXPECT_FALSE(settings->HasKey("currentlevel"));
+    EXPECT_EQ(fs::file_size(root_ / "settings.json.damaged"), testing_support::kHugeFileBytes);
+    const std::vector<std::string> warnings = log_->Texts(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'" + file.string() +
+                               "' is damaged (too large: 2147483648 bytes, more than the "
+                               "1048576 bytes (1 MiB) such a file may be"),
+              std::string::npos)
+        << warnings[0];
+    settings->SetInt("currentlevel", 1);
+    EXPECT_EQ(engine::Settings(root_).GetInt("currentlevel"), 1);
+}
+
 TEST_F(SettingsTest, ASecondDamageKeepsBothKeptFiles) {
     const fs::path file = root_ / "settings.json";
     WriteBytes(file, "first damage");
@@ -184,6 +208,9 @@ TEST_F(SettingsTest, SomethingUnreadableInTheFilesPlaceIsLeftAloneAndNothingIsSa
          [](const fs::path& file) { return ReadBytes(file / "notes.txt") == "mine"; }},
         {"a named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
          [](const fs::path& file) { return fs::is_fifo(file); }},
+        {"a link to a device",
+         [](const fs::path& file) { MakeStandIn(file, testing_support::StandIn::LinkToDevice); },
+         [](const fs::path& file) { return fs::read_symlink(file) == "/dev/zero"; }},
         // open() refuses a link to itself even for root, as it refuses a file without read
         // permission to anyone else.
         {"a file that cannot be opened",

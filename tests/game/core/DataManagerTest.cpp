@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
@@ -22,8 +23,8 @@ using testing_support::ReadBytes;
 class DataManagerTest : public testing_support::WorldTest {
 protected:
     /// Makes a world over the same data folder as the previous one (as the next launch of the
-    /// game), opens "Menu" and returns its DataManager.
-    DataManager& Launch() {
+    /// game), runs `beforeStart`, opens "Menu" and returns its DataManager.
+    DataManager& Launch(const std::function<void()>& beforeStart = {}) {
         const fs::path previous = worlds_ > 0 ? SaveLoadData::FilePath() : fs::path();
         MakeWorld();
         ++worlds_;
@@ -35,6 +36,9 @@ protected:
             world().scenes().RegisterScene(name, [name](engine::Scene& scene) {
                 scene.CreateObject(std::string(name) + " Data").AddComponent<DataManager>();
             });
+        }
+        if (beforeStart) {
+            beforeStart();
         }
         log->Clear();
         world().scenes().LoadScene("Menu");
@@ -179,6 +183,24 @@ TEST_F(DataManagerTest, ADamagedFileIsKeptAsideAndTheGameGoesOnWithTheDefault) {
     EXPECT_EQ(ReadBytes(kept), damaged);
     EXPECT_TRUE(log->Contains("the stream ends", engine::LogLevel::Error));
     EXPECT_EQ(ReadBytes(SaveLoadData::FilePath()), SaveLoadData::Serialize(GameData()));
+}
+
+TEST_F(DataManagerTest, WhatStandsInTheFilesPlaceIsKeptAsideAndTheGameStartsWithTheDefault) {
+    for (const testing_support::StandIn standIn : testing_support::kStandIns) {
+        SCOPED_TRACE(testing_support::Name(standIn));
+        DataManager& store = Launch([standIn] {
+            fs::remove(SaveLoadData::FilePath());
+            testing_support::MakeStandIn(SaveLoadData::FilePath(), standIn);
+        });
+        ASSERT_TRUE(store.Data.has_value());
+        EXPECT_TRUE(*store.Data == GameData());
+        EXPECT_TRUE(log->Contains("Default", engine::LogLevel::Info));
+        EXPECT_TRUE(log->Contains("'" + SaveLoadData::FilePath().string() + "' cannot be read (",
+                                  engine::LogLevel::Error));
+        const fs::path kept = SaveLoadData::FilePath().string() + ".broken";
+        EXPECT_TRUE(fs::symlink_status(kept).type() != fs::file_type::not_found);
+        EXPECT_EQ(ReadBytes(SaveLoadData::FilePath()), SaveLoadData::Serialize(GameData()));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/settings/Settings.h"
 #include "tests/interop/SaveRecords.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -31,17 +32,36 @@ protected:
 
 TEST_F(SaveLoadDataTest, StreamsOfTheDotNetRuntimeReadAsItsRecordsAndOursMatchTheirBytes) {
     for (const std::string kind : {"default", "changed", "shared", "nulls"}) {
-        const std::string corpus = ReadBytes(SaveCorpusFile(kind));
-        ASSERT_FALSE(corpus.empty()) << kind;
-        const auto read = SaveLoadData::Deserialize(corpus, kind);
-        ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
-        EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind)) << kind;
-        // The shared stream refers to one category object from two slots; our record holds two
-        // equal copies, which we write as two objects.
-        if (std::string(kind) != "shared") {
-            EXPECT_EQ(SaveLoadData::Serialize(SaveRecord(kind)), corpus) << kind;
+        for (const std::string& types : testing_support::kSaveTypeStyles) {
+            SCOPED_TRACE(kind + ", types " + types);
+            const std::string corpus = ReadBytes(SaveCorpusFile(kind, types));
+            ASSERT_FALSE(corpus.empty());
+            const auto read = SaveLoadData::Deserialize(corpus, kind);
+            ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
+            EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind));
+            // We write every class with its members' types. The shared stream refers to one
+            // category object from two slots; our record holds two equal copies, which we write
+            // as two objects.
+            if (types == "full" && kind != "shared") {
+                EXPECT_EQ(SaveLoadData::Serialize(SaveRecord(kind)), corpus);
+            }
         }
     }
+}
+
+TEST_F(SaveLoadDataTest, AStreamWithoutMemberTypesNamesOnlyTheRecordsClasses) {
+    // The default record's stream without types, with one class renamed and one member renamed:
+    // neither has types the reader could take.
+    const std::string corpus = ReadBytes(SaveCorpusFile("default", "when-needed"));
+    std::string otherClass = corpus;
+    otherClass.replace(otherClass.find("\x0aPlayerData"), 11, "\x0aPlayerDatX");
+    std::string otherMember = corpus;
+    otherMember.replace(otherMember.find("\x0bPlayerCoins"), 12, "\x0bPlayerCoinZ");
+    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherClass, "Koravelle.Data")),
+              "Koravelle.Data: offset 227: class PlayerDatX is written without its members' "
+              "types, and it is not a class the reader knows");
+    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherMember, "Koravelle.Data")),
+              "Koravelle.Data: offset 227: class PlayerData has no member PlayerCoinZ");
 }
 
 TEST_F(SaveLoadDataTest, ARecordSavedIsLoadedBackAndTheFilePathIsBesideTheSettings) {
@@ -104,6 +124,67 @@ TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideUnderAFreeNameWithTheReason)
     expected.push_back("Koravelle.Data.broken.5");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FileNames(Folder()), expected);
+}
+
+TEST_F(SaveLoadDataTest, WhatIsNotARegularFileWithinTheLimitIsKeptAsideUnread) {
+    for (const testing_support::StandIn standIn : testing_support::kStandIns) {
+        SCOPED_TRACE(testing_support::Name(standIn));
+        const fs::path file = data.path() / testing_support::Name(standIn) / "Koravelle.Data";
+        testing_support::MakeStandIn(file, standIn);
+        log->Clear();
+        std::optional<GameData> loaded;
+        {
+            testing_support::AllocationMeter meter;
+            loaded = SaveLoadData::LoadData(file);
+            EXPECT_LT(meter.Peak(), 64 * 1024) << "nothing of the file is read";
+        }
+        EXPECT_FALSE(loaded.has_value());
+        const fs::path kept = file.string() + ".broken";
+        EXPECT_TRUE(fs::symlink_status(kept).type() != fs::file_type::not_found);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        const std::vector<std::string> errors = log->Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("'" + file.string() + "' cannot be read (" +
+                                 (standIn == testing_support::StandIn::HugeFile
+                                      ? "too large: 2147483648 bytes, more than the 262144 bytes "
+                                        "(256 KiB) such a file may be"
+                                      : "not a regular file")),
+                  std::string::npos)
+            << errors[0];
+    }
+}
+
+TEST_F(SaveLoadDataTest, RunningOutOfMemoryWhileReadingIsAnUnreadableFileKeptAside) {
+    // Fails one allocation after another point of the read, from the first on, until a read
+    // needs no more than it was given.
+    const fs::path file = SaveLoadData::FilePath();
+    for (std::size_t past = 0, reads = 0;; past += 997, ++reads) {
+        SCOPED_TRACE(past);
+        ASSERT_LT(reads, 1000u);
+        ASSERT_TRUE(SaveLoadData::SaveData(SaveRecord("changed")));
+        log->Clear();
+        std::optional<GameData> loaded;
+        bool failed = false;
+        {
+            testing_support::AllocationMeter meter;
+            meter.FailPast(past);
+            ASSERT_NO_THROW(loaded = SaveLoadData::LoadData(file));
+            failed = meter.Failed();
+        }
+        if (!failed) {
+            ASSERT_TRUE(loaded.has_value());
+            EXPECT_TRUE(*loaded == SaveRecord("changed"));
+            EXPECT_GT(reads, 3u);
+            break;
+        }
+        EXPECT_FALSE(loaded.has_value());
+        EXPECT_TRUE(
+            log->Contains("'" + file.string() + "' cannot be read (", engine::LogLevel::Error));
+        EXPECT_TRUE(log->Contains("not enough memory", engine::LogLevel::Error));
+        const fs::path kept = Folder() / "Koravelle.Data.broken";
+        EXPECT_EQ(ReadBytes(kept), SaveLoadData::Serialize(SaveRecord("changed")));
+        fs::remove(kept);
+    }
 }
 
 TEST_F(SaveLoadDataTest, AFailedSaveKeepsTheOldFileWholeAndSaysWhy) {
