@@ -58,13 +58,12 @@ public:
     /// filled costs processor time and a lower resolution scale pays.
     bool IsSoftware() const;
 
-    /// Edge length of the square shadow map in texels.
-    static constexpr int kShadowMapSize = 1024;
-
 private:
-    struct State;
-    explicit GlRenderer(std::unique_ptr<State> state);
-    std::unique_ptr<State> state_;
+    /// The render targets, the caches of what is on the GPU, and the scene and HUD passes; in
+    /// GlRenderer.cpp, so that including this header brings in no GL.
+    struct Parts;
+    explicit GlRenderer(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace engine
