@@ -16,7 +16,9 @@ struct ShaderFile {
 /// stage's own file (see ShaderCompiler).
 namespace shaders {
 
-/// `#version` and whatever else must come first on desktop OpenGL 3.3 core.
+/// What must come first on desktop OpenGL 3.3 core: the `#version` line. The stages are written
+/// in the part of GLSL that GLSL ES 3.00 shares, so a target of that kind needs only a prelude
+/// of its own (its `#version` line and default precisions).
 extern const ShaderFile kPreludeDesktop;
 /// The light and sky uniforms, fog, the sky's gradient and the ambient light, for every stage.
 extern const ShaderFile kShared;

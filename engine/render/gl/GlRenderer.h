@@ -16,6 +16,10 @@ namespace engine {
 /// into an offscreen target of the frame's size, which Present copies to the window and
 /// ReadPixels reads back, so screenshots work with hidden windows too.
 ///
+/// The work is done by the parts beside it in render/gl/: RenderTargets, MeshCache and
+/// TextureCache, ScenePass (with MeshBatches and ShadowMap) and HudPass; their programs come
+/// from the .glsl files in render/gl/shaders/, built by ShaderCompiler.
+///
 /// Every call needs the GL context it was created with to be current on the calling thread.
 class GlRenderer {
 public:
