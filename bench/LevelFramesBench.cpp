@@ -1,8 +1,9 @@
 // The bot plays each level of the gameplay scene headless for a fixed number of frames; every
 // frame's World::Tick is timed on its own. The counters give the median frame, the 99th
 // percentile and the worst frame of the level in milliseconds, the worst and the 99th percentile
-// as ratios against the median of the same run, and the frame the worst one was (frame 1 is the
-// one that makes the scene, reported apart as load_ms and left out of the rest).
+// as ratios against the median of the same run, the frame the worst one was, and the processor
+// time the main thread spent in it (well below worst_ms, the machine held the thread up). Frame 1,
+// the one that makes the scene, is reported apart as load_ms and left out of the rest.
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,7 @@ double ThreadCpuMs() {
 
 void BM_LevelFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
+    // The missions' steps are info lines; ten levels of them would bury the table.
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     std::vector<double> times;
     std::vector<double> cpuTimes;
@@ -72,6 +74,7 @@ void BM_LevelFrames(benchmark::State& state) {
             engine::NavMesh::WaitUntilReady();
         }
     }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
     const auto worst = std::max_element(times.begin(), times.end());
     const int worstFrame = static_cast<int>(worst - times.begin()) + 2;
     const double worstMs = *worst;
