@@ -199,8 +199,9 @@ int main(int argc, char** argv) {
             return tenth.rounds >= kRoundsPerTenth && std::isfinite(tenth.lowestResident);
         });
         std::printf("%d rounds of the levels played.\n", rounds);
-        status = Steady(tenths[kTenths / 2 - 1], tenths[kTenths - 1]) ? 0 : 1;
-        if (!judged) {
+        if (judged) {
+            status = Steady(tenths[kTenths / 2 - 1], tenths[kTenths - 1]) ? 0 : 1;
+        } else {
             std::printf(
                 "A tenth of the run held fewer than %d rounds of the levels, so the run shows "
                 "nothing: give it more frames.\n",
