@@ -223,11 +223,12 @@ TEST_F(AudioSystem, TheDeviceThreadPullsTheMix) {
     // SDL's dummy driver plays nothing but pulls from its own thread like a sound card.
     ASSERT_TRUE(OpenDeviceWithDriver(audio(), "dummy"));
     engine::AudioSource& source = Source();
-    source.clip = Clip("Beep", {0.5f, 0.5f, 0.5f});
+    // Several of the device's blocks long, so that it cannot end between Play and the check.
+    source.clip = Clip("Beep", std::vector<float>(8 * 1024, 0.5f));
     source.Play();
     EXPECT_TRUE(source.isPlaying());
     while (source.isPlaying()) {
-        std::this_thread::yield();  // the clip ends once the device has pulled three frames
+        std::this_thread::yield();  // the clip ends once the device has pulled all of it
     }
     audio().UseBackend(std::make_unique<engine::NullAudioBackend>());
 }
