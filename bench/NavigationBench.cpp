@@ -44,7 +44,7 @@ struct Query {
 class Environment {
 public:
     Environment() : world_(Options()) {
-        world_.scenes().LoadScene("Test Environment");
+        world_.Scenes().LoadScene("Test Environment");
         world_.Tick(1.0f / 60.0f);
         system_ = &world_.System<engine::NavMeshSystem>();
         system_->WaitUntilReady();

@@ -67,7 +67,7 @@ engine::Rigidbody& Vehicle(engine::World& world, Vec3 position, float mass, Vec3
 // The test environment loaded and settled in a world of its own.
 std::unique_ptr<engine::World> Environment() {
     auto world = std::make_unique<engine::World>(Options());
-    world->scenes().LoadScene("Test Environment");
+    world->Scenes().LoadScene("Test Environment");
     world->Tick(kStep);
     return world;
 }

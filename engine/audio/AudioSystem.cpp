@@ -36,7 +36,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Of(const Component& component) {
-    return component.gameObject().scene().world().System<AudioSystem>();
+    return component.gameObject().scene().World().System<AudioSystem>();
 }
 
 bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {

@@ -94,10 +94,10 @@ struct NavMeshSystem::Impl {
 
     std::vector<SceneMark> CurrentMarks() const {
         std::vector<SceneMark> result;
-        for (Scene* scene : world.scenes().ScenesWithKeptObjects()) {
+        for (Scene* scene : world.Scenes().ScenesWithKeptObjects()) {
             SceneMark mark{scene, {}};
-            if (!scene->objects().empty()) {
-                mark.first = scene->objects().front()->Id();
+            if (!scene->Objects().empty()) {
+                mark.first = scene->Objects().front()->Id();
             }
             result.push_back(mark);
         }
@@ -386,7 +386,7 @@ struct NavMeshSystem::Impl {
 
     void Step() {
         Poll(false);
-        const float dt = world.time().fixedDeltaTime;
+        const float dt = world.Clock().fixedDeltaTime;
         for (AgentRecord& r : agents) {
             if (r.agent == nullptr) {
                 continue;

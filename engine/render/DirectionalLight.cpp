@@ -13,11 +13,11 @@ Vec3 DirectionalLight::direction() const {
 }
 
 void DirectionalLight::OnEnable() {
-    gameObject().scene().world().System<RenderScene>().Add(*this);
+    gameObject().scene().World().System<RenderScene>().Add(*this);
 }
 
 void DirectionalLight::OnDisable() {
-    if (auto* scene = gameObject().scene().world().FindSystem<RenderScene>()) {
+    if (auto* scene = gameObject().scene().World().FindSystem<RenderScene>()) {
         scene->Remove(*this);
     }
 }

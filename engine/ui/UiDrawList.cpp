@@ -241,9 +241,9 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Fon
                                         const Font* bold) {
     // Canvases on active objects, lowest sorting order first; equal orders keep hierarchy order.
     std::vector<Canvas*> canvases;
-    std::vector<Scene*> scenes = world.scenes().ScenesWithKeptObjects();
+    std::vector<Scene*> scenes = world.Scenes().ScenesWithKeptObjects();
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (auto* canvas = object->GetComponent<Canvas>();
                 canvas != nullptr && canvas->IsActiveAndEnabled()) {
                 canvases.push_back(canvas);

@@ -85,8 +85,8 @@ void ZoneBot::Step(float dt) {
     const engine::Vec3 player = manager->Player->transform().position();
     const TriggerEvents* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (engine::Scene* scene : world_.scenes().LoadedScenes()) {
-        for (const auto& object : scene->objects()) {
+    for (engine::Scene* scene : world_.Scenes().LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
             const auto* zone = object->GetComponent<TriggerEvents>();
             // Interaction zones (those that bind the action button) are not missions' marks.
             if (zone == nullptr || !zone->IsActiveAndEnabled() ||

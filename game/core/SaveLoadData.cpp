@@ -354,7 +354,7 @@ void KeepAside(const fs::path& file, const std::string& reason) {
 }  // namespace
 
 fs::path SaveLoadData::FilePath() {
-    return engine::World::Current().settings().FilePath().parent_path() / fileName;
+    return engine::World::Current().Settings().FilePath().parent_path() / fileName;
 }
 
 bool SaveLoadData::FileCheck() {

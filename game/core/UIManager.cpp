@@ -30,7 +30,7 @@ void UIManager::TickUpdate() {
 
 void UIManager::ShowSaveNotice() {
     // Saves happen whenever progress changes; the notice follows within a frame.
-    const std::string& problem = engine::World::Current().settings().SaveProblem();
+    const std::string& problem = engine::World::Current().Settings().SaveProblem();
     if (problem == shownSaveProblem) {
         return;
     }

@@ -56,7 +56,7 @@ void MainMenu::Sound(engine::AudioClip* sound) {
 void MainMenu::ChangeSoundSprite() {
     // The stored value picks the picture; one that no picture stands for (a hand-edited file)
     // shows the picture of the state it means, so the button never reads past its pictures.
-    const int stored = engine::World::Current().settings().GetInt("sound");
+    const int stored = engine::World::Current().Settings().GetInt("sound");
     std::size_t index = stored > 0 ? 1 : 0;
     if (stored >= 0 && static_cast<std::size_t>(stored) < SoundSprites.size()) {
         index = static_cast<std::size_t>(stored);

@@ -13,11 +13,11 @@ constexpr const char* kSoundKey = "sound";
 }  // namespace
 
 bool SoundManager::Sound() {
-    return engine::World::Current().settings().GetInt(kSoundKey) > 0;
+    return engine::World::Current().Settings().GetInt(kSoundKey) > 0;
 }
 
 void SoundManager::SetSound(bool on) {
-    engine::World::Current().settings().SetInt(kSoundKey, on ? 1 : 0);
+    engine::World::Current().Settings().SetInt(kSoundKey, on ? 1 : 0);
 }
 
 void SoundManager::Start() {

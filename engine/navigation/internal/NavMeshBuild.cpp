@@ -144,10 +144,10 @@ unsigned short FlagsOfMask(int areaMask) {
 
 BuildInput GatherGeometry(World& world) {
     BuildInput input;
-    const std::vector<Scene*> scenes = world.scenes().ScenesWithKeptObjects();
+    const std::vector<Scene*> scenes = world.Scenes().ScenesWithKeptObjects();
     const NavMeshSettings* settings = nullptr;
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }
@@ -160,7 +160,7 @@ BuildInput GatherGeometry(World& world) {
     input.settings = SettingsOf(settings);
     GeometryCollector out(input);
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }

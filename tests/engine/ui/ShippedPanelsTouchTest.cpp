@@ -26,7 +26,7 @@ using engine::Vec2;
 class ShippedPanels : public testing_support::WorldTest {
 protected:
     engine::GameObject& At(const std::string& scene, const std::string& path) {
-        engine::Scene* loaded = world().scenes().GetSceneByName(scene);
+        engine::Scene* loaded = world().Scenes().GetSceneByName(scene);
         engine::GameObject* object = loaded != nullptr ? loaded->FindPath(path) : nullptr;
         if (object == nullptr) {
             ADD_FAILURE() << "no " << path << " in " << scene;
@@ -54,8 +54,8 @@ protected:
                                     const engine::GameObject* panel = nullptr) {
         const Vec2 screen = world().System<engine::Screen>().Size();
         int shown = 0;
-        for (engine::Scene* scene : world().scenes().LoadedScenes()) {
-            for (const auto& object : scene->objects()) {
+        for (engine::Scene* scene : world().Scenes().LoadedScenes()) {
+            for (const auto& object : scene->Objects()) {
                 const auto* button = object->GetComponent<engine::Button>();
                 if (button == nullptr || !button->IsActiveAndEnabled() ||
                     (panel != nullptr && !object->transform().IsChildOf(panel->transform()))) {
@@ -77,9 +77,9 @@ protected:
 };
 
 TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
-    world().scenes().LoadScene("Game Play");
+    world().Scenes().LoadScene("Game Play");
     Step();
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     Step(2);
     engine::GameObject& pause = At("Game Play", "HUD/Pause");
     engine::GameObject& button = At("Game Play", "HUD/PauseButton");
@@ -100,9 +100,9 @@ TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
 }
 
 TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheClosedDialogueBox) {
-    world().scenes().LoadScene("Game Play");
+    world().Scenes().LoadScene("Game Play");
     Step();
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     StepSeconds(2.6f);
     AnswerRating();
     auto& pointers = world().System<engine::PointerInput>();
@@ -126,9 +126,9 @@ TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheCl
 }
 
 TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
-    world().scenes().LoadScene("Game Play");
+    world().Scenes().LoadScene("Game Play");
     Step();
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     StepSeconds(2.6f);
     AnswerRating();
     ExpectShownButtonsTakeTaps("HUD");
@@ -147,14 +147,14 @@ TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
 class ShippedMenuPanels : public ShippedPanels {
 protected:
     void SetUp() override {
-        world().settings().SetInt("AdsLatencyMs", 0);
-        world().scenes().LoadScene("Splash");
+        world().Settings().SetInt("AdsLatencyMs", 0);
+        world().Scenes().LoadScene("Splash");
         StepSeconds(3.1f);
-        ASSERT_NE(world().scenes().GetSceneByName("Main Menu"), nullptr);
+        ASSERT_NE(world().Scenes().GetSceneByName("Main Menu"), nullptr);
     }
     bool LevelSelectionLoaded() {
         Step(2);
-        return world().scenes().GetSceneByName("Level Selection") != nullptr;
+        return world().Scenes().GetSceneByName("Level Selection") != nullptr;
     }
 };
 

@@ -14,7 +14,7 @@ using MenuBot = testing_support::FrontEndTest;
 
 TEST_F(MenuBot, GoesThroughTheFrontEndToTheHighestOpenLevel) {
     game::PlayerPrefsManager::SetUnlockedLevel(4);
-    world().scenes().LoadScene("Splash");
+    world().Scenes().LoadScene("Splash");
     game::ZoneBot bot(world());
     std::vector<std::string> screens;
     bool sawRating = false;

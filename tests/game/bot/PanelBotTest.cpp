@@ -26,14 +26,14 @@ protected:
     void Play(int level, float seconds) {
         world();
         game::PlayerPrefsManager::SetCurrentLevel(level);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         game::ZoneBot bot(world());
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !Rewarded(); ++frame) {
             bot.Step(1.0f / 60.0f);
             Step();
-            world().scenes().FinishPendingReads();
+            world().Scenes().FinishPendingReads();
             engine::NavMesh::WaitUntilReady();
         }
     }
@@ -42,7 +42,7 @@ protected:
         return ui != nullptr && ui->MissionCompletePanel->activeSelf();
     }
     engine::GameObject* Find(const std::string& path) {
-        return world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }
 };
 

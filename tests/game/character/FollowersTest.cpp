@@ -93,14 +93,14 @@ protected:
     void SetUp() override {
         world();
         game::PlayerPrefsManager::SetCurrentLevel(12);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step(2);
         engine::NavMesh::WaitUntilReady();
         Step(30);
         player = &game::GameManager::Instance()->Player->transform();
-        companion = world().scenes().GetSceneByName("Test Environment")->FindPath("Companion");
+        companion = world().Scenes().GetSceneByName("Test Environment")->FindPath("Companion");
         ASSERT_NE(companion, nullptr);
         controller = companion->GetComponent<game::AIController>();
     }

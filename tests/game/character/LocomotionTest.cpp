@@ -30,9 +30,9 @@ protected:
     void SetUp() override {
         world();
         game::PlayerPrefsManager::SetCurrentLevel(12);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step(30);  // the environment is in place and the player has settled
         player = &game::GameManager::Instance()->Player->gameObject();
         character = player->GetComponent<game::CharacterController>();
@@ -150,7 +150,7 @@ TEST_F(Locomotion, AirborneGravityIsTheMultiplierTimesNormalAtAnyFrameRate) {
             Step(1, dt);
             ++frames;
             highest = std::max(highest, Position().y);
-            samples.emplace_back(world().time().fixedTime, body->velocity().y);
+            samples.emplace_back(world().Clock().fixedTime, body->velocity().y);
         }
         ASSERT_GE(samples.size(), 6u);
         const auto& [t0, v0] = samples[1];

@@ -21,13 +21,13 @@ protected:
     /// Opens a gameplay scene with activities for `levels`; `prepare` may adjust it first.
     void Open(const std::vector<int>& levels,
               const std::function<void(GameplayScene&)>& prepare = {}) {
-        world().scenes().RegisterScene("Game Play", [this, levels, prepare](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [this, levels, prepare](engine::Scene& scene) {
             gameplay.Build(scene, levels);
             if (prepare) {
                 prepare(gameplay);
             }
         });
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
     }
     std::vector<bool> ActiveFlags() const {
@@ -92,8 +92,8 @@ TEST_F(Progression, StoredLevelsKeepTheirBounds) {
     world();
     PlayerPrefsManager::SetUnlockedLevel(12);
     PlayerPrefsManager::SetCurrentLevel(12);
-    EXPECT_EQ(world().settings().GetInt("UnlockLevel"), 9);
-    EXPECT_EQ(world().settings().GetInt("currentlevel"), 12);
+    EXPECT_EQ(world().Settings().GetInt("UnlockLevel"), 9);
+    EXPECT_EQ(world().Settings().GetInt("currentlevel"), 12);
     PlayerPrefsManager::SetUnlockedLevel(-3);
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), -3) << "the bound is an upper one only";
 }

@@ -33,7 +33,7 @@ protected:
             fs::copy_file(previous, SaveLoadData::FilePath());
         }
         for (const char* name : {"Menu", "Play"}) {
-            world().scenes().RegisterScene(name, [name](engine::Scene& scene) {
+            world().Scenes().RegisterScene(name, [name](engine::Scene& scene) {
                 scene.CreateObject(std::string(name) + " Data").AddComponent<DataManager>();
             });
         }
@@ -41,7 +41,7 @@ protected:
             beforeStart();
         }
         log->Clear();
-        world().scenes().LoadScene("Menu");
+        world().Scenes().LoadScene("Menu");
         Step();
         return *DataManager::Instance();
     }
@@ -161,7 +161,7 @@ TEST_F(DataManagerTest, UnlockingAllWeaponsKeepsTheCurrentWeapons) {
 
 TEST_F(DataManagerTest, ADuplicateInALaterSceneRemovesItsObjectAndTheFirstSurvives) {
     DataManager& first = Launch();
-    world().scenes().LoadScene("Play");
+    world().Scenes().LoadScene("Play");
     Step(2);
     EXPECT_EQ(DataManager::Instance().Get(), &first);
     EXPECT_EQ(engine::FindFirst<DataManager>(), &first);

@@ -29,12 +29,12 @@ using testing_support::WorldTest;
 class SampleScene : public WorldTest {
 protected:
     void OpenGamePlay() {
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
     }
     engine::GameObject* Find(const std::string& path) {
-        return world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }
     std::string Reward() const { return game::UIManager::Instance()->MissionRewardTxt->text; }
     bool Panel() const { return game::UIManager::Instance()->MissionCompletePanel->activeSelf(); }
@@ -93,8 +93,8 @@ TEST_F(SampleScene, WalkingIntoTheMarkedZoneCompletesTheLevelAndUnlocksTheNext) 
     EXPECT_EQ(log->Count("Walk To The Bench Activity Start"), 1);
     EXPECT_EQ(log->Count("Visit The Shop Activity Start"), 0);
     Step();
-    EXPECT_NE(world().scenes().GetSceneByName("Test Environment"), nullptr);
-    EXPECT_EQ(world().scenes().ActiveScene()->name(), "Test Environment");
+    EXPECT_NE(world().Scenes().GetSceneByName("Test Environment"), nullptr);
+    EXPECT_EQ(world().Scenes().ActiveScene()->name(), "Test Environment");
     ASSERT_TRUE(Find("Activities/Walk To The Bench/Bench Zone")->activeInHierarchy());
     EXPECT_FALSE(Find("Activities/Visit The Shop/Shop Zone")->activeInHierarchy())
         << "only the chosen level's zone is out";
@@ -165,7 +165,7 @@ TEST_F(SampleScene, TheBotPlaysBothLevelsThroughTheirZonesAndPanels) {
     for (int frame = 0; frame < 60 * 60 && PlayerPrefsManager::UnlockedLevel() < 2; ++frame) {
         bot.Step(1.0f / 60.0f);
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
     }
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), 2);
     EXPECT_EQ(log->Count("Walk To The Bench Activity Completed"), 1);
@@ -188,9 +188,9 @@ TEST_F(SampleScene, NextButtonLoadsTheFollowingLevelThroughTheLoadingPanel) {
     EXPECT_EQ(PlayerPrefsManager::CurrentLevel(), 1);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     Step();
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     Step();
     EXPECT_EQ(log->Count("Visit The Shop Activity Start"), 1);
     ASSERT_TRUE(WalkInto("Activities/Visit The Shop/Shop Zone"));

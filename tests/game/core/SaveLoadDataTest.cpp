@@ -66,7 +66,7 @@ TEST_F(SaveLoadDataTest, AStreamWithoutMemberTypesNamesOnlyTheRecordsClasses) {
 
 TEST_F(SaveLoadDataTest, ARecordSavedIsLoadedBackAndTheFilePathIsBesideTheSettings) {
     EXPECT_EQ(SaveLoadData::FilePath(),
-              world().settings().FilePath().parent_path() / "Koravelle.Data");
+              world().Settings().FilePath().parent_path() / "Koravelle.Data");
     EXPECT_FALSE(SaveLoadData::FileCheck());
     ASSERT_TRUE(SaveLoadData::SaveData(SaveRecord("changed")));
     EXPECT_TRUE(SaveLoadData::FileCheck());

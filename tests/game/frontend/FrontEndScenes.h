@@ -18,14 +18,14 @@ namespace testing_support {
 class FrontEndTest : public WorldTest {
 protected:
     void SetUp() override {
-        world().scenes().RegisterScene("Game Play", [this](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [this](engine::Scene& scene) {
             gameplay = GameplayScene{};
             gameplay.Build(scene, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
         });
     }
 
     /// The loaded scene of that name, or nullptr.
-    engine::Scene* Loaded(const std::string& name) { return world().scenes().GetSceneByName(name); }
+    engine::Scene* Loaded(const std::string& name) { return world().Scenes().GetSceneByName(name); }
 
     /// The object at `path` in the loaded scene `scene`; fails the test when there is none.
     engine::GameObject& At(const std::string& scene, const std::string& path) {
@@ -42,7 +42,7 @@ protected:
     /// Starts at the splash and waits until the main menu is up, with the rating pop-up that
     /// the ads facade offers at start answered "Later" (it covers the menu until then).
     void OpenMainMenu() {
-        world().scenes().LoadScene("Splash");
+        world().Scenes().LoadScene("Splash");
         StepSeconds(3.1f);
         ASSERT_NE(Loaded("Main Menu"), nullptr);
         world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);

@@ -71,7 +71,7 @@ TEST_F(LevelSelection, PagesToBothEndsAndBack) {
 
 TEST_F(LevelSelection, PlayOnAnOpenCardStoresItsLevelAndOpensTheGame) {
     // Ads load at once, so the interstitial the facade asked for at start is ready.
-    world().settings().SetInt("AdsLatencyMs", 0);
+    world().Settings().SetInt("AdsLatencyMs", 0);
     OpenLevelSelection(5);
     for (int i = 0; i < 5; ++i) {
         Manager().RightBtn->Click();

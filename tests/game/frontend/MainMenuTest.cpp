@@ -32,11 +32,11 @@ protected:
 TEST_F(MainMenu, PressingTheSoundButtonTwiceReturnsToTheStart) {
     OpenMainMenu();
     ASSERT_TRUE(Press("Sound Button"));
-    EXPECT_EQ(world().settings().GetInt("sound"), 0);
+    EXPECT_EQ(world().Settings().GetInt("sound"), 0);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
     EXPECT_EQ(SoundPicture(), "Sound Off");
     ASSERT_TRUE(Press("Sound Button"));
-    EXPECT_EQ(world().settings().GetInt("sound"), 1);
+    EXPECT_EQ(world().Settings().GetInt("sound"), 1);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
     EXPECT_EQ(SoundPicture(), "Sound On");
 }
@@ -46,9 +46,9 @@ TEST_F(MainMenu, AStoredSoundValueWithoutAPictureShowsTheStateItMeans) {
          std::vector<std::pair<int, std::string>>{{7, "Sound On"}, {-1, "Sound Off"}}) {
         MakeWorld();
         SetUp();
-        world().scenes().LoadScene("Splash");
+        world().Scenes().LoadScene("Splash");
         Step(2);
-        world().settings().SetInt("sound", stored);  // a hand-edited file read mid-run
+        world().Settings().SetInt("sound", stored);  // a hand-edited file read mid-run
         StepSeconds(3.1f);
         EXPECT_EQ(SoundPicture(), picture) << stored;
     }
@@ -56,29 +56,29 @@ TEST_F(MainMenu, AStoredSoundValueWithoutAPictureShowsTheStateItMeans) {
 
 TEST_F(MainMenu, TheAnalyticsSwitchWritesTheKey) {
     OpenMainMenu();
-    EXPECT_FALSE(world().settings().HasKey("analyticsOff"));
+    EXPECT_FALSE(world().Settings().HasKey("analyticsOff"));
     EXPECT_EQ(AnalyticsLabel(), "Analytics: On") << "a missing key means on";
     ASSERT_TRUE(Press("Privacy Card/Analytics Switch"));
-    EXPECT_EQ(world().settings().GetInt("analyticsOff"), 1);
+    EXPECT_EQ(world().Settings().GetInt("analyticsOff"), 1);
     EXPECT_EQ(AnalyticsLabel(), "Analytics: Off");
     ASSERT_TRUE(Press("Privacy Card/Analytics Switch"));
-    EXPECT_EQ(world().settings().GetInt("analyticsOff"), 0);
+    EXPECT_EQ(world().Settings().GetInt("analyticsOff"), 0);
     EXPECT_EQ(AnalyticsLabel(), "Analytics: On");
 }
 
 TEST_F(MainMenu, ShowsAStoredAnalyticsChoiceWhenItOpens) {
-    world().settings().SetInt("analyticsOff", 1);
+    world().Settings().SetInt("analyticsOff", 1);
     OpenMainMenu();
     EXPECT_EQ(AnalyticsLabel(), "Analytics: Off");
 }
 
 TEST_F(MainMenu, TheAnalyticsSwitchShowsWhatAnalyticsDoesWithAHandEditedValue) {
-    world().settings().SetInt("analyticsOff", 2);
+    world().Settings().SetInt("analyticsOff", 2);
     OpenMainMenu();
     ASSERT_TRUE(game::GoogleAnalytics::AnalyticsOff());
     EXPECT_EQ(AnalyticsLabel(), "Analytics: Off");
     ASSERT_TRUE(Press("Privacy Card/Analytics Switch"));
-    EXPECT_EQ(world().settings().GetInt("analyticsOff"), 0);
+    EXPECT_EQ(world().Settings().GetInt("analyticsOff"), 0);
     EXPECT_EQ(AnalyticsLabel(), "Analytics: On");
 }
 

@@ -12,25 +12,25 @@ namespace {
 using SoundManager = testing_support::WorldTest;
 
 TEST_F(SoundManager, EveryStartSwitchesTheSoundOnAndTheToggleMutesThroughTheListener) {
-    world().scenes().RegisterScene("Other",
+    world().Scenes().RegisterScene("Other",
                                    [](engine::Scene& scene) { scene.CreateObject("Ground"); });
-    world().settings().SetInt("sound", 0);
+    world().Settings().SetInt("sound", 0);
     auto& first = world().CreateObject("Sound").AddComponent<game::SoundManager>();
     Step();
     EXPECT_EQ(game::SoundManager::instance().Get(), &first);
-    EXPECT_EQ(world().settings().GetInt("sound"), 1);
+    EXPECT_EQ(world().Settings().GetInt("sound"), 1);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
 
     first.ToggleSound();
     EXPECT_FALSE(game::SoundManager::Sound());
-    EXPECT_EQ(world().settings().GetInt("sound"), 0);
+    EXPECT_EQ(world().Settings().GetInt("sound"), 0);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
 
     // The choice and the silence hold across scene loads, with the manager.
-    world().scenes().LoadScene("Other");
+    world().Scenes().LoadScene("Other");
     Step(2);
     ASSERT_TRUE(game::SoundManager::instance());
-    EXPECT_EQ(world().settings().GetInt("sound"), 0);
+    EXPECT_EQ(world().Settings().GetInt("sound"), 0);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
 
     // A manager that starts again switches the sound back on and becomes the instance.

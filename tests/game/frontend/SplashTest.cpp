@@ -12,7 +12,7 @@ using Splash = testing_support::FrontEndTest;
 TEST_F(Splash, FirstLaunchShowsTheSplashForThreeSecondsThenTheMainMenu) {
     // A paused clock left by an earlier scene would hold the splash for ever.
     engine::Time::SetTimeScale(0.0f);
-    world().scenes().LoadScene("Splash");
+    world().Scenes().LoadScene("Splash");
     StepSeconds(2.95f);
     EXPECT_NE(Loaded("Splash"), nullptr);
     EXPECT_EQ(Loaded("Main Menu"), nullptr);

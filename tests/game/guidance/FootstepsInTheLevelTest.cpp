@@ -34,11 +34,11 @@ struct Walked {
 class FootstepsInTheLevel : public WorldTest {
 protected:
     void SetUp() override {
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step();
-        player = world().scenes().GetSceneByName("Game Play")->FindPath("Player");
+        player = world().Scenes().GetSceneByName("Game Play")->FindPath("Player");
         ASSERT_NE(player, nullptr);
         steps = player->GetComponent<game::StepsManager>();
         ASSERT_NE(steps, nullptr);

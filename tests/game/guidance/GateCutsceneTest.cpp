@@ -19,13 +19,13 @@ namespace {
 class GateCutscene : public testing_support::WorldTest {
 protected:
     void SetUp() override {
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step();
-        environment = world().scenes().GetSceneByName("Test Environment");
+        environment = world().Scenes().GetSceneByName("Test Environment");
         ASSERT_NE(environment, nullptr);
-        gameplay = world().scenes().GetSceneByName("Game Play");
+        gameplay = world().Scenes().GetSceneByName("Game Play");
         director = environment->FindPath("Gate Cutscene")->GetComponent<engine::Director>();
         companion = environment->FindPath("Companion");
         companionModel = environment->FindPath("Companion/Model");

@@ -23,9 +23,9 @@ protected:
     void StartLevel(int level) {
         MakeWorld();
         game::PlayerPrefsManager::SetCurrentLevel(level);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step(2);
         engine::NavMesh::WaitUntilReady();
     }

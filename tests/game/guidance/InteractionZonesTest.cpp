@@ -23,9 +23,9 @@ using testing_support::WorldTest;
 class InteractionZones : public WorldTest {
 protected:
     void SetUp() override {
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step(10);
         ASSERT_NE(Environment(), nullptr);
         player = &Find("Player")->transform();
@@ -33,9 +33,9 @@ protected:
         ik = Find("Player")->GetComponent<engine::FullBodyBipedIK>();
     }
     engine::GameObject* Find(const std::string& path) {
-        return world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }
-    engine::Scene* Environment() { return world().scenes().GetSceneByName("Test Environment"); }
+    engine::Scene* Environment() { return world().Scenes().GetSceneByName("Test Environment"); }
     engine::Transform& Prop(const std::string& path) {
         engine::GameObject* object = Environment()->FindPath(path);
         EXPECT_NE(object, nullptr) << path;

@@ -25,19 +25,19 @@ protected:
     void Open(int level) {
         world();
         game::PlayerPrefsManager::SetCurrentLevel(level);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         // The environment is added behind the loading panel.
-        for (int frame = 0; frame < 600 && !world().scenes().GetSceneByName("Test Environment");
+        for (int frame = 0; frame < 600 && !world().Scenes().GetSceneByName("Test Environment");
              ++frame) {
             Step();
-            world().scenes().FinishPendingReads();
+            world().Scenes().FinishPendingReads();
         }
-        ASSERT_NE(world().scenes().GetSceneByName("Test Environment"), nullptr);
+        ASSERT_NE(world().Scenes().GetSceneByName("Test Environment"), nullptr);
     }
     engine::GameObject* Find(const std::string& scene, const std::string& path) {
-        return world().scenes().GetSceneByName(scene)->FindPath(path);
+        return world().Scenes().GetSceneByName(scene)->FindPath(path);
     }
     engine::VirtualCamera* Shown() const {
         return game::CameraManager::Instance()->CameraBrain->ActiveVirtualCamera();
@@ -50,7 +50,7 @@ protected:
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
             bot.Step(1.0f / 60.0f);
             Step();
-            world().scenes().FinishPendingReads();
+            world().Scenes().FinishPendingReads();
             if (watch) {
                 watch();
             }

@@ -29,15 +29,15 @@ protected:
         world();
         PlayerPrefsManager::SetCurrentLevel(kStoryLevel);
         PlayerPrefsManager::SetUnlockedLevel(kStoryLevel);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step();
     }
     Story_Controller& OpenPanel() {
         OpenStoryLevel();
         engine::GameObject* panel =
-            world().scenes().GetSceneByName("Game Play")->FindPath("HUD/Story");
+            world().Scenes().GetSceneByName("Game Play")->FindPath("HUD/Story");
         EXPECT_NE(panel, nullptr);
         panel->SetActive(true);
         Step();
@@ -172,7 +172,7 @@ TEST_F(StoryPages, TheBotWalksToTheBookReadsTheStoryAndFinishesTheLevel) {
          ++frame) {
         bot.Step(1.0f / 60.0f);
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
     }
     EXPECT_EQ(log->Count(kCompleted), 1);
     EXPECT_EQ(PlayerPrefsManager::CurrentLevel(), kStoryLevel + 1) << "the bot pressed Next";

@@ -31,11 +31,11 @@ protected:
         world();
         game::PlayerPrefsManager::SetCurrentLevel(kLevel);
         game::PlayerPrefsManager::SetUnlockedLevel(kLevel);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step();
-        panel = world().scenes().GetSceneByName("Game Play")->FindPath("HUD/Drawing");
+        panel = world().Scenes().GetSceneByName("Game Play")->FindPath("HUD/Drawing");
         EXPECT_NE(panel, nullptr);
         EXPECT_FALSE(panel->activeSelf()) << "closed until a level opens it";
         panel->SetActive(true);

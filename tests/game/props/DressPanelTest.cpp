@@ -24,9 +24,9 @@ class DressPanel : public WorldTest {
 protected:
     DressPanel() {
         game::Player_Refrences::dressvalue = 0;
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step();
         // Fingers reach the HUD once the opening fade has cleared and the rating pop-up offered
         // at start is answered.
@@ -34,7 +34,7 @@ protected:
         world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     }
     engine::GameObject* Find(const std::string& path) {
-        return world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }
     void Tap(const std::string& path) {
         const engine::Vec2 screen = world().System<engine::Screen>().Size();
@@ -80,9 +80,9 @@ TEST_F(DressPanel, DecliningTheBedClosesItsPanelAndFramesTheFocusShot) {
 }
 
 TEST_F(DressPanel, TheWardrobeOfTheTestEnvironmentOffersTheGirlsPanel) {
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     Step(10);
-    engine::Scene* environment = world().scenes().GetSceneByName("Test Environment");
+    engine::Scene* environment = world().Scenes().GetSceneByName("Test Environment");
     ASSERT_NE(environment, nullptr);
     const engine::Vec3 zone =
         environment->FindPath("Wardrobe/Wardrobe Zone")->transform().position();

@@ -20,7 +20,7 @@ constexpr float kFrame = 0.1f;
 class Car_ControllerTest : public WorldTest {
 protected:
     Car_ControllerTest() {
-        world().scenes().RegisterScene("Car", [this](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Car", [this](engine::Scene& scene) {
             engine::GameObject& zone = scene.CreateObject("Car Zone");
             auto& box = zone.AddComponent<engine::BoxCollider>();
             box.isTrigger = true;
@@ -39,13 +39,13 @@ protected:
             car->partical = marker;
             car->DummyPlayer = dummy;
         });
-        world().scenes().LoadScene("Car");
+        world().Scenes().LoadScene("Car");
         Step(1, kFrame);
     }
 
     /// A standing body with a capsule at `x` (inside the zone at 0), tagged as given.
     engine::GameObject& Walker(const char* name, const char* tag, float x) {
-        engine::GameObject& o = world().scenes().ActiveScene()->CreateObject(name);
+        engine::GameObject& o = world().Scenes().ActiveScene()->CreateObject(name);
         o.SetTag(tag);
         o.transform().SetPosition(engine::Vec3(x, 0.0f, 0.0f));
         o.AddComponent<engine::CapsuleCollider>();

@@ -23,14 +23,14 @@ using testing_support::WorldTest;
 class DriveToTheShop : public WorldTest {
 protected:
     void Open() {
-        engine::SceneManager& scenes = world().scenes();
+        engine::SceneManager& scenes = world().Scenes();
         PlayerPrefsManager::SetCurrentLevel(4);
         scenes.LoadScene("Game Play");
         Step();
         scenes.FinishPendingReads();
     }
     engine::GameObject* Find(const std::string& path) {
-        return world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(DriveToTheShop, TheBotWalksToTheCarDrivesToTheShopAndEndsTheLevelOnFoot) 
          ++frame) {
         bot.Step(1.0f / 60.0f);
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         if (car.activeSelf()) {
             drove = true;
             EXPECT_FALSE(player.activeSelf());

@@ -25,13 +25,13 @@ float GroundDistance(Vec3 a, Vec3 b) {
 class ParkedBicycle : public WorldTest {
 protected:
     void SetUp() override {
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         Step();
     }
     engine::GameObject& Find(const std::string& path) {
-        engine::GameObject* found = world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        engine::GameObject* found = world().Scenes().GetSceneByName("Game Play")->FindPath(path);
         EXPECT_NE(found, nullptr) << path;
         return *found;
     }
