@@ -291,8 +291,8 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
 int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot,
                 engine::Window& window, engine::GlRenderer& renderer, const HudFonts& fonts) {
     auto& inspector = world.System<engine::Inspector>();
-    engine::InspectorOverlay overlay(window.nativeWindow(), window.glContext());
-    if (options.inspector && !inspector.visible()) {
+    engine::InspectorOverlay overlay(window.NativeWindow(), window.GlContext());
+    if (options.inspector && !inspector.Visible()) {
         inspector.Toggle();
     }
     window.SetEventFilter([&overlay, &inspector](const SDL_Event& event) {
@@ -345,7 +345,7 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         std::printf(
             "%d frames in %.1f s of real time: %.1f frames per second, the scene at %.0f %% of "
             "the window's resolution at the end.\n",
-            framesRun, seconds, framesRun / seconds, renderer.resolutionScale() * 100.0f);
+            framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f);
     }
     return status;
 }

@@ -167,7 +167,7 @@ void BM_NavigationBuildTestEnvironment(benchmark::State& state) {
     state.counters["engine_ms_per_build"] = engineMs;
     state.counters["direct_ms_per_build"] = directMs;
     state.counters["ratio"] = engineMs / directMs;
-    state.counters["input_triangles"] = env.input().triangleCount();
+    state.counters["input_triangles"] = env.input().TriangleCount();
     state.counters["mesh_triangles"] =
         static_cast<double>(env.system().Triangulation().areas.size());
 }

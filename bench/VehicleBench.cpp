@@ -86,7 +86,7 @@ float StepPhysics(engine::World& world, const engine::Rigidbody* probe,
     if (car != nullptr) {
         car->FixedUpdate();
     }
-    world.System<engine::PhysicsWorld>().simulation().Step(kStep);
+    world.System<engine::PhysicsWorld>().Simulation().Step(kStep);
     return probe != nullptr ? probe->transform().position().y : 0.0f;
 }
 

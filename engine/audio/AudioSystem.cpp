@@ -58,7 +58,7 @@ bool AudioSystem::OpenDevice() {
     return UseBackend(std::make_unique<SdlAudioBackend>());
 }
 
-float AudioSystem::volume() const {
+float AudioSystem::Volume() const {
     std::lock_guard lock(mutex_);
     return volume_;
 }

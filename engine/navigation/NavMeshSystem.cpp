@@ -593,7 +593,7 @@ void NavMeshSystem::Rebuild() {
     impl_->StartBuild();
 }
 
-int NavMeshSystem::buildsInstalled() const {
+int NavMeshSystem::BuildsInstalled() const {
     return impl_->installs;
 }
 

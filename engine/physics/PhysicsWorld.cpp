@@ -220,7 +220,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-Vec3 PhysicsWorld::gravity() const {
+Vec3 PhysicsWorld::Gravity() const {
     return simulation_->gravity;
 }
 

@@ -47,7 +47,7 @@ WheelCollider::WheelCollider() : action_(std::make_unique<physics_detail::WheelA
 WheelCollider::~WheelCollider() = default;
 
 void WheelCollider::OnEnable() {
-    action_->Add(gameObject().scene().World().System<PhysicsWorld>().simulation());
+    action_->Add(gameObject().scene().World().System<PhysicsWorld>().Simulation());
 }
 
 void WheelCollider::OnDisable() {

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Vec3 DirectionalLight::direction() const {
+Vec3 DirectionalLight::Direction() const {
     return Normalize(transform().forward());
 }
 

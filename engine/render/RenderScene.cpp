@@ -98,7 +98,7 @@ void RenderScene::CollectLight() {
         frame_.shadows = true;
         return;
     }
-    frame_.lightDirection = light->direction();
+    frame_.lightDirection = light->Direction();
     frame_.lightColor = Vec3(light->color) * light->intensity;
     frame_.shadows = light->shadows;
 }

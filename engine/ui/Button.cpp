@@ -23,7 +23,7 @@ bool Button::Click() {
     return true;
 }
 
-Button::State Button::state() const {
+Button::State Button::CurrentState() const {
     if (!interactable || !CanvasGroup::EffectOn(gameObject()).interactable) {
         return State::Disabled;
     }

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Input& TouchControl::input() const {
+Input& TouchControl::InputSystem() const {
     return gameObject().scene().World().System<Input>();
 }
 

@@ -204,7 +204,7 @@ BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
     BuiltMesh built;
     built.settings = input.settings;
     const int vertexCount = static_cast<int>(input.vertices.size() / 3);
-    if (input.triangleCount() == 0) {
+    if (input.TriangleCount() == 0) {
         return built;
     }
     const BuildSettings& s = input.settings;
@@ -236,7 +236,7 @@ BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
     if (!rcCreateHeightfield(&context, *parts.heightfield, cfg.width, cfg.height, cfg.bmin,
                              cfg.bmax, cfg.cs, cfg.ch) ||
         !rcRasterizeTriangles(&context, input.vertices.data(), vertexCount, input.triangles.data(),
-                              input.areas.data(), input.triangleCount(), *parts.heightfield,
+                              input.areas.data(), input.TriangleCount(), *parts.heightfield,
                               cfg.walkableClimb)) {
         *error = "the geometry could not be rasterised";
         return built;

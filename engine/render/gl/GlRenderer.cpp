@@ -675,8 +675,8 @@ struct GlRenderer::State {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, font.atlas().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font.Atlas().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -1151,7 +1151,7 @@ void GlRenderer::SetResolutionScale(float scale) {
     state_->resolutionScale = std::clamp(scale, kMinResolutionScale, 1.0f);
 }
 
-float GlRenderer::resolutionScale() const {
+float GlRenderer::ResolutionScale() const {
     return state_->resolutionScale;
 }
 

@@ -120,7 +120,7 @@ TEST_F(NavMeshTest, QueriesBeforeTheBuildIsInPlaceFindNoPath) {
 TEST_F(NavMeshTest, AWorldWithoutGeometryHasAnEmptyMeshAndNoPaths) {
     auto& system = BuildNow();
     EXPECT_TRUE(system.IsReady());
-    EXPECT_EQ(system.buildsInstalled(), 1);
+    EXPECT_EQ(system.BuildsInstalled(), 1);
     NavMeshPath path;
     EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0.0f), Vec3(1, 0, 0), NavMesh::AllAreas, path));
     NavMeshHit hit;

@@ -78,7 +78,7 @@ protected:
         // Prints last longer than any walk here, so a higher count is a new print.
         if (steps->Tracks->particleCount() > printsBefore) {
             ++walked.footprints;
-            const float y = steps->Tracks->particles().back().position.y;
+            const float y = steps->Tracks->Particles().back().position.y;
             walked.highestPrintY = std::max(walked.highestPrintY, y);
             walked.lowestPrintY = std::min(walked.lowestPrintY, y);
         }

@@ -225,10 +225,10 @@ TEST_F(TriggerZone, AssigningTwoZonesInARowLeavesOnlyTheSecondsHandler) {
     });
     first->AssignEvents();
     second->AssignEvents();
-    EXPECT_EQ(ActionButton().onClick.listenerCount(), 1u);
+    EXPECT_EQ(ActionButton().onClick.ListenerCount(), 1u);
     EXPECT_TRUE(ActionButton().Click());
     EXPECT_EQ(calls, std::vector<std::string>{"second"});
-    EXPECT_EQ(ActionButton().onClick.listenerCount(), 0u);
+    EXPECT_EQ(ActionButton().onClick.ListenerCount(), 0u);
 }
 
 TEST_F(TriggerZone, ASceneFileWiresAZoneByNames) {
