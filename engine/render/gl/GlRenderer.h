@@ -16,6 +16,10 @@ namespace engine {
 /// into an offscreen target of the frame's size, which Present copies to the window and
 /// ReadPixels reads back, so screenshots work with hidden windows too.
 ///
+/// The work is done by the parts beside it in render/gl/: RenderTargets, MeshCache and
+/// TextureCache, ScenePass (with MeshBatches and ShadowMap) and HudPass; their programs come
+/// from the .glsl files in render/gl/shaders/, built by ShaderCompiler.
+///
 /// Every call needs the GL context it was created with to be current on the calling thread.
 class GlRenderer {
 public:
@@ -58,13 +62,12 @@ public:
     /// filled costs processor time and a lower resolution scale pays.
     bool IsSoftware() const;
 
-    /// Edge length of the square shadow map in texels.
-    static constexpr int kShadowMapSize = 1024;
-
 private:
-    struct State;
-    explicit GlRenderer(std::unique_ptr<State> state);
-    std::unique_ptr<State> state_;
+    /// The render targets, the caches of what is on the GPU, and the scene and HUD passes; in
+    /// GlRenderer.cpp, so that including this header brings in no GL.
+    struct Parts;
+    explicit GlRenderer(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace engine

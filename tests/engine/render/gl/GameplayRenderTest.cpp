@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PaintSurface.h"
@@ -24,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/core/UIManager.h"
+#include "tests/engine/render/gl/HiddenGlWindow.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -71,15 +70,11 @@ int CountChanged(const engine::Bitmap& a, const engine::Bitmap& b,
 class GameplayRender : public testing_support::WorldTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "needs a display (the test command runs the suite under xvfb-run)";
+        window = testing_support::OpenHiddenGlWindow();
+        if (window == nullptr) {
+            return;
         }
-        engine::WindowOptions options;
-        options.hidden = true;
         std::string error;
-        window = engine::Window::Create(options, &error);
-        ASSERT_NE(window, nullptr) << error;
         renderer = engine::GlRenderer::Create(&error);
         ASSERT_NE(renderer, nullptr) << error;
     }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+/// One shader source file as the build embedded it: its path from the repository root (for
+/// error messages) and its text.
+struct ShaderFile {
+    std::string_view path;
+    std::string_view text;
+};
+
+/// The files of engine/render/gl/shaders/, embedded at build time (EmbedShaders.cmake), each
+/// named after its file. A program's stage is compiled as a prelude, then kShared, then the
+/// stage's own file (see ShaderCompiler).
+namespace shaders {
+
+/// What must come first on desktop OpenGL 3.3 core: the `#version` line. The stages are written
+/// in the part of GLSL that GLSL ES 3.00 shares, so a target of that kind needs only a prelude
+/// of its own (its `#version` line and default precisions).
+extern const ShaderFile kPreludeDesktop;
+/// The light and sky uniforms, fog, the sky's gradient and the ambient light, for every stage.
+extern const ShaderFile kShared;
+
+extern const ShaderFile kLitVertex;
+extern const ShaderFile kLitFragment;
+extern const ShaderFile kDepthVertex;
+extern const ShaderFile kDepthFragment;
+extern const ShaderFile kSkyVertex;
+extern const ShaderFile kSkyFragment;
+extern const ShaderFile kLineVertex;
+extern const ShaderFile kLineFragment;
+extern const ShaderFile kEffectVertex;
+extern const ShaderFile kEffectFragment;
+extern const ShaderFile kHudVertex;
+extern const ShaderFile kHudFragment;
+
+}  // namespace shaders
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/MeshCache.h"
+
+namespace engine {
+
+/// A frame's meshes as instanced draws: the per-instance data of every item in one buffer, and
+/// the runs of items that share a draw.
+class MeshBatches {
+public:
+    /// Items drawn with one instanced call: the same mesh and surface, consecutive in the
+    /// instance buffer from `first`.
+    struct Batch {
+        const DrawItem* item;  ///< the first; the others share its mesh and surface
+        GLsizei first;
+        GLsizei count;
+    };
+
+    explicit MeshBatches(MeshCache& meshes);
+    ~MeshBatches();
+    MeshBatches(const MeshBatches&) = delete;
+    MeshBatches& operator=(const MeshBatches&) = delete;
+
+    /// Fills the instance buffer for this frame: the items to draw in batches (opaque ones
+    /// grouped by surface in any order, transparent ones in their order) and, after them, the
+    /// shadow casters grouped by mesh. The frame's items must stay as they are until the
+    /// batches have been drawn.
+    void Prepare(const RenderFrame& frame);
+
+    /// The items to light, opaque batches first; see Prepare.
+    const std::vector<Batch>& Lit() const { return lit_; }
+    /// The opaque items that cast shadows, by mesh.
+    const std::vector<Batch>& Casters() const { return casters_; }
+
+    /// Draws one batch of instances of its mesh with the program in use, uploading the mesh the
+    /// first time.
+    void Draw(const Batch& batch);
+
+private:
+    /// Per-instance data of a mesh draw, read by attributes 3 to 10.
+    struct Instance {
+        Mat4 model;
+        glm::mat3 normalMatrix;
+        Color color;
+    };
+
+    MeshCache& meshes_;
+    GLuint buffer_ = 0;
+    std::vector<Instance> instances_;
+    std::vector<Batch> lit_;
+    std::vector<Batch> casters_;
+};
+
+}  // namespace engine

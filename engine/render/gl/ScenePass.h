@@ -1,0 +1,67 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/MeshBatches.h"
+#include "engine/render/gl/MeshCache.h"
+#include "engine/render/gl/RenderTargets.h"
+#include "engine/render/gl/ShaderCompiler.h"
+#include "engine/render/gl/ShadowMap.h"
+#include "engine/render/gl/TextureCache.h"
+
+namespace engine {
+
+/// Draws a RenderFrame's 3D part: the shadow map, lit and textured meshes, the sky gradient
+/// behind them, the blended ribbons and particles and the debug lines. GlRenderer::Render calls
+/// the steps in order, Begin first; between steps the depth test is on and face culling off.
+class ScenePass {
+public:
+    ScenePass(MeshCache& meshes, TextureCache& textures);
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    /// Builds the programs, buffers and shadow map; false with the reason in `error`.
+    bool Create(const ShaderCompiler& compiler, std::string& error);
+
+    /// Starts a frame: the depth test and winding for the scene, the camera's and the light's
+    /// matrices, and shadow detail to suit `resolutionScale`.
+    void Begin(const RenderFrame& frame, float resolutionScale);
+    /// The frame's meshes as batches of instances, for the mesh and shadow steps.
+    void PrepareMeshes(const RenderFrame& frame);
+    /// The shadow casters into the shadow map, seen from the light.
+    void DrawShadows();
+    /// Binds `target`, cleared to black at the far depth.
+    void Clear(const RenderTarget& target);
+    /// The opaque batches, or the transparent ones (blended, not writing depth).
+    void DrawMeshes(const RenderFrame& frame, bool transparentOnes);
+    /// The sky's gradient on the far plane, where the opaque meshes left it empty.
+    void DrawSky(const RenderFrame& frame);
+    /// Ribbons and particles, blended over everything, depth-tested but not written.
+    void DrawEffects(const RenderFrame& frame);
+    void DrawLines(const RenderFrame& frame);
+
+private:
+    TextureCache& textures_;
+    MeshBatches batches_;
+    ShadowMap shadows_;
+    GLuint lit_ = 0;
+    GLuint depth_ = 0;
+    GLuint sky_ = 0;
+    GLuint line_ = 0;
+    GLuint effect_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint effectVao_ = 0;
+    GLuint effectVertices_ = 0;
+    GLuint effectIndices_ = 0;
+    GLuint lineVao_ = 0;
+    GLuint lineBuffer_ = 0;
+    /// This frame's, set by Begin.
+    Mat4 viewProjection_{1.0f};
+    Mat4 lightViewProjection_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/render/gl/ShadowMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+bool ShadowMap::Create() {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+ShadowMap::~ShadowMap() {
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteTextures(1, &texture_);
+}
+
+Mat4 ShadowMap::LightViewProjection(const RenderFrame& frame) {
+    constexpr float kHalfExtent = 22.0f;
+    constexpr float kDistance = 80.0f;
+    const Vec3 focus = frame.cameraPosition + frame.cameraForward * (kHalfExtent * 0.6f);
+    const Vec3 dir = Normalize(frame.lightDirection);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
+    const Mat4 view = glm::lookAt(focus - dir * kDistance, focus, up);
+    const Mat4 projection =
+        glm::ortho(-kHalfExtent, kHalfExtent, -kHalfExtent, kHalfExtent, 1.0f, 2.0f * kDistance);
+    return projection * view;
+}
+
+void ShadowMap::SetResolutionScale(float scale) {
+    edge_ = std::clamp(static_cast<int>(std::lround(kSize * scale)), 256, kSize);
+}
+
+void ShadowMap::BeginCasters() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, edge_, edge_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, edge_, edge_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+}
+
+void ShadowMap::EndCasters() const {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+/// The depth of the shadow casters seen from the directional light, in a square depth texture
+/// compared on sampling. Only the corner of Edge() texels from the origin is drawn each frame.
+class ShadowMap {
+public:
+    /// Edge length of the whole map in texels.
+    static constexpr int kSize = 1024;
+
+    /// Makes the texture and its framebuffer; false when the context cannot draw into them.
+    bool Create();
+    ~ShadowMap();
+
+    /// The light's view of the part of the world around what the camera looks at: an
+    /// orthographic box that follows the camera, so nearby shadows stay sharp wherever the
+    /// player goes.
+    static Mat4 LightViewProjection(const RenderFrame& frame);
+
+    /// Sets the edge drawn from now on: fewer texels as the scene's resolution scale drops,
+    /// since shadows need no more detail than the pixels that show them.
+    void SetResolutionScale(float scale);
+    /// Texels of the edge in use.
+    int Edge() const { return edge_; }
+    /// The share of the map's width in use, for the shader's lookups.
+    float Share() const { return static_cast<float>(edge_) / static_cast<float>(kSize); }
+
+    /// Binds the map for drawing casters into its corner in use, cleared, with the depth
+    /// offset that keeps surfaces from shadowing themselves; EndCasters switches the offset
+    /// off again.
+    void BeginCasters() const;
+    void EndCasters() const;
+
+    GLuint Texture() const { return texture_; }
+
+private:
+    GLuint texture_ = 0;
+    GLuint fbo_ = 0;
+    int edge_ = kSize;
+};
+
+}  // namespace engine

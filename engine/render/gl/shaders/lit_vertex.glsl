@@ -1,0 +1,24 @@
+// Meshes, instanced: each instance brings its placement, the matrix for its normals and its
+// colour. The light-space position feeds the shadow test of the fragment stage.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightSpace;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    vNormal = aNormalMatrix * aNormal;
+    vLightSpace = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}

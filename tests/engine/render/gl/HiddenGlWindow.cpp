@@ -1,0 +1,28 @@
+#include "tests/engine/render/gl/HiddenGlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace testing_support {
+
+std::unique_ptr<engine::Window> OpenHiddenGlWindow() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        [] {
+            GTEST_SKIP() << "needs a display (the test command runs the suite under xvfb-run)";
+        }();
+        return nullptr;
+    }
+    engine::WindowOptions options;
+    options.hidden = true;
+    std::string error;
+    auto window = engine::Window::Create(options, &error);
+    if (window == nullptr) {
+        [&error] { FAIL() << error; }();
+    }
+    return window;
+}
+
+}  // namespace testing_support
