@@ -141,12 +141,16 @@ TEST_F(DriveToTheShop, OnFootMidRoadTheCarIsTheTargetAndTakesThePlayerBackIn) {
     ASSERT_FALSE(guide.corners.empty());
     EXPECT_LT(game::ZoneBot::GroundDistance(guide.corners.back(), target->position()), 0.5f);
 
-    // The player walks off a little way and comes back: the button shows again by the car.
+    // Along the car's side the button stays; walking off hides it, and coming back shows it.
     engine::Transform& player = Find("Player")->transform();
-    player.SetPosition(player.position() + engine::Vec3(-4.0f, 0.0f, 0.0f));
+    const engine::Vec3 door = player.position();
+    player.SetPosition(door + car.transform().forward());
+    Step(5);
+    EXPECT_TRUE(action.gameObject().activeInHierarchy()) << "still by the driver's door";
+    player.SetPosition(door + engine::Vec3(-4.0f, 0.0f, 0.0f));
     Step(5);
     EXPECT_FALSE(action.gameObject().activeInHierarchy());
-    player.SetPosition(player.position() + engine::Vec3(4.0f, 0.0f, 0.0f));
+    player.SetPosition(door);
     Step(5);
     ASSERT_TRUE(action.gameObject().activeInHierarchy());
     ASSERT_TRUE(action.Click());
