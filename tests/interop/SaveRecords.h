@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/core/GameData.h"
+#include "game/save/GameData.h"
 
 namespace testing_support {
 

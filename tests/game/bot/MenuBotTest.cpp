@@ -6,7 +6,7 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RatingPopup.h"
 #include "game/bot/ZoneBot.h"
-#include "tests/game/frontend/FrontEndScenes.h"
+#include "tests/game/menus/FrontEndScenes.h"
 
 namespace {
 
