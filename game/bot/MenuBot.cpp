@@ -3,9 +3,10 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RatingPopup.h"
 #include "engine/ui/PointerInput.h"
-#include "game/frontend/LevelSelectionManager.h"
-#include "game/frontend/MainMenu.h"
-#include "game/frontend/Splash.h"
+#include "game/core/PlayerPrefsManager.h"
+#include "game/menus/LevelSelectionManager.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/Splash.h"
 
 namespace game {
 

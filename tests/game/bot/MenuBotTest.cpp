@@ -6,8 +6,8 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RatingPopup.h"
 #include "game/bot/ZoneBot.h"
-#include "game/frontend/LevelSelectionManager.h"
-#include "tests/game/frontend/FrontEndScenes.h"
+#include "game/menus/LevelSelectionManager.h"
+#include "tests/game/menus/FrontEndScenes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/frontend/LevelSelectionManager.h"
+#include "game/menus/LevelSelectionManager.h"
 
 #include <algorithm>
 

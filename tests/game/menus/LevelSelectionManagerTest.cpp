@@ -6,8 +6,8 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/ads/GoogleAnalytics.h"
-#include "game/frontend/LevelSelectionManager.h"
-#include "tests/game/frontend/FrontEndScenes.h"
+#include "game/menus/LevelSelectionManager.h"
+#include "tests/game/menus/FrontEndScenes.h"
 
 namespace {
 
