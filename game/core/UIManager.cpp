@@ -6,7 +6,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/settings/Settings.h"
-#include "game/character/ControllerInputManager.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/LoadingProgress.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -45,7 +44,7 @@ void UIManager::ShowSaveNotice() {
 
 void UIManager::Focus(bool focus) {
     isFocus = focus;
-    engine::Ref<ControllerInputManager>(gameManager->Controller())->CanControl = !focus;
+    gameManager->SetControlls(!focus);
     ControlsGroup->blocksRaycasts = !focus;
 }
 

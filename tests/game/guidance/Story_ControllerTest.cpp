@@ -139,6 +139,34 @@ TEST_F(StoryPages, LastForwardPressLocksThePanelAndCompletesTheMissionOnceFourSe
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), kStoryLevel + 1);
 }
 
+TEST_F(StoryPages, APanelSwitchedOffDuringThePauseCompletesOnceItIsBackOn) {
+    Story_Controller& story = OpenPanel();
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(story.RightBtn->Click()) << "press " << press;
+    }
+    StepSeconds(Story_Controller::kCompleteDelay - 1.0f);
+    story.gameObject().SetActive(false);
+    StepSeconds(Story_Controller::kCompleteDelay + 1.0f);
+    EXPECT_EQ(log->Count(kCompleted), 0) << "switching the panel off cancels the pause";
+
+    story.gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(Seen(story), (Spread{"Story Bicycle", "Story Tree", true, false}))
+        << "the panel comes back locked on the last spread";
+    StepSeconds(Story_Controller::kCompleteDelay - 0.1f);
+    EXPECT_EQ(log->Count(kCompleted), 0) << "the pause starts again in full";
+    StepSeconds(0.2f);
+    EXPECT_EQ(log->Count(kCompleted), 1);
+    EXPECT_TRUE(Panel());
+
+    // Once completed, the panel going off and on again completes nothing more.
+    story.gameObject().SetActive(false);
+    story.gameObject().SetActive(true);
+    story.Check_Complete();
+    StepSeconds(Story_Controller::kCompleteDelay + 1.0f);
+    EXPECT_EQ(log->Count(kCompleted), 1);
+}
+
 TEST_F(StoryPages, AStoryWithoutTwoPagesIsNamedAndDoesNotTurn) {
     struct Case {
         std::vector<std::string> pictures;

@@ -10,6 +10,7 @@
 #include "engine/render/PaintSurface.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RatingPopup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -145,6 +146,37 @@ TEST_F(Colouring, FullBananaPlaysTheSuccessSoundAndCompletesTheMissionOnceTwoSec
     EXPECT_EQ(Completions(), 0);
     StepSeconds(0.3f);
     EXPECT_TRUE(Completed()) << "2 s after the 100th stroke";
+    StepSeconds(3.0f);
+    EXPECT_EQ(Completions(), 1);
+}
+
+TEST_F(Colouring, ClosingThePanelDuringTheLastWaitStillCompletesTheMissionOnce) {
+    DrawingController& c = OpenPanel();
+    for (int i = 1; i <= 100; ++i) {
+        c.banan_filler();
+    }
+    ASSERT_TRUE(c.succes->isPlaying()) << "the banana is full";
+    StepSeconds(0.5f);
+    engine::Button& close = *world()
+                                 .scenes()
+                                 .GetSceneByName("Game Play")
+                                 ->FindPath("HUD/Drawing/Board/Close Button")
+                                 ->GetComponent<engine::Button>();
+    ASSERT_TRUE(close.Click());
+    ASSERT_FALSE(panel->activeSelf()) << "the X closed the panel";
+    StepSeconds(1.4f);
+    EXPECT_EQ(Completions(), 0) << "still 2 s after the full banana";
+    StepSeconds(0.2f);
+    EXPECT_EQ(Completions(), 1) << "the completion outlives the panel";
+    EXPECT_TRUE(Completed());
+
+    // Opening the panel again and colouring on completes nothing more.
+    panel->SetActive(true);
+    Step();
+    for (int i = 0; i < 5; ++i) {
+        c.banan_filler();
+    }
+    panel->SetActive(false);
     StepSeconds(3.0f);
     EXPECT_EQ(Completions(), 1);
 }

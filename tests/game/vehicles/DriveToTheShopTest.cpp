@@ -4,13 +4,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavigationOverlay.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RatingPopup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/vehicles/CarController.h"
 #include "game/bot/ZoneBot.h"
+#include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
+#include "game/guidance/PathManager.h"
+#include "game/props/Player_Refrences.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -31,6 +36,24 @@ protected:
     }
     engine::GameObject* Find(const std::string& path) {
         return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
+    }
+    // The bot walks the player to the car and gets in; whether it did.
+    bool GetIn() {
+        const engine::GameObject& car = *Find("Player Car");
+        game::ZoneBot bot(world());
+        for (int frame = 0; frame < 60 * 20 && !car.activeSelf(); ++frame) {
+            bot.Step(1.0f / 60.0f);
+            Step();
+        }
+        return car.activeSelf();
+    }
+    // Full throttle for 1.5 s, then the car rolls to a stop; where it stands.
+    engine::Vec3 DriveOff() {
+        engine::Input::SetAxisRaw("Vertical", 1.0f);
+        Step(90);
+        engine::Input::SetAxisRaw("Vertical", 0.0f);
+        Step(180);
+        return Find("Player Car")->transform().position();
     }
 };
 
@@ -69,17 +92,8 @@ TEST_F(DriveToTheShop, GetOutLeavesTheCarWhereItStandsAndThePlayerByItsDoor) {
     Open();
     engine::GameObject& car = *Find("Player Car");
     engine::GameObject& player = *Find("Player");
-    game::ZoneBot bot(world());
-    for (int frame = 0; frame < 60 * 20 && !car.activeSelf(); ++frame) {
-        bot.Step(1.0f / 60.0f);
-        Step();
-    }
-    ASSERT_TRUE(car.activeSelf()) << "the bot got in";
-    engine::Input::SetAxisRaw("Vertical", 1.0f);
-    Step(90);
-    engine::Input::SetAxisRaw("Vertical", 0.0f);
-    Step(180);
-    const engine::Vec3 stopped = car.transform().position();
+    ASSERT_TRUE(GetIn()) << "the bot got in";
+    const engine::Vec3 stopped = DriveOff();
     ASSERT_GT(engine::Distance(stopped, Find("Parked Car")->transform().position()), 3.0f)
         << "it has driven off";
 
@@ -97,6 +111,55 @@ TEST_F(DriveToTheShop, GetOutLeavesTheCarWhereItStandsAndThePlayerByItsDoor) {
     const float fromCar = engine::Distance(player.transform().position(), stopped);
     EXPECT_GT(fromCar, 1.0f) << "beside the car, not inside it";
     EXPECT_LT(fromCar, 2.5f);
+}
+
+TEST_F(DriveToTheShop, OnFootMidRoadTheCarIsTheTargetAndTakesThePlayerBackIn) {
+    Open();
+    engine::GameObject& car = *Find("Player Car");
+    ASSERT_TRUE(GetIn()) << "the bot got in";
+    engine::NavigationOverlay& map = *engine::NavigationOverlay::Instance();
+    const engine::GameObject& bay = *Find("Activities/Drive To The Shop/Car Park Zone");
+    Step(game::Player_Refrences::kSearchFrames);
+    ASSERT_EQ(map.target.Get(), &bay.transform()) << "driving, the map shows the bay";
+
+    const engine::Vec3 stopped = DriveOff();
+    ASSERT_GT(engine::Distance(stopped, Find("Parked Car")->transform().position()), 3.0f);
+    ASSERT_GT(engine::Distance(stopped, bay.transform().position()), 10.0f) << "mid-road";
+    ASSERT_TRUE(Find("HUD/Car Controls/Get Out")->GetComponent<engine::Button>()->Click());
+    Step(game::Player_Refrences::kSearchFrames + 2);
+
+    engine::Button& action = *game::GameManager::Instance()->ActionBtn;
+    EXPECT_TRUE(action.gameObject().activeInHierarchy()) << "the action button shows by the car";
+    const engine::Transform* target = map.target.Get();
+    ASSERT_NE(target, nullptr) << "on foot, the map has a target";
+    EXPECT_NE(target, &bay.transform()) << "not the bay, which answers only to the car";
+    EXPECT_LT(game::ZoneBot::GroundDistance(target->position(), stopped), 2.5f)
+        << "the map leads to the car";
+    const game::PathManager& guide = *game::PathManager::Instance();
+    ASSERT_FALSE(guide.pathtargets.empty()) << "the guide line was drawn";
+    EXPECT_EQ(&guide.pathtargets.front()->transform(), target) << "to the same place";
+    ASSERT_FALSE(guide.corners.empty());
+    EXPECT_LT(game::ZoneBot::GroundDistance(guide.corners.back(), target->position()), 0.5f);
+
+    // Along the car's side the button stays; walking off hides it, and coming back shows it.
+    engine::Transform& player = Find("Player")->transform();
+    const engine::Vec3 door = player.position();
+    player.SetPosition(door + car.transform().forward());
+    Step(5);
+    EXPECT_TRUE(action.gameObject().activeInHierarchy()) << "still by the driver's door";
+    player.SetPosition(door + engine::Vec3(-4.0f, 0.0f, 0.0f));
+    Step(5);
+    EXPECT_FALSE(action.gameObject().activeInHierarchy());
+    player.SetPosition(door);
+    Step(5);
+    ASSERT_TRUE(action.gameObject().activeInHierarchy());
+    ASSERT_TRUE(action.Click());
+    Step(game::Player_Refrences::kSearchFrames + 2);
+    EXPECT_TRUE(car.activeSelf()) << "back in where the car stands";
+    EXPECT_LT(engine::Distance(car.transform().position(), stopped), 0.5f);
+    EXPECT_EQ(map.target.Get(), &bay.transform()) << "and the map shows the bay again";
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty())
+        << log->Texts(engine::LogLevel::Error).front();
 }
 
 }  // namespace

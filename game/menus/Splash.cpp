@@ -1,4 +1,4 @@
-#include "game/frontend/Splash.h"
+#include "game/menus/Splash.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "game/core/DataManager.h"
+#include "game/save/DataManager.h"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 
 namespace game {
 

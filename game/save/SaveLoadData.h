@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "game/core/GameData.h"
+#include "game/save/GameData.h"
 
 namespace game {
 

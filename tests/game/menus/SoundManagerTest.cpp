@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
-#include "game/frontend/SoundManager.h"
+#include "game/menus/SoundManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

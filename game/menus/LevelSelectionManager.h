@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/PlayerPrefsManager.h"
 
 namespace game {
 
@@ -16,7 +17,9 @@ namespace game {
 /// markers below, and a play button that starts the shown level when it is open. The scene
 /// opens with card 0 shown (the others inactive), white marker 0 and purple markers 1 to 9
 /// shown, the left button hidden and the right one shown; only paging changes that. The shown
-/// level is always the stored current level.
+/// level is always the stored current level. A card is playable when its level is open and has
+/// been made (it lies among the first PlayableLevels cards); no card, button or call starts any
+/// other.
 class LevelSelectionManager final : public engine::Behaviour {
 public:
     /// One card per level 0 to 9; only the shown level's card is active.
@@ -34,8 +37,11 @@ public:
     engine::Ref<engine::AudioSource> Audio;
     /// The cover shown while "Game Play" loads.
     engine::Ref<engine::GameObject> Loading;
+    /// How many cards, from the first, have a level to play. The cards after them (such as
+    /// "More To Come") stay locked whatever level is unlocked.
+    int PlayableLevels = PlayerPrefsManager::totallevels + 1;
 
-    /// Runs the clock at normal speed, makes the open levels' cards pressable, sends the screen
+    /// Runs the clock at normal speed, makes the playable cards pressable, sends the screen
     /// hit "Level Selection" and stores the shown level (0) as the current level.
     void Start() override;
     /// Stores `levelnum` as the current level.
@@ -44,13 +50,14 @@ public:
     void Right();
     /// Pages to the previous level.
     void Left();
-    /// Makes Playbtn pressable exactly when the shown level is open.
+    /// Makes Playbtn pressable exactly when the shown level is playable.
     void playbtn_Status();
     /// The markers after paging right.
     void purplesprite_status();
     /// The markers after paging left.
     void WhiteSprite_status();
-    /// Loads "Game Play", shows Loading and asks for an interstitial advertisement.
+    /// Loads "Game Play", shows Loading and asks for an interstitial advertisement; does nothing
+    /// while the shown level is not playable.
     void Play();
     /// Loads "Main Menu".
     void Back();
@@ -59,6 +66,10 @@ public:
 
     /// The level of the shown card.
     int ShownLevel() const { return Index; }
+    /// Whether `level` is open and has been made.
+    bool IsPlayable(int level) const;
+    /// The highest playable level; 0 when there is none above it.
+    int HighestPlayableLevel() const;
 
 private:
     /// The markers of the shown level in place of those of `previous`.

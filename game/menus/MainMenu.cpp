@@ -1,4 +1,4 @@
-#include "game/frontend/MainMenu.h"
+#include "game/menus/MainMenu.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -8,7 +8,7 @@
 #include "engine/settings/Settings.h"
 #include "game/ads/Ads.h"
 #include "game/ads/GoogleAnalytics.h"
-#include "game/frontend/SoundManager.h"
+#include "game/menus/SoundManager.h"
 
 namespace game {
 

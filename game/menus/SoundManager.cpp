@@ -1,4 +1,4 @@
-#include "game/frontend/SoundManager.h"
+#include "game/menus/SoundManager.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"

@@ -1,10 +1,11 @@
-#include "game/frontend/LevelSelectionManager.h"
+#include "game/menus/LevelSelectionManager.h"
+
+#include <algorithm>
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/Ads.h"
-#include "game/core/PlayerPrefsManager.h"
 
 namespace game {
 namespace {
@@ -35,7 +36,7 @@ void SetShown(engine::GameObject* object, bool shown) {
 
 void LevelSelectionManager::Start() {
     engine::Time::SetTimeScale(1.0f);
-    for (int i = 0; i <= PlayerPrefsManager::UnlockedLevel(); ++i) {
+    for (int i = 0; IsPlayable(i); ++i) {
         engine::Button* card = At(Levels, i);
         if (card == nullptr) {
             break;
@@ -45,6 +46,16 @@ void LevelSelectionManager::Start() {
     }
     Ads::Calling()->LogScreen("Level Selection");
     LevelSelect(Index);
+}
+
+bool LevelSelectionManager::IsPlayable(int level) const {
+    return level >= 0 && level < PlayableLevels && level <= PlayerPrefsManager::UnlockedLevel();
+}
+
+int LevelSelectionManager::HighestPlayableLevel() const {
+    const int highest = std::min(
+        {PlayerPrefsManager::UnlockedLevel(), PlayableLevels - 1, PlayerPrefsManager::totallevels});
+    return std::max(highest, 0);
 }
 
 void LevelSelectionManager::LevelSelect(int levelnum) {
@@ -72,7 +83,7 @@ void LevelSelectionManager::Left() {
 }
 
 void LevelSelectionManager::playbtn_Status() {
-    Playbtn->interactable = Index <= PlayerPrefsManager::UnlockedLevel();
+    Playbtn->interactable = IsPlayable(Index);
 }
 
 void LevelSelectionManager::purplesprite_status() {
@@ -100,6 +111,11 @@ void LevelSelectionManager::ShowCardInsteadOf(int previous) {
 }
 
 void LevelSelectionManager::Play() {
+    // The cards and the play button are not pressable then, but a designer's list may still
+    // call this: an empty or locked level must never start.
+    if (!IsPlayable(Index)) {
+        return;
+    }
     engine::SceneManager::Current().LoadScene("Game Play");
     Loading->SetActive(true);
     Ads::Calling()->Show_Ads();
@@ -125,6 +141,7 @@ const bool kRegistered = engine::RegisterType<LevelSelectionManager, engine::Beh
             .Field("LevelLocks", &LevelSelectionManager::LevelLocks)
             .Field("Audio", &LevelSelectionManager::Audio)
             .Field("Loading", &LevelSelectionManager::Loading)
+            .Field("PlayableLevels", &LevelSelectionManager::PlayableLevels)
             .Method("LevelSelect", &LevelSelectionManager::LevelSelect)
             .Method("Right", &LevelSelectionManager::Right)
             .Method("Left", &LevelSelectionManager::Left)

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdIds.h"
 #include "game/ads/GoogleAnalytics.h"
-#include "tests/game/frontend/FrontEndScenes.h"
+#include "tests/game/menus/FrontEndScenes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/core/DataManager.h"
+#include "game/save/DataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameData.h"
 #include "game/core/Singleton.h"
+#include "game/save/GameData.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/ads/GoogleAnalytics.h"
-#include "tests/game/frontend/FrontEndScenes.h"
+#include "tests/game/menus/FrontEndScenes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/ads/GoogleAnalytics.h"
-#include "game/frontend/LevelSelectionManager.h"
-#include "tests/game/frontend/FrontEndScenes.h"
+#include "game/menus/LevelSelectionManager.h"
+#include "tests/game/menus/FrontEndScenes.h"
 
 namespace {
 
@@ -98,6 +98,38 @@ TEST_F(LevelSelection, ALockedCardCannotBePlayed) {
     Step(2);
     EXPECT_EQ(Loaded("Game Play"), nullptr);
     EXPECT_NE(Loaded("Level Selection"), nullptr);
+}
+
+TEST_F(LevelSelection, ACardWithoutALevelNeverStartsEvenWhenUnlocked) {
+    OpenLevelSelection(PlayerPrefsManager::totallevels);
+    const int made = Manager().PlayableLevels;
+    ASSERT_LT(made, PlayerPrefsManager::totallevels + 1)
+        << "the shipped cards end in 'More To Come'";
+    for (int i = 0; i <= PlayerPrefsManager::totallevels; ++i) {
+        EXPECT_EQ(Card(i).interactable, i < made) << "card " << i;
+        EXPECT_EQ(Card(i).gameObject().transform().Find("Lock")->gameObject().activeSelf(),
+                  i >= made)
+            << "the lock over card " << i;
+    }
+    EXPECT_EQ(Manager().HighestPlayableLevel(), made - 1);
+    for (int i = 0; i < made; ++i) {
+        ASSERT_TRUE(Manager().RightBtn->Click());
+    }
+    for (int level = made; level <= PlayerPrefsManager::totallevels; ++level) {
+        SCOPED_TRACE("card " + std::to_string(level));
+        ASSERT_EQ(Manager().ShownLevel(), level);
+        EXPECT_FALSE(Manager().Playbtn->interactable);
+        EXPECT_FALSE(Manager().Playbtn->Click());
+        world().System<engine::PointerInput>().PressShortcut("Submit");
+        EXPECT_FALSE(Card(level).Click());
+        Manager().Play();  // as a designer's list might call it
+        Step(2);
+        EXPECT_EQ(Loaded("Game Play"), nullptr) << "nothing starts an empty level";
+        EXPECT_FALSE(Shown("Loading"));
+        if (level < PlayerPrefsManager::totallevels) {
+            ASSERT_TRUE(Manager().RightBtn->Click());
+        }
+    }
 }
 
 TEST_F(LevelSelection, BackReturnsToTheMainMenu) {
