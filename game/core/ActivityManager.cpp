@@ -33,7 +33,7 @@ void ActivityManager::NextActivity() {
     // made, say): back to the level selection, whose cards start only levels that have a
     // mission. A stored value outside the range, or a scene without missions (a sandbox), stays
     // as it is.
-    engine::SceneManager& scenes = engine::World::Current().scenes();
+    engine::SceneManager& scenes = engine::World::Current().Scenes();
     if (!Activity.empty() && level >= 0 && level <= PlayerPrefsManager::totallevels &&
         scenes.HasScene(kLevelSelection)) {
         engine::Log::Warning("Level " + std::to_string(level) +
