@@ -52,7 +52,7 @@ TEST_F(MenuBot, GoesThroughTheFrontEndToTheHighestOpenLevel) {
 
 TEST_F(MenuBot, WithEveryLevelUnlockedStartsTheLastLevelThatWasMade) {
     game::PlayerPrefsManager::SetUnlockedLevel(game::PlayerPrefsManager::totallevels);
-    world().scenes().LoadScene("Splash");
+    world().Scenes().LoadScene("Splash");
     game::ZoneBot bot(world());
     constexpr float kFrame = 1.0f / 60.0f;
     int made = 0;

@@ -91,7 +91,7 @@ TEST_F(Progression, CompletionUnlocksOnlyFromTheHighestOpenLevel) {
 TEST_F(Progression, ALevelWithoutAMissionGoesBackToTheLevelSelection) {
     // The reward panel's Next after the last level made stores the next index; the load that
     // follows must not leave the player in a level with nothing to do.
-    world().scenes().RegisterScene("Level Selection",
+    world().Scenes().RegisterScene("Level Selection",
                                    [](engine::Scene& scene) { scene.CreateObject("Cards"); });
     PlayerPrefsManager::SetCurrentLevel(8);
     Open({0, 1, 2, 3, 4, 5, 6, 7});
@@ -99,8 +99,8 @@ TEST_F(Progression, ALevelWithoutAMissionGoesBackToTheLevelSelection) {
     EXPECT_EQ(ActiveFlags(), std::vector<bool>(8, false));
     EXPECT_TRUE(log->Contains("Level 8 has no mission; back to the level selection.",
                               engine::LogLevel::Warning));
-    EXPECT_NE(world().scenes().GetSceneByName("Level Selection"), nullptr);
-    EXPECT_EQ(world().scenes().GetSceneByName("Game Play"), nullptr);
+    EXPECT_NE(world().Scenes().GetSceneByName("Level Selection"), nullptr);
+    EXPECT_EQ(world().Scenes().GetSceneByName("Game Play"), nullptr);
 }
 
 TEST_F(Progression, StoredLevelsKeepTheirBounds) {

@@ -158,7 +158,7 @@ TEST_F(Colouring, ClosingThePanelDuringTheLastWaitStillCompletesTheMissionOnce) 
     ASSERT_TRUE(c.succes->isPlaying()) << "the banana is full";
     StepSeconds(0.5f);
     engine::Button& close = *world()
-                                 .scenes()
+                                 .Scenes()
                                  .GetSceneByName("Game Play")
                                  ->FindPath("HUD/Drawing/Board/Close Button")
                                  ->GetComponent<engine::Button>();

@@ -142,7 +142,7 @@ TEST_F(Car_ControllerTest, ARiderWithoutAnAnimatorIsReportedAndTheGameGoesOn) {
 }
 
 TEST_F(Car_ControllerTest, AZoneWithACarKeepsItsPlaceBesideItWhereverTheCarGoes) {
-    engine::Scene& scene = *world().scenes().ActiveScene();
+    engine::Scene& scene = *world().Scenes().ActiveScene();
     engine::GameObject& carBody = scene.CreateObject("Car Body");
     carBody.transform().SetPosition(engine::Vec3(0.0f, 0.5f, 0.0f));
     engine::GameObject& zone = scene.CreateObject("Door Zone");

@@ -30,12 +30,12 @@ class RideRoundTheYard : public WorldTest {
 protected:
     void Open() {
         PlayerPrefsManager::SetCurrentLevel(kRideLevel);
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
     }
     engine::GameObject& Find(const std::string& path) {
-        engine::GameObject* found = world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        engine::GameObject* found = world().Scenes().GetSceneByName("Game Play")->FindPath(path);
         EXPECT_NE(found, nullptr) << path;
         return *found;
     }
@@ -44,7 +44,7 @@ protected:
     void Play() {
         bot.Step(1.0f / 60.0f);
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
     }
     // The map's target, by name; empty when it has none.
     static std::string MapTarget() {
