@@ -13,21 +13,19 @@
 #include "game/bot/ZoneBot.h"
 #include "game/props/Manager_Refrences.h"
 #include "game/props/Player_Refrences.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 // The HUD's dress and bed panels in the shipped gameplay scene, used as a player would.
-class DressPanel : public WorldTest {
+class DressPanel : public ShippedLevelTest {
 protected:
     DressPanel() {
         game::Player_Refrences::dressvalue = 0;
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step();
+        OpenShippedLevel(std::nullopt, 1);
         // Fingers reach the HUD once the opening fade has cleared and the rating pop-up offered
         // at start is answered.
         StepSeconds(2.6f);

@@ -16,24 +16,19 @@
 #include "game/core/UIManager.h"
 #include "game/guidance/PathManager.h"
 #include "game/props/Player_Refrences.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::PlayerPrefsManager;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 // Plays level 4 of the shipped gameplay scene with the bot: on foot to the car, in, down the road
 // and out at the shop.
-class DriveToTheShop : public WorldTest {
+class DriveToTheShop : public ShippedLevelTest {
 protected:
-    void Open() {
-        engine::SceneManager& scenes = world().Scenes();
-        PlayerPrefsManager::SetCurrentLevel(4);
-        scenes.LoadScene("Game Play");
-        Step();
-        scenes.FinishPendingReads();
-    }
+    void Open() { OpenShippedLevel(4); }
     engine::GameObject* Find(const std::string& path) {
         return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }

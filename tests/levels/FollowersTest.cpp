@@ -13,6 +13,7 @@
 #include "game/character/FollowAi.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VectorAssertions.h"
 
@@ -21,11 +22,11 @@ namespace {
 using engine::Vec3;
 using testing_support::GroundDistance;
 using testing_support::Near;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 // A pet with its agent, trigger volume and animator on an open floor, following a marker 8 m
 // away; the player is a kinematic ball that the test moves in and out of the pet's volume.
-class Pet : public WorldTest {
+class Pet : public ShippedLevelTest {
 protected:
     void SetUp() override {
         engine::Scene& scene = world().CreateScene("Pets");
@@ -88,15 +89,10 @@ TEST_F(Pet, HaltsWhileThePlayerStandsInItsVolumeAndFollowsSlowlyOnceTheyLeave) {
 
 // The shipped gameplay scene on the test environment at a level without a mission, with its
 // companion following the player.
-class Companion : public WorldTest {
+class Companion : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        world();
-        game::PlayerPrefsManager::SetCurrentLevel(12);
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step(2);
+        OpenShippedLevel(12, 2);
         engine::NavMesh::WaitUntilReady();
         Step(30);
         player = &game::GameManager::Instance()->Player->transform();

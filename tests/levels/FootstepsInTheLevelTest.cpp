@@ -11,12 +11,13 @@
 #include "game/bot/ZoneBot.h"
 #include "game/guidance/StepTrigger.h"
 #include "game/guidance/StepsManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using engine::Vec3;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 // What the player's feet did along a walk.
 struct Walked {
@@ -31,13 +32,10 @@ struct Walked {
 
 // The player of the shipped gameplay scene walking in the test environment, steered with the
 // movement axes as a person would.
-class FootstepsInTheLevel : public WorldTest {
+class FootstepsInTheLevel : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step();
+        OpenShippedLevel(std::nullopt, 1);
         player = world().Scenes().GetSceneByName("Game Play")->FindPath("Player");
         ASSERT_NE(player, nullptr);
         steps = player->GetComponent<game::StepsManager>();

@@ -11,18 +11,16 @@
 #include "game/camera/CameraManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/TimelineManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 // The shipped cutscene of the test environment, started from its zone in front of the yard.
-class GateCutscene : public testing_support::WorldTest {
+class GateCutscene : public testing_support::ShippedLevelTest {
 protected:
     void SetUp() override {
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step();
+        OpenShippedLevel(std::nullopt, 1);
         environment = world().Scenes().GetSceneByName("Test Environment");
         ASSERT_NE(environment, nullptr);
         gameplay = world().Scenes().GetSceneByName("Game Play");

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/guidance/PathManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VectorAssertions.h"
 
@@ -15,18 +16,14 @@ namespace {
 
 using engine::Vec3;
 using testing_support::GroundDistance;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 // The shipped gameplay scene and its environment, started at each level that has a mission.
-class GuideLineInTheLevels : public WorldTest {
+class GuideLineInTheLevels : public ShippedLevelTest {
 protected:
     void StartLevel(int level) {
         MakeWorld();
-        game::PlayerPrefsManager::SetCurrentLevel(level);
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step(2);
+        OpenShippedLevel(level, 2);
         engine::NavMesh::WaitUntilReady();
     }
 };

@@ -9,24 +9,22 @@
 #include "engine/services/RatingPopup.h"
 #include "game/bot/ZoneBot.h"
 #include "game/core/UIManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using engine::HumanBodyBones;
 using engine::Vec3;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 // The interaction zones of the shipped test environment, played from the files as the game plays
 // them: the player is walked into each zone with the stick, the bot presses the action button it
 // shows, and the humanoid has to be in the zone's action with its hands on the prop.
-class InteractionZones : public WorldTest {
+class InteractionZones : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step(10);
+        OpenShippedLevel(std::nullopt, 10);
         ASSERT_NE(Environment(), nullptr);
         player = &Find("Player")->transform();
         animator = Find("Player")->GetComponent<engine::Animator>();

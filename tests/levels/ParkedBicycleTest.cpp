@@ -9,12 +9,13 @@
 #include "engine/ui/Button.h"
 #include "game/bot/ZoneBot.h"
 #include "game/core/GameManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using engine::Vec3;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 float GroundDistance(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -22,14 +23,9 @@ float GroundDistance(Vec3 a, Vec3 b) {
 
 // The shipped gameplay scene: the bicycle parked by the yard, got on through its zone and the
 // action button, ridden with the axes and left with "Get Off".
-class ParkedBicycle : public WorldTest {
+class ParkedBicycle : public ShippedLevelTest {
 protected:
-    void SetUp() override {
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step();
-    }
+    void SetUp() override { OpenShippedLevel(std::nullopt, 1); }
     engine::GameObject& Find(const std::string& path) {
         engine::GameObject* found = world().Scenes().GetSceneByName("Game Play")->FindPath(path);
         EXPECT_NE(found, nullptr) << path;

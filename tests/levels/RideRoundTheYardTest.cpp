@@ -13,12 +13,13 @@
 #include "game/core/UIManager.h"
 #include "game/guidance/PathManager.h"
 #include "game/props/Player_Refrences.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::PlayerPrefsManager;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 constexpr int kRideLevel = 5;
 const char* const kCompleted = "Ride Round The Yard Activity Completed";
@@ -26,14 +27,9 @@ const std::string kRide = "Activities/Ride Round The Yard/";
 
 // Plays level 5 of the shipped gameplay scene: on foot to the bicycle, then round the yard
 // through the checkpoints.
-class RideRoundTheYard : public WorldTest {
+class RideRoundTheYard : public ShippedLevelTest {
 protected:
-    void Open() {
-        PlayerPrefsManager::SetCurrentLevel(kRideLevel);
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-    }
+    void Open() { OpenShippedLevel(kRideLevel); }
     engine::GameObject& Find(const std::string& path) {
         engine::GameObject* found = world().Scenes().GetSceneByName("Game Play")->FindPath(path);
         EXPECT_NE(found, nullptr) << path;

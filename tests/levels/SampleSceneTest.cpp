@@ -18,21 +18,18 @@
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/StepsManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::PlayerPrefsManager;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 // Plays the shipped gameplay scene from its file, as the game does.
-class SampleScene : public WorldTest {
+class SampleScene : public ShippedLevelTest {
 protected:
-    void OpenGamePlay() {
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-    }
+    void OpenGamePlay() { OpenShippedLevel(); }
     engine::GameObject* Find(const std::string& path) {
         return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }

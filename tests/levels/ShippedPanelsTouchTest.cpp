@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/Ads.h"
 #include "game/guidance/Story_Controller.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 using engine::Vec2;
 
 // The shipped scenes, touched where a player would touch them while something lies over them.
-class ShippedPanels : public testing_support::WorldTest {
+class ShippedPanels : public testing_support::ShippedLevelTest {
 protected:
     engine::GameObject& At(const std::string& scene, const std::string& path) {
         engine::Scene* loaded = world().Scenes().GetSceneByName(scene);
@@ -77,10 +78,7 @@ protected:
 };
 
 TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
-    world().Scenes().LoadScene("Game Play");
-    Step();
-    world().Scenes().FinishPendingReads();
-    Step(2);
+    OpenShippedLevel(std::nullopt, 2);
     engine::GameObject& pause = At("Game Play", "HUD/Pause");
     engine::GameObject& button = At("Game Play", "HUD/PauseButton");
     const auto& cover = *At("Game Play", "HUD/Fade Cover").GetComponent<engine::CanvasGroup>();
@@ -100,9 +98,7 @@ TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
 }
 
 TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheClosedDialogueBox) {
-    world().Scenes().LoadScene("Game Play");
-    Step();
-    world().Scenes().FinishPendingReads();
+    OpenShippedLevel();
     StepSeconds(2.6f);
     AnswerRating();
     auto& pointers = world().System<engine::PointerInput>();
@@ -126,9 +122,7 @@ TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheCl
 }
 
 TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
-    world().Scenes().LoadScene("Game Play");
-    Step();
-    world().Scenes().FinishPendingReads();
+    OpenShippedLevel();
     StepSeconds(2.6f);
     AnswerRating();
     ExpectShownButtonsTakeTaps("HUD");

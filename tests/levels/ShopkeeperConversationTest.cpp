@@ -13,21 +13,18 @@
 #include "game/core/PlayerPrefsManager.h"
 #include "game/guidance/DialogueManager.h"
 #include "game/guidance/TimelineManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 /// The shipped gameplay scene with the test environment, played by the bot.
-class ShopkeeperConversation : public WorldTest {
+class ShopkeeperConversation : public ShippedLevelTest {
 protected:
     void Open(int level) {
-        world();
-        game::PlayerPrefsManager::SetCurrentLevel(level);
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
+        OpenShippedLevel(level);
         // The environment is added behind the loading panel.
         for (int frame = 0; frame < 600 && !world().Scenes().GetSceneByName("Test Environment");
              ++frame) {

@@ -14,21 +14,18 @@
 #include "game/core/UIManager.h"
 #include "game/props/Dinning_Table.h"
 #include "game/props/Player_Refrences.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 // The bot plays the shipped colouring and dressing levels through their panels.
-class PanelLevels : public testing_support::WorldTest {
+class PanelLevels : public testing_support::ShippedLevelTest {
 protected:
     /// Opens "Game Play" at `level` and lets the bot play until the reward panel shows, at most
     /// `seconds` of game time.
     void Play(int level, float seconds) {
-        world();
-        game::PlayerPrefsManager::SetCurrentLevel(level);
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
+        OpenShippedLevel(level);
         game::ZoneBot bot(world());
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !Rewarded(); ++frame) {
             bot.Step(1.0f / 60.0f);

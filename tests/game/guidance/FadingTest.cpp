@@ -7,13 +7,14 @@
 #include "game/guidance/FadeCall.h"
 #include "game/guidance/Fading.h"
 #include "tests/support/GameplayScene.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::FadingMode;
 
-class FadingTest : public testing_support::WorldTest {
+class FadingTest : public testing_support::ShippedLevelTest {
 protected:
     void Open(bool fadeOutOnLoad) {
         world().Scenes().RegisterScene("Game Play", [this, fadeOutOnLoad](engine::Scene& scene) {
@@ -97,9 +98,7 @@ TEST_F(FadingTest, FadeInCoversInItsTimeAndAFadeOfNoSpeedNeverEnds) {
 
 // The shipped gameplay scene and its environment, from their files.
 TEST_F(FadingTest, TestEnvironmentUncoversTheViewWhenItOpens) {
-    world().Scenes().LoadScene("Game Play");
-    Step();
-    world().Scenes().FinishPendingReads();
+    OpenShippedLevel();
     for (int frame = 0;
          frame < 600 && world().Scenes().GetSceneByName("Test Environment") == nullptr; ++frame) {
         Step();

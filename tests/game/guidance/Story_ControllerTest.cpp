@@ -11,28 +11,25 @@
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/Story_Controller.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::PlayerPrefsManager;
 using game::Story_Controller;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 constexpr int kStoryLevel = 3;
 const char* const kCompleted = "Read The Story Activity Completed";
 
 // The shipped gameplay scene at the story level, with its story panel opened.
-class StoryPages : public WorldTest {
+class StoryPages : public ShippedLevelTest {
 protected:
     void OpenStoryLevel() {
         world();
-        PlayerPrefsManager::SetCurrentLevel(kStoryLevel);
         PlayerPrefsManager::SetUnlockedLevel(kStoryLevel);
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step();
+        OpenShippedLevel(kStoryLevel, 1);
     }
     Story_Controller& OpenPanel() {
         OpenStoryLevel();

@@ -16,26 +16,23 @@
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
 #include "game/props/DrawingController.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::DrawingController;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 constexpr int kLevel = 2;
 
 // The shipped gameplay scene with its colouring panel opened.
-class Colouring : public WorldTest {
+class Colouring : public ShippedLevelTest {
 protected:
     DrawingController& OpenPanel() {
         world();
-        game::PlayerPrefsManager::SetCurrentLevel(kLevel);
         game::PlayerPrefsManager::SetUnlockedLevel(kLevel);
-        world().Scenes().LoadScene("Game Play");
-        Step();
-        world().Scenes().FinishPendingReads();
-        Step();
+        OpenShippedLevel(kLevel, 1);
         panel = world().Scenes().GetSceneByName("Game Play")->FindPath("HUD/Drawing");
         EXPECT_NE(panel, nullptr);
         EXPECT_FALSE(panel->activeSelf()) << "closed until a level opens it";
