@@ -9,6 +9,7 @@
 // --benchmark_filter=Frame`, and for two cores prefix `taskset -c 0,1` and set LP_NUM_THREADS=2.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
@@ -51,6 +53,60 @@ std::unique_ptr<engine::World> GameplayWorld(int level, int frames) {
     }
     return world;
 }
+
+/// The least a frame can cost: a clear, one full-screen fill of a constant colour and the swap,
+/// drawn with GL directly into the window.
+class MinimalFrame {
+public:
+    MinimalFrame() {
+        const char* vertex =
+            "#version 330 core\n"
+            "void main() {\n"
+            "    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+            "    gl_Position = vec4(p, 0.0, 1.0);\n"
+            "}\n";
+        const char* fragment =
+            "#version 330 core\n"
+            "out vec4 color;\n"
+            "void main() { color = vec4(0.3, 0.5, 0.7, 1.0); }\n";
+        program_ = glCreateProgram();
+        for (const auto& [kind, text] :
+             {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+            const GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        glGenVertexArrays(1, &vao_);
+    }
+    ~MinimalFrame() {
+        glDeleteProgram(program_);
+        glDeleteVertexArrays(1, &vao_);
+    }
+    MinimalFrame(const MinimalFrame&) = delete;
+    MinimalFrame& operator=(const MinimalFrame&) = delete;
+
+    void Draw(engine::Window& window, int width, int height) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        window.SwapBuffers();
+        glFinish();
+    }
+
+private:
+    GLuint program_ = 0;
+    GLuint vao_ = 0;
+};
 
 void BM_HeadlessFrame(benchmark::State& state) {
     auto world = GameplayWorld(0, 10);
@@ -88,8 +144,7 @@ void BM_RenderedFrame(benchmark::State& state) {
     const engine::Vec2 screen = world->System<engine::Screen>().Size();
     const int width = static_cast<int>(screen.x);
     const int height = static_cast<int>(screen.y);
-    engine::RenderFrame minimal;
-    minimal.size = screen;
+    const MinimalFrame minimal;
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     double simulation = 0.0;
@@ -112,11 +167,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         window->SwapBuffers();
         renderer->Finish();
         const auto done = Clock::now();
-        // The minimal frame: the renderer's clear and sky fill without a camera, and the swap.
-        renderer->Render(minimal);
-        renderer->Present(width, height);
-        window->SwapBuffers();
-        renderer->Finish();
+        minimal.Draw(*window, width, height);
         const auto minimalDone = Clock::now();
         simulation += seconds(simulated - start);
         sceneTime += seconds(drawn - simulated);
