@@ -182,6 +182,13 @@ void BM_RenderedFrame(benchmark::State& state) {
     state.counters["scene_ms"] = sceneTime * 1000.0 / frames;
     state.counters["hud_ms"] = hud * 1000.0 / frames;
     state.counters["swap_ms"] = swap * 1000.0 / frames;
+    // What the last frame drew.
+    const engine::GlRenderer::Stats& drew = renderer->LastStats();
+    state.counters["meshes"] = drew.meshesDrawn;
+    state.counters["culled"] = drew.meshesCulled;
+    state.counters["casters"] = drew.castersDrawn;
+    state.counters["hud_items"] = drew.hudItems;
+    state.counters["hud_draws"] = drew.hudDraws;
     state.counters["minimal_fps"] = frames / minimalTime;
     state.counters["x_minimal"] = drawing / minimalTime;
 }

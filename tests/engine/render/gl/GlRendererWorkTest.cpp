@@ -134,8 +134,9 @@ TEST_F(GlRendererWork, DrawsHudItemsOfAKindTogetherWhereTheirOrderDoesNotShow) {
     radial.radialFill = 0.3f;
     UiDrawItem cut = Item(Shape::Triangle, {80, 100}, {140, 160}, red);
     cut.points = {Vec2(80, 100), Vec2(140, 100), Vec2(110, 170)};
-    // Flat, rounded, disc, flat, radial, cut, flat, disc: apart from each other but for the last
-    // two, which lie over the first flat one and so stay after it.
+    // Flat, rounded, disc, flat, radial, cut, flat, disc, flat: apart from each other but for the
+    // last three, which lie over the first flat one and so stay after it; the last flat one lies
+    // over the last disc too, so it stays after that.
     const std::vector<UiDrawItem> items{Item(Shape::Rect, {10, 60}, {60, 90}, red),
                                         rounded,
                                         Item(Shape::Circle, {100, 10}, {150, 60}, blue),
@@ -143,10 +144,11 @@ TEST_F(GlRendererWork, DrawsHudItemsOfAKindTogetherWhereTheirOrderDoesNotShow) {
                                         radial,
                                         cut,
                                         Item(Shape::Rect, {20, 70}, {50, 120}, blue),
-                                        Item(Shape::Circle, {30, 65}, {60, 95}, green)};
+                                        Item(Shape::Circle, {30, 65}, {60, 95}, green),
+                                        Item(Shape::Rect, {35, 70}, {55, 90}, red)};
     const engine::Bitmap together = Hud(items);
-    EXPECT_EQ(renderer->LastStats().hudItems, 8);
-    EXPECT_EQ(renderer->LastStats().hudDraws, 5);  // flat, rounded, disc, radial, cut
+    EXPECT_EQ(renderer->LastStats().hudItems, 9);
+    EXPECT_EQ(renderer->LastStats().hudDraws, 6);  // flat, rounded, disc, radial, cut, flat
 
     // The same picture as drawing each item by itself in its order.
     engine::RenderFrame empty;
