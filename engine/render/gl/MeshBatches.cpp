@@ -1,6 +1,7 @@
 #include "engine/render/gl/MeshBatches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <tuple>
@@ -40,6 +41,18 @@ bool OutsideClipSpace(const Mat4& clip, const MeshBounds& box) {
     return left == 8 || right == 8 || below == 8 || above == 8 || near == 8 || far == 8;
 }
 
+/// How far along the camera's forward axis the farthest corner of the box placed by `model`
+/// lies from the camera.
+float FarthestDepth(const Mat4& model, const MeshBounds& box, const RenderFrame& frame) {
+    const Vec3 centre(model * Vec4(box.Center(), 1.0f));
+    const Vec3 half = box.Size() * 0.5f;
+    float depth = Dot(centre - frame.cameraPosition, frame.cameraForward);
+    for (int axis = 0; axis < 3; ++axis) {
+        depth += std::abs(half[axis] * Dot(Vec3(model[axis]), frame.cameraForward));
+    }
+    return depth;
+}
+
 }  // namespace
 
 MeshBatches::MeshBatches(MeshCache& meshes) : meshes_(meshes) {
@@ -59,7 +72,7 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
     std::unordered_map<const Mesh*, MeshBounds> bounds;
     struct Seen {
         const DrawItem* item;
-        float depth;  ///< of its box's centre along the camera's forward axis
+        float depth;  ///< see FarthestDepth
     };
     std::vector<Seen> opaque;
     std::vector<const DrawItem*> transparent;
@@ -84,12 +97,13 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
         if (item.transparent) {
             transparent.push_back(&item);
         } else {
-            const Vec3 centre(item.model * Vec4(box.Center(), 1.0f));
-            opaque.push_back({&item, Dot(centre - frame.cameraPosition, frame.cameraForward)});
+            opaque.push_back({&item, FarthestDepth(item.model, box, frame)});
         }
     }
     // Opaque items nearest first, so that the depth test spares the pixels they hide: batches
-    // in the order of their nearest instance, instances within a batch nearest first.
+    // in the order of their nearest instance, instances within a batch nearest first. Items are
+    // ordered by the far end of their box, which puts a ground under everything after what
+    // stands on it.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Seen& a, const Seen& b) { return a.depth < b.depth; });
     using Surface = std::tuple<const Mesh*, const Bitmap*, float>;

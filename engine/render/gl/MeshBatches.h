@@ -27,8 +27,9 @@ public:
     MeshBatches& operator=(const MeshBatches&) = delete;
 
     /// Fills the instance buffer for this frame: the items to draw in batches (opaque ones
-    /// grouped by surface, nearest first; transparent ones in their order) and, after them, the
-    /// shadow casters grouped by mesh. Items whose box lies outside the camera's view
+    /// grouped by surface, nearest first (by the far end of their box); transparent ones in their
+    /// order) and, after them, the shadow casters grouped by mesh. Items whose box lies outside the
+    /// camera's view
     /// (`viewProjection`) are left out of the first, casters outside the light's
     /// (`lightViewProjection`) out of the second. The frame's items must stay as they are until
     /// the batches have been drawn.

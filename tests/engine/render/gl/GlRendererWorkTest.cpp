@@ -12,6 +12,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/MeshBatches.h"
+#include "engine/render/gl/MeshCache.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/render/gl/HiddenGlWindow.h"
 
@@ -103,6 +105,28 @@ TEST_F(GlRendererWork, ShadowsComeOnlyFromCastersInTheLightsView) {
     renderer->Render(Boxes({{0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -2.0f}, {400.0f, 0.0f, 6.0f}}));
     EXPECT_EQ(renderer->LastStats().meshesDrawn, 1);
     EXPECT_EQ(renderer->LastStats().castersDrawn, 2);
+}
+
+TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirstAndTheGroundUnderThemLast) {
+    // A box far off, a sphere near, a box nearer than the first, and a wide plane under them
+    // all, whose middle is nearer than any of them.
+    engine::RenderFrame frame =
+        Boxes({{0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 8.0f}});
+    frame.items[1].mesh = engine::Mesh::Builtin("Sphere");
+    engine::DrawItem ground;
+    ground.mesh = engine::Mesh::Builtin("Plane");
+    ground.model =
+        glm::scale(glm::translate(engine::Mat4(1.0f), {0.0f, -1.0f, 2.0f}), {80.0f, 1.0f, 80.0f});
+    frame.items.push_back(ground);
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    batches.Prepare(frame, frame.projection * frame.view, engine::Mat4(1.0f));
+    const std::vector<engine::MeshBatches::Batch>& lit = batches.Lit();
+    ASSERT_EQ(lit.size(), 3u);
+    EXPECT_EQ(lit[0].item, &frame.items[1]);  // the sphere
+    EXPECT_EQ(lit[1].item, &frame.items[2]);  // the nearer box, then the far one in its batch
+    EXPECT_EQ(lit[1].count, 2);
+    EXPECT_EQ(lit[2].item, &frame.items[3]);  // the ground
 }
 
 TEST_F(GlRendererWork, DrawsNothingForItemsTooTransparentToShow) {
