@@ -53,6 +53,24 @@ float FarthestDepth(const Mat4& model, const MeshBounds& box, const RenderFrame&
     return depth;
 }
 
+/// The mesh a caster draws into the shadow map: for the round built-in shapes, the same shape
+/// with half the segments and rings.
+const Mesh* CasterMesh(const Mesh* mesh) {
+    static const Mesh* const kSphere = Mesh::Builtin("Sphere");
+    static const Mesh* const kCapsule = Mesh::Builtin("Capsule");
+    static const Mesh* const kCylinder = Mesh::Builtin("Cylinder");
+    static const Mesh kCoarseSphere = Mesh::Sphere(0.5f, 12, 8);
+    static const Mesh kCoarseCapsule = Mesh::Capsule(0.5f, 2.0f, 12, 4);
+    static const Mesh kCoarseCylinder = Mesh::Cylinder(0.5f, 1.0f, 12);
+    if (mesh == kSphere) {
+        return &kCoarseSphere;
+    }
+    if (mesh == kCapsule) {
+        return &kCoarseCapsule;
+    }
+    return mesh == kCylinder ? &kCoarseCylinder : mesh;
+}
+
 }  // namespace
 
 MeshBatches::MeshBatches(MeshCache& meshes) : meshes_(meshes) {
@@ -124,16 +142,16 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
     std::stable_sort(casters.begin(), casters.end(),
                      [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
     auto fill = [this](const std::vector<const DrawItem*>& items, std::vector<Batch>& batches,
-                       bool sameMeshIsEnough) {
+                       bool casting) {
         for (const DrawItem* item : items) {
             const auto index = static_cast<GLsizei>(instances_.size());
             const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item->model)));
             instances_.push_back({item->model, normals, item->color});
-            if (!batches.empty() && (sameMeshIsEnough ? batches.back().item->mesh == item->mesh
-                                                      : SameSurface(*batches.back().item, *item))) {
+            if (!batches.empty() && (casting ? batches.back().item->mesh == item->mesh
+                                             : SameSurface(*batches.back().item, *item))) {
                 ++batches.back().count;
             } else {
-                batches.push_back({item, index, 1});
+                batches.push_back({item, index, 1, casting ? CasterMesh(item->mesh) : item->mesh});
             }
         }
     };
@@ -148,7 +166,10 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
 }
 
 void MeshBatches::Draw(const Batch& batch) {
-    const MeshCache::GpuMesh& gpu = meshes_.Upload(*batch.item->mesh, batch.item->ownedMesh);
+    // A coarse caster mesh is built in and lives for the whole process: no owner.
+    const bool own = batch.mesh == batch.item->mesh;
+    const MeshCache::GpuMesh& gpu =
+        meshes_.Upload(*batch.mesh, own ? batch.item->ownedMesh : std::shared_ptr<const Mesh>());
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);

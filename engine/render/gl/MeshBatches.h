@@ -19,6 +19,8 @@ public:
         const DrawItem* item;  ///< the first; the others share its mesh and surface
         GLsizei first;
         GLsizei count;
+        /// What is drawn: the item's mesh, or for a shadow caster a coarser one of its shape.
+        const Mesh* mesh;
     };
 
     explicit MeshBatches(MeshCache& meshes);
@@ -38,7 +40,9 @@ public:
 
     /// The items to light, opaque batches first; see Prepare.
     const std::vector<Batch>& Lit() const { return lit_; }
-    /// The opaque items that cast shadows, by mesh.
+    /// The opaque items that cast shadows, by mesh. The built-in sphere, capsule and cylinder
+    /// cast their shadows with a quarter of their triangles: a shadow map texel is wider than
+    /// what that changes.
     const std::vector<Batch>& Casters() const { return casters_; }
 
     /// This frame's instances in Lit() and in Casters(), and the items left out of Lit() as

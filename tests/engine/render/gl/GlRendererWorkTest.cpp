@@ -107,7 +107,7 @@ TEST_F(GlRendererWork, ShadowsComeOnlyFromCastersInTheLightsView) {
     EXPECT_EQ(renderer->LastStats().castersDrawn, 2);
 }
 
-TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirstAndTheGroundUnderThemLast) {
+TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirstAndCastsRoundOnesCoarser) {
     // A box far off, a sphere near, a box nearer than the first, and a wide plane under them
     // all, whose middle is nearer than any of them.
     engine::RenderFrame frame =
@@ -120,13 +120,25 @@ TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirstAndTheGroundUnderThemLast) {
     frame.items.push_back(ground);
     engine::MeshCache meshes;
     engine::MeshBatches batches(meshes);
-    batches.Prepare(frame, frame.projection * frame.view, engine::Mat4(1.0f));
+    batches.Prepare(frame, frame.projection * frame.view, frame.projection * frame.view);
     const std::vector<engine::MeshBatches::Batch>& lit = batches.Lit();
     ASSERT_EQ(lit.size(), 3u);
     EXPECT_EQ(lit[0].item, &frame.items[1]);  // the sphere
     EXPECT_EQ(lit[1].item, &frame.items[2]);  // the nearer box, then the far one in its batch
     EXPECT_EQ(lit[1].count, 2);
     EXPECT_EQ(lit[2].item, &frame.items[3]);  // the ground
+    for (const engine::MeshBatches::Batch& batch : lit) {
+        EXPECT_EQ(batch.mesh, batch.item->mesh);
+    }
+    // The sphere casts its shadow with a coarser sphere; the box and the plane with themselves.
+    ASSERT_EQ(batches.Casters().size(), 3u);
+    for (const engine::MeshBatches::Batch& batch : batches.Casters()) {
+        if (batch.item == &frame.items[1]) {
+            EXPECT_LT(batch.mesh->triangleCount() * 3, batch.item->mesh->triangleCount());
+        } else {
+            EXPECT_EQ(batch.mesh, batch.item->mesh);
+        }
+    }
 }
 
 TEST_F(GlRendererWork, DrawsNothingForItemsTooTransparentToShow) {
