@@ -43,8 +43,11 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Draws the frame into the offscreen target (resized to frame.size when that changed).
+    /// Meshes whose box lies outside the camera's view are not drawn, nor cast into the shadow
+    /// map unless they lie in the light's view.
     void Render(const RenderFrame& frame);
-    /// Draws the HUD over the frame Render drew, in order, blended and without depth: `screenSize`
+    /// Draws the HUD over the frame Render drew, blended and without depth, looking as if drawn in
+    /// order (items of a kind that nothing between them overlaps share a draw): `screenSize`
     /// pixels from the bottom-left map onto the whole target. Named sprites show as their plain
     /// colour. Each Font's atlas is uploaded on first use and kept, so fonts must outlive the
     /// renderer. Call after Render and before Present or ReadPixels.
