@@ -67,11 +67,12 @@ bool Overlap(const RectTransform::Rect& a, const RectTransform::Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-/// The vertices of one HUD item of `kind`: two triangles, or one for a Triangle. Glyph atlases
-/// and pictures count rows from the top, so the quad's top edge takes the smaller v; italics lean
-/// the top edge right. A plain radial fill reads the white texture across the same coordinates
-/// as a whole picture.
-void AppendUiQuad(const UiDrawItem& item, HudPass::Kind kind, std::vector<UiVertex>& out) {
+/// The vertices of one HUD item of `kind` (`picture`: it shows a sprite): two triangles, or one
+/// for a Triangle. Glyph atlases and pictures count rows from the top, so the quad's top edge
+/// takes the smaller v; italics lean the top edge right. A plain radial fill reads the white
+/// texture across the same coordinates as a whole picture.
+void AppendUiQuad(const UiDrawItem& item, HudPass::Kind kind, bool picture,
+                  std::vector<UiVertex>& out) {
     using Kind = HudPass::Kind;
     if (item.shape == UiDrawItem::Shape::Triangle) {
         const Vec2 half = (item.rect.max - item.rect.min) * 0.5f;
@@ -88,8 +89,7 @@ void AppendUiQuad(const UiDrawItem& item, HudPass::Kind kind, std::vector<UiVert
     Vec2 localMax(1.0f);
     float lean = 0.0f;
     Vec3 round(0.0f);
-    if (kind == Kind::Text || kind == Kind::Picture ||
-        (kind == Kind::Radial && !item.sprite.empty())) {
+    if (kind == Kind::Text || kind == Kind::Picture || (kind == Kind::Radial && picture)) {
         localMin = {item.uvMin.x, item.uvMax.y};
         localMax = {item.uvMax.x, item.uvMin.y};
         lean = item.italic && kind == Kind::Text ? 0.2f * (max.y - min.y) : 0.0f;
@@ -211,7 +211,7 @@ HudPass::Counts HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenS
         if (joined == nullptr) {
             joined = &runs.emplace_back(Run{kind, texture, {}, {}, box});
         }
-        AppendUiQuad(item, kind, joined->vertices);
+        AppendUiQuad(item, kind, picture, joined->vertices);
         joined->boxes.push_back(box);
         joined->bounds.min = glm::min(joined->bounds.min, box.min);
         joined->bounds.max = glm::max(joined->bounds.max, box.max);
