@@ -23,6 +23,7 @@ struct GlRenderer::Parts {
     TextureCache textures;
     ScenePass scene;
     HudPass hud;
+    GlRenderer::Stats stats;
 };
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
@@ -73,10 +74,15 @@ void GlRenderer::Render(const RenderFrame& frame) {
     scene.Begin(frame, targets.ResolutionScale());
     // The instances of this frame's meshes, then the shadow casters into the light's depth,
     // before anything is drawn with it.
+    Stats& stats = parts_->stats;
+    stats.meshesDrawn = stats.meshesCulled = stats.castersDrawn = 0;
     if (frame.hasCamera) {
         scene.PrepareMeshes(frame);
+        stats.meshesDrawn = scene.Batches().LitCount();
+        stats.meshesCulled = scene.Batches().Culled();
         if (frame.shadows) {
             scene.DrawShadows();
+            stats.castersDrawn = scene.Batches().CasterCount();
         }
     }
     scene.Clear(target);
@@ -98,9 +104,17 @@ void GlRenderer::Render(const RenderFrame& frame) {
 
 void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize) {
     if (items.empty()) {
+        parts_->stats.hudItems = 0;
+        parts_->stats.hudDraws = 0;
         return;
     }
-    parts_->hud.Draw(items, screenSize, parts_->targets.Out());
+    const HudPass::Counts counts = parts_->hud.Draw(items, screenSize, parts_->targets.Out());
+    parts_->stats.hudItems = counts.items;
+    parts_->stats.hudDraws = counts.draws;
+}
+
+const GlRenderer::Stats& GlRenderer::LastStats() const {
+    return parts_->stats;
 }
 
 void GlRenderer::SetResolutionScale(float scale) {

@@ -95,7 +95,7 @@ void ScenePass::Begin(const RenderFrame& frame, float resolutionScale) {
 }
 
 void ScenePass::PrepareMeshes(const RenderFrame& frame) {
-    batches_.Prepare(frame);
+    batches_.Prepare(frame, viewProjection_, lightViewProjection_);
 }
 
 /// Both faces go into the shadow map: the light's projection mirrors the depth axis, so its

@@ -32,6 +32,8 @@ public:
     void Begin(const RenderFrame& frame, float resolutionScale);
     /// The frame's meshes as batches of instances, for the mesh and shadow steps.
     void PrepareMeshes(const RenderFrame& frame);
+    /// The batches PrepareMeshes made, for counting what the frame draws.
+    const MeshBatches& Batches() const { return batches_; }
     /// The shadow casters into the shadow map, seen from the light.
     void DrawShadows();
     /// Binds `target`, cleared to black at the far depth.
