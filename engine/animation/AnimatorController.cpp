@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/animation/StateMachineBehaviour.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 
@@ -672,19 +672,18 @@ AnimatorController::LoadResult AnimatorController::Parse(const std::string& text
     auto parsed = ReadJson<AnimatorController>(text, source, [&name](const JsonValue& root) {
         return ControllerParser().Parse(root, std::move(name));
     });
-    if (auto* error = std::get_if<std::string>(&parsed)) {
-        return std::move(*error);
+    if (!parsed) {
+        return Error(parsed.error());
     }
-    return std::make_shared<const AnimatorController>(
-        std::move(std::get<AnimatorController>(parsed)));
+    return std::make_shared<const AnimatorController>(std::move(parsed).value());
 }
 
 AnimatorController::LoadResult AnimatorController::Load(const std::filesystem::path& path) {
-    std::string text;
-    if (auto error = ReadContentFile(path, text)) {
-        return std::move(*error);
+    auto text = ReadContentFile(path);
+    if (!text) {
+        return Error(text.error());
     }
-    return Parse(text, path.string(), path.stem().string());
+    return Parse(text.value(), path.string(), path.stem().string());
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/AssetCatalogue.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -249,8 +249,8 @@ private:
             }
             const std::string name = j.String();
             if (assets_) {
-                if (auto error = assets_(name, wanted)) {
-                    j.Fail(*error);
+                if (auto checked = assets_(name, wanted); !checked) {
+                    j.Fail(checked.error());
                 }
             }
             return RefValue{name, nullptr};
@@ -545,14 +545,14 @@ private:
 
 }  // namespace
 
-std::variant<SceneData, std::string> ParseScene(const std::string& text, const std::string& source,
-                                                const AssetCheck& assets) {
+Result<SceneData> ParseScene(const std::string& text, const std::string& source,
+                             const AssetCheck& assets) {
     return ReadJson<SceneData>(
         text, source, [&assets](const JsonValue& root) { return Parser(assets).Parse(root); });
 }
 
-std::variant<AssetData, std::string> ParseAsset(const std::string& text, const std::string& source,
-                                                const AssetCheck& assets) {
+Result<AssetData> ParseAsset(const std::string& text, const std::string& source,
+                             const AssetCheck& assets) {
     return ReadJson<AssetData>(text, source, [&assets](const JsonValue& root) {
         return Parser(assets).ParseAssetFile(root);
     });
@@ -573,20 +573,19 @@ std::unique_ptr<Asset> InstantiateAsset(
     return asset;
 }
 
-std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& path,
-                                                   const ProgressCallback& progress,
-                                                   const AssetCheck& assets) {
-    std::string text;
+Result<SceneData> ReadSceneFile(const std::filesystem::path& path, const ProgressCallback& progress,
+                                const AssetCheck& assets) {
     // Reading is the first half of the work; parsing and checking the second.
     const auto reading = [&progress](float read) {
         if (progress) {
             progress(0.5f * read);
         }
     };
-    if (auto error = ReadContentFile(path, text, reading)) {
-        return std::move(*error);
+    auto text = ReadContentFile(path, reading);
+    if (!text) {
+        return Error(text.error());
     }
-    auto result = ParseScene(text, path.string(), assets);
+    auto result = ParseScene(text.value(), path.string(), assets);
     if (progress) {
         progress(1.0f);
     }

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/SceneHost.h"
@@ -97,12 +96,12 @@ private:
         std::string name;
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> operation;  // null for a synchronous load
-        std::future<std::variant<SceneData, std::string>> read;
+        std::future<Result<SceneData>> read;
         Factory factory;
     };
 
     void ProcessPending() override;
-    void Complete(Pending& pending, std::variant<SceneData, std::string> data);
+    void Complete(Pending& pending, Result<SceneData> data);
     Scene& AddEmptyScene(std::string name) override;
     std::vector<Scene*> LoadedScenesInOrder() const override;
     std::vector<Scene*> AllScenes() const override;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/FileRead.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -124,29 +125,34 @@ void Settings::Load() {
                 return;
         }
     }
-    const std::string& bytes = std::get<std::string>(read);
-    const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
-    if (json.is_discarded()) {
+    // The reason the file is damaged, when the text is JSON but not the store's shape.
+    std::string damaged;
+    std::map<std::string, int, std::less<>> values;
+    const Result<void> parsed =
+        ParseJson(std::get<std::string>(read), file_.string(), [&](const JsonValue& root) {
+            if (!root.IsObject()) {
+                damaged = "it is not a JSON object";
+                return;
+            }
+            root.ForEachMember([&](const std::string& key, const JsonValue& value) {
+                if (!damaged.empty()) {
+                    return;
+                }
+                if (!value.IsInt()) {
+                    damaged = "the value of \"" + key + "\" is not an integer between " +
+                              std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX);
+                    return;
+                }
+                values.emplace(key, value.Int());
+            });
+        });
+    if (!parsed) {
         KeepAside("it is not valid JSON");
         return;
     }
-    if (!json.is_object()) {
-        KeepAside("it is not a JSON object");
+    if (!damaged.empty()) {
+        KeepAside(damaged);
         return;
-    }
-    std::map<std::string, int, std::less<>> values;
-    for (const auto& [key, value] : json.items()) {
-        const bool inRange = value.is_number_unsigned()
-                                 ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                 : value.is_number_integer() &&
-                                       value.get<std::int64_t>() >= INT_MIN &&
-                                       value.get<std::int64_t>() <= INT_MAX;
-        if (!inRange) {
-            KeepAside("the value of \"" + key + "\" is not an integer between " +
-                      std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX));
-            return;
-        }
-        values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
     }
     values_ = std::move(values);
 }

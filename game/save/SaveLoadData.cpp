@@ -404,11 +404,11 @@ std::optional<GameData> SaveLoadData::LoadData(const fs::path& file) {
         return std::nullopt;
     }
     auto result = Deserialize(std::get<std::string>(read), file.filename().string());
-    if (auto* message = std::get_if<std::string>(&result)) {
-        KeepAside(file, *message);
+    if (!result) {
+        KeepAside(file, result.error());
         return std::nullopt;
     }
-    return std::get<GameData>(std::move(result));
+    return std::move(result).value();
 }
 
 void SaveLoadData::RemoveStaleTemporaries(const fs::path& file) {
@@ -422,20 +422,20 @@ std::string SaveLoadData::Serialize(const GameData& data) {
     return nrbf::Write(ToValue(data));
 }
 
-std::variant<GameData, std::string> SaveLoadData::Deserialize(std::string_view bytes,
-                                                              std::string_view source) {
+engine::Result<GameData> SaveLoadData::Deserialize(std::string_view bytes,
+                                                   std::string_view source) {
     try {
         auto graph = nrbf::Read(bytes, RecordClasses());
-        if (auto* error = std::get_if<std::string>(&graph)) {
-            return std::string(source) + ": " + *error;
+        if (!graph) {
+            return engine::Error(std::string(source) + ": " + graph.error());
         }
-        return Decoder().Game(std::get<nrbf::Value>(graph));
+        return Decoder().Game(graph.value());
     } catch (const Invalid& invalid) {
-        return std::string(source) + ": " + invalid.message;
+        return engine::Error(std::string(source) + ": " + invalid.message);
     } catch (const std::bad_alloc&) {
         // The reader bounds what a stream may cost; the system may still have less to give.
-        return std::string(source) + ": there is not enough memory to read its " +
-               std::to_string(bytes.size()) + " bytes";
+        return engine::Error(std::string(source) + ": there is not enough memory to read its " +
+                             std::to_string(bytes.size()) + " bytes");
     }
 }
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "engine/core/Result.h"
 #include "game/save/GameData.h"
 
 namespace game {
@@ -54,8 +54,7 @@ public:
     /// The stream of `data`.
     static std::string Serialize(const GameData& data);
     /// The record in `bytes`, or an error starting with `source` that says what is wrong where.
-    static std::variant<GameData, std::string> Deserialize(std::string_view bytes,
-                                                           std::string_view source);
+    static engine::Result<GameData> Deserialize(std::string_view bytes, std::string_view source);
 };
 
 }  // namespace game

@@ -11,16 +11,14 @@ namespace {
 using engine::AnimatorController;
 
 std::string ErrorOf(const AnimatorController::LoadResult& result) {
-    const auto* error = std::get_if<std::string>(&result);
-    return error != nullptr ? *error : std::string("(loaded)");
+    return result ? std::string("(loaded)") : result.error();
 }
 
 std::shared_ptr<const AnimatorController> Loaded(const AnimatorController::LoadResult& result) {
-    const auto* controller = std::get_if<std::shared_ptr<const AnimatorController>>(&result);
-    if (controller == nullptr) {
-        throw std::runtime_error(std::get<std::string>(result));
+    if (!result) {
+        throw std::runtime_error(result.error());
     }
-    return *controller;
+    return result.value();
 }
 
 TEST(AnimationControllerFile, ReadsClipsBlendsTransitionsAndBehaviours) {

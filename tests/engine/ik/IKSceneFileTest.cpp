@@ -33,9 +33,8 @@ TEST_F(IKSceneFile, ComponentsAndEffectorsAreSetByFieldName) {
         {"name": "Grip"}]})";
     world().Scenes().RegisterScene("IK", [&](engine::Scene& scene) {
         auto parsed = engine::ParseScene(text, "ik.json");
-        ASSERT_TRUE(std::holds_alternative<engine::SceneData>(parsed))
-            << std::get<std::string>(parsed);
-        engine::InstantiateScene(std::get<engine::SceneData>(parsed), scene);
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        engine::InstantiateScene(parsed.value(), scene);
     });
     world().Scenes().LoadScene("IK");
     Step();

@@ -107,10 +107,11 @@ TEST_F(InspectorTest, PicksDirectorsAndScrubsThemPaused) {
     hidden.AddComponent<engine::Director>();
     hidden.SetActive(false);
     engine::GameObject& walker = world().CreateObject("Walker");
-    director.SetTimelineAsset(std::get<std::shared_ptr<const engine::TimelineAsset>>(
+    director.SetTimelineAsset(
         engine::TimelineAsset::Parse(R"({"tracks": [{"name": "Walker", "kind": "animation",
             "keys": [{"time": 0, "position": [0, 0, 0]}, {"time": 4, "position": [0, 0, 8]}]}]})",
-                                     "walk.json", "walk")));
+                                     "walk.json", "walk")
+            .value());
     director.SetBinding("Walker", &walker);
     const auto directors = inspector().Directors();
     ASSERT_EQ(directors.size(), 2u);

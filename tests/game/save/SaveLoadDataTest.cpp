@@ -37,8 +37,8 @@ TEST_F(SaveLoadDataTest, StreamsOfTheDotNetRuntimeReadAsItsRecordsAndOursMatchTh
             const std::string corpus = ReadBytes(SaveCorpusFile(kind, types));
             ASSERT_FALSE(corpus.empty());
             const auto read = SaveLoadData::Deserialize(corpus, kind);
-            ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
-            EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind));
+            ASSERT_TRUE(read.ok()) << read.error();
+            EXPECT_TRUE(read.value() == SaveRecord(kind));
             // We write every class with its members' types. The shared stream refers to one
             // category object from two slots; our record holds two equal copies, which we write
             // as two objects.
@@ -57,10 +57,10 @@ TEST_F(SaveLoadDataTest, AStreamWithoutMemberTypesNamesOnlyTheRecordsClasses) {
     otherClass.replace(otherClass.find("\x0aPlayerData"), 11, "\x0aPlayerDatX");
     std::string otherMember = corpus;
     otherMember.replace(otherMember.find("\x0bPlayerCoins"), 12, "\x0bPlayerCoinZ");
-    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherClass, "Koravelle.Data")),
+    EXPECT_EQ(SaveLoadData::Deserialize(otherClass, "Koravelle.Data").error(),
               "Koravelle.Data: offset 227: class PlayerDatX is written without its members' "
               "types, and it is not a class the reader knows");
-    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherMember, "Koravelle.Data")),
+    EXPECT_EQ(SaveLoadData::Deserialize(otherMember, "Koravelle.Data").error(),
               "Koravelle.Data: offset 227: class PlayerData has no member PlayerCoinZ");
 }
 
