@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/animation/StateMachineBehaviour.h"
+#include "engine/serialization/FieldReader.h"
 #include "engine/serialization/JsonReader.h"
 
 namespace engine {
@@ -559,25 +560,11 @@ private:
     }
 
     static FieldValue FieldFromJson(const TypeDesc& desc, const JsonValue& j) {
-        switch (desc.kind) {
-            case ValueKind::Bool:
-                return {j.Bool()};
-            case ValueKind::Int:
-                return {j.Int()};
-            case ValueKind::Float:
-                return {j.Float()};
-            case ValueKind::String:
-                return {j.String()};
-            case ValueKind::Vector2:
-                return {j.Vector<2>()};
-            case ValueKind::Vector3:
-                return {j.Vector<3>()};
-            case ValueKind::Vector4:
-                return {j.Vector<4>()};
-            default:
-                j.Fail("this field holds " + desc.Describe() +
-                       ", which controller files cannot set");
+        std::optional<FieldValue> plain = ReadPlainField(desc, j);
+        if (!plain) {
+            j.Fail("this field holds " + desc.Describe() + ", which controller files cannot set");
         }
+        return std::move(*plain);
     }
 
     static AnimatorTransition ParseTransition(const JsonValue& j,

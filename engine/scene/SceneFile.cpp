@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/AssetCatalogue.h"
+#include "engine/serialization/FieldReader.h"
 #include "engine/serialization/JsonReader.h"
 
 namespace engine {
@@ -186,23 +187,10 @@ private:
     }
 
     FieldValue ParseValue(const TypeDesc& desc, const JsonValue& j) {
+        if (std::optional<FieldValue> plain = ReadPlainField(desc, j)) {
+            return std::move(*plain);
+        }
         switch (desc.kind) {
-            case ValueKind::Bool:
-                return {j.Bool()};
-            case ValueKind::Int:
-                return {j.Int()};
-            case ValueKind::Float:
-                return {j.Float()};
-            case ValueKind::String:
-                return {j.String()};
-            case ValueKind::Vector2:
-                return {j.Vector<2>()};
-            case ValueKind::Vector3:
-                return {j.Vector<3>()};
-            case ValueKind::Vector4:
-                return {j.Vector<4>()};
-            case ValueKind::Rotation:
-                return {Euler(j.Vector<3>())};
             case ValueKind::Reference:
                 return {ParseRef(j, desc.refType)};
             case ValueKind::Calls:
@@ -233,6 +221,8 @@ private:
                 });
                 return {std::move(fields)};
             }
+            default:
+                break;
         }
         j.Fail("unsupported field type");
     }
