@@ -61,13 +61,18 @@ void BM_RenderedFrame(benchmark::State& state) {
     }
     engine::WindowOptions windowOptions;
     windowOptions.hidden = true;
-    std::string error;
-    auto window = engine::Window::Create(windowOptions, &error);
-    auto renderer = window != nullptr ? engine::GlRenderer::Create(&error) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError(error.c_str());
+    auto opened = engine::Window::Create(windowOptions);
+    if (!opened) {
+        state.SkipWithError(opened.error().c_str());
         return;
     }
+    auto window = std::move(opened).value();
+    auto made = engine::GlRenderer::Create();
+    if (!made) {
+        state.SkipWithError(made.error().c_str());
+        return;
+    }
+    auto renderer = std::move(made).value();
     const auto regular = engine::Font::Load(engine::Font::DefaultPath(false), 32.0f);
     const auto bold = engine::Font::Load(engine::Font::DefaultPath(true), 32.0f);
     // The first argument is the resolution scale of the scene in percent; the HUD is always full

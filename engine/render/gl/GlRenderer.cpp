@@ -25,13 +25,8 @@ struct GlRenderer::Parts {
     HudPass hud;
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
-    auto fail = [&](const std::string& reason) {
-        if (error != nullptr) {
-            *error = "OpenGL renderer: " + reason;
-        }
-        return nullptr;
-    };
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
+    auto fail = [](const std::string& reason) { return Error("OpenGL renderer: " + reason); };
     if (epoxy_gl_version() < 33) {
         return fail("OpenGL 3.3 is needed, the context offers " +
                     std::to_string(epoxy_gl_version() / 10) + "." +

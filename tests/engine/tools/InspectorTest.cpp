@@ -73,10 +73,9 @@ TEST_F(InspectorTest, FieldsReadAndEditThroughTheRegistry) {
           Edit{"label", "bye", true}, Edit{"count", "12x", false}, Edit{"flag", "yes", false},
           Edit{"offset", "(0,0,0)", false}, Edit{"missing", "1", false},
           Edit{"enabled", "false", true}}) {
-        std::string error;
-        EXPECT_EQ(inspector().SetField(object, index, e.field, e.text, &error), e.accepted)
-            << e.field << " = " << e.text;
-        EXPECT_EQ(error.empty(), e.accepted) << e.field;
+        const engine::Result<void> set = inspector().SetField(object, index, e.field, e.text);
+        EXPECT_EQ(set.ok(), e.accepted) << e.field << " = " << e.text;
+        EXPECT_EQ(!set.ok() && !set.error().empty(), !e.accepted) << e.field;
     }
     EXPECT_TRUE(tunable.flag);
     EXPECT_EQ(tunable.count, 12);

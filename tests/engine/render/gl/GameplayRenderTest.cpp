@@ -74,9 +74,9 @@ protected:
         if (window == nullptr) {
             return;
         }
-        std::string error;
-        renderer = engine::GlRenderer::Create(&error);
-        ASSERT_NE(renderer, nullptr) << error;
+        auto made = engine::GlRenderer::Create();
+        ASSERT_TRUE(made.ok()) << made.error();
+        renderer = std::move(made).value();
     }
 
     std::unique_ptr<engine::Window> window;
