@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "settings.json";
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 /// Saving cannot work until the player changes the folder's permissions or mount.
 bool IsReadOnlyError(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -158,23 +154,21 @@ void Settings::Load() {
 }
 
 void Settings::KeepAside(std::string_view reason) {
-    const fs::path kept = FreeAsidePath(file_, ".damaged");
-    std::error_code error;
-    fs::rename(file_, kept, error);
-    if (error) {
+    const Result<fs::path> kept = engine::KeepAside(file_, ".damaged");
+    if (!kept) {
         // Saving would replace the damaged file, which may still hold a player's progress.
         writable_ = false;
         saveProblem_ = "Progress cannot be saved: " + Quoted(file_) +
                        " is damaged and cannot be "
                        "moved aside";
-        Log::Error("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) +
-                   ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
-                   "); starting with empty settings that will not be saved this session. Move "
+        Log::Error("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) + ") and " +
+                   kept.error() +
+                   "; starting with empty settings that will not be saved this session. Move "
                    "the file away to start afresh.");
         return;
     }
     Log::Warning("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) +
-                 "); kept it as " + Quoted(kept) + " and started with empty settings");
+                 "); kept it as " + Quoted(kept.value()) + " and started with empty settings");
 }
 
 void Settings::RefuseFile(std::string_view reason) {

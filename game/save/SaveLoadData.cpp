@@ -18,9 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace nrbf = engine::nrbf;
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
+using engine::Quoted;
 
 // ---- Writing ----
 
@@ -337,18 +335,16 @@ fs::path& RefusedFile() {
 
 /// Moves an unreadable file aside so that the default record written next does not replace it.
 void KeepAside(const fs::path& file, const std::string& reason) {
-    const fs::path kept = engine::FreeAsidePath(file, ".broken");
-    std::error_code error;
-    fs::rename(file, kept, error);
-    if (error) {
+    const engine::Result<fs::path> kept = engine::KeepAside(file, ".broken");
+    if (!kept) {
         RefusedFile() = file;
         engine::Log::Error("SaveLoadData: " + Quoted(file) + " cannot be read (" + reason +
-                           ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
-                           "); it is left as it is and nothing is saved over it");
+                           ") and " + kept.error() +
+                           "; it is left as it is and nothing is saved over it");
         return;
     }
     engine::Log::Error("SaveLoadData: " + Quoted(file) + " cannot be read (" + reason +
-                       "); kept it as " + Quoted(kept));
+                       "); kept it as " + Quoted(kept.value()));
 }
 
 }  // namespace
