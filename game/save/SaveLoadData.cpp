@@ -23,14 +23,14 @@ using engine::Quoted;
 // ---- Writing ----
 
 nrbf::MemberType ClassType(const std::string& name) {
-    return nrbf::MemberType::Class(name, SaveLoadData::libraryName);
+    return nrbf::MemberType::Class(name, SaveLoadData::kLibraryName);
 }
 
 /// A class object of the record's library with the given members.
 nrbf::Value Object(const char* name, std::vector<nrbf::Member> members) {
     auto object = std::make_shared<nrbf::ClassObject>();
     object->name = name;
-    object->library = SaveLoadData::libraryName;
+    object->library = SaveLoadData::kLibraryName;
     object->members = std::move(members);
     return object;
 }
