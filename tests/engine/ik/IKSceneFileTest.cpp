@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <variant>
-
 #include "engine/core/Scene.h"
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/ik/GrounderFBBIK.h"

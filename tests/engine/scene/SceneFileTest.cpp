@@ -2,7 +2,6 @@
 
 #include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
