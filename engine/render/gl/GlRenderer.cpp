@@ -35,9 +35,11 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
     // Every stage starts with the target's prelude, then the part the shaders share.
     const ShaderCompiler compiler(shaders::kPreludeDesktop, shaders::kShared);
     auto parts = std::make_unique<Parts>();
-    std::string why;
-    if (!parts->scene.Create(compiler, why) || !parts->hud.Create(compiler, why)) {
-        return fail(why);
+    if (auto scene = parts->scene.Create(compiler); !scene) {
+        return fail(scene.error());
+    }
+    if (auto hud = parts->hud.Create(compiler); !hud) {
+        return fail(hud.error());
     }
     if (!parts->targets.Create()) {
         return fail("the context cannot render to offscreen targets");

@@ -82,11 +82,12 @@ HudPass::~HudPass() {
     glDeleteBuffers(1, &buffer_);
 }
 
-bool HudPass::Create(const ShaderCompiler& compiler, std::string& error) {
-    program_ = compiler.Build(shaders::kHudVertex, shaders::kHudFragment, error);
-    if (program_ == 0) {
-        return false;
+Result<void> HudPass::Create(const ShaderCompiler& compiler) {
+    const Result<GLuint> built = compiler.Build(shaders::kHudVertex, shaders::kHudFragment);
+    if (!built) {
+        return Error(built.error());
     }
+    program_ = built.value();
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);
@@ -97,7 +98,7 @@ bool HudPass::Create(const ShaderCompiler& compiler, std::string& error) {
     FloatAttribute(3, 1, sizeof(UiVertex), offsetof(UiVertex, shape));
     FloatAttribute(4, 3, sizeof(UiVertex), offsetof(UiVertex, round));
     glBindVertexArray(0);
-    return true;
+    return {};
 }
 
 void HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenSize,
