@@ -277,7 +277,7 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
         }
         RenderGame(world, renderer, fonts);
         if (auto written = renderer.ReadPixels().WritePng(options.screenshot); !written) {
-            engine::Log::Error(written.error());
+            engine::Log::Error(written.Error());
             return false;
         }
         engine::Log::Info("Wrote frame " + std::to_string(frame) + " to " + options.screenshot);
@@ -470,16 +470,16 @@ int Play(const Options& options) {
     windowOptions.hidden = !options.screenshot.empty() || options.headless;
     auto opened = engine::Window::Create(windowOptions);
     if (!opened) {
-        engine::Log::Error(opened.error());
+        engine::Log::Error(opened.Error());
         return 1;
     }
-    std::unique_ptr<engine::Window> window = std::move(opened).value();
+    std::unique_ptr<engine::Window> window = std::move(opened).Value();
     auto made = engine::GlRenderer::Create();
     if (!made) {
-        engine::Log::Error(made.error());
+        engine::Log::Error(made.Error());
         return 1;
     }
-    std::unique_ptr<engine::GlRenderer> renderer = std::move(made).value();
+    std::unique_ptr<engine::GlRenderer> renderer = std::move(made).Value();
     const HudFonts fonts = HudFonts::Load();
     if (!options.screenshot.empty()) {
         if (options.renderScale > 0.0f) {

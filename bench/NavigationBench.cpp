@@ -50,7 +50,7 @@ public:
         system_->WaitUntilReady();
         input_ = engine::nav_detail::GatherGeometry(world_);
         if (auto built = engine::nav_detail::BuildNavMesh(input_)) {
-            direct_ = std::move(built).value();
+            direct_ = std::move(built).Value();
         }
         query_ = dtAllocNavMeshQuery();
         if (direct_.mesh != nullptr) {

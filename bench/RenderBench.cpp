@@ -63,16 +63,16 @@ void BM_RenderedFrame(benchmark::State& state) {
     windowOptions.hidden = true;
     auto opened = engine::Window::Create(windowOptions);
     if (!opened) {
-        state.SkipWithError(opened.error().c_str());
+        state.SkipWithError(opened.Error().c_str());
         return;
     }
-    auto window = std::move(opened).value();
+    auto window = std::move(opened).Value();
     auto made = engine::GlRenderer::Create();
     if (!made) {
-        state.SkipWithError(made.error().c_str());
+        state.SkipWithError(made.Error().c_str());
         return;
     }
-    auto renderer = std::move(made).value();
+    auto renderer = std::move(made).Value();
     const auto regular = engine::Font::Load(engine::Font::DefaultPath(false), 32.0f);
     const auto bold = engine::Font::Load(engine::Font::DefaultPath(true), 32.0f);
     // The first argument is the resolution scale of the scene in percent; the HUD is always full

@@ -21,8 +21,8 @@ constexpr std::string_view kSource = "fuzz.json";
 
 template <class T>
 void ExpectReadOrNamedRefusal(const engine::Result<T>& result) {
-    if (!result && result.error().rfind(std::string(kSource) + ": ", 0) != 0) {
-        std::fprintf(stderr, "refusal without the file's name: %s\n", result.error().c_str());
+    if (!result && result.Error().rfind(std::string(kSource) + ": ", 0) != 0) {
+        std::fprintf(stderr, "refusal without the file's name: %s\n", result.Error().c_str());
         std::abort();
     }
 }

@@ -660,17 +660,17 @@ AnimatorController::LoadResult AnimatorController::Parse(const std::string& text
         return ControllerParser().Parse(root, std::move(name));
     });
     if (!parsed) {
-        return Error(parsed.error());
+        return Error(parsed.Error());
     }
-    return std::make_shared<const AnimatorController>(std::move(parsed).value());
+    return std::make_shared<const AnimatorController>(std::move(parsed).Value());
 }
 
 AnimatorController::LoadResult AnimatorController::Load(const std::filesystem::path& path) {
     auto text = ReadContentFile(path);
     if (!text) {
-        return Error(text.error());
+        return Error(text.Error());
     }
-    return Parse(text.value(), path.string(), path.stem().string());
+    return Parse(text.Value(), path.string(), path.stem().string());
 }
 
 }  // namespace engine

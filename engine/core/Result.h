@@ -19,40 +19,41 @@ struct Error {
 };
 
 /// What a call that can fail returns: its value, or the error message saying why there is none.
-/// Check ok() (or the result itself) before reading; reading the value of a failed result or the
+/// Check Ok() (or the result itself) before reading; reading the value of a failed result or the
 /// error of a good one is a programming error and asserts.
 ///
 ///   Result<SceneData> read = ReadSceneFile(path, resolve);
-///   if (!read) { Log::Error(read.error()); return; }
-///   Use(read.value());
+///   if (!read) { Log::Error(read.Error()); return; }
+///   Use(read.Value());
 template <class T>
 class [[nodiscard]] Result {
 public:
     /// A good result holding `value`.
     template <class U = T>
-    requires(std::constructible_from<T, U&&> && !std::same_as<std::remove_cvref_t<U>, Error> &&
+    requires(std::constructible_from<T, U&&> &&
+             !std::same_as<std::remove_cvref_t<U>, engine::Error> &&
              !std::same_as<std::remove_cvref_t<U>, Result>) Result(U&& value)
         : state_(std::in_place_index<0>, std::forward<U>(value)) {}
     /// A failed result.
-    Result(Error error) : state_(std::in_place_index<1>, std::move(error.message)) {}
+    Result(engine::Error failure) : state_(std::in_place_index<1>, std::move(failure.message)) {}
 
-    bool ok() const { return state_.index() == 0; }
-    explicit operator bool() const { return ok(); }
+    bool Ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return Ok(); }
 
-    T& value() & {
-        KORAVELLE_ASSERT(ok(), "value() read from a failed Result; check ok() first");
+    T& Value() & {
+        KORAVELLE_ASSERT(Ok(), "Value() read from a failed Result; check Ok() first");
         return std::get<0>(state_);
     }
-    const T& value() const& {
-        KORAVELLE_ASSERT(ok(), "value() read from a failed Result; check ok() first");
+    const T& Value() const& {
+        KORAVELLE_ASSERT(Ok(), "Value() read from a failed Result; check Ok() first");
         return std::get<0>(state_);
     }
-    T&& value() && {
-        KORAVELLE_ASSERT(ok(), "value() read from a failed Result; check ok() first");
+    T&& Value() && {
+        KORAVELLE_ASSERT(Ok(), "Value() read from a failed Result; check Ok() first");
         return std::get<0>(std::move(state_));
     }
-    const std::string& error() const {
-        KORAVELLE_ASSERT(!ok(), "error() read from a Result that succeeded");
+    const std::string& Error() const {
+        KORAVELLE_ASSERT(!Ok(), "Error() read from a Result that succeeded");
         return std::get<1>(state_);
     }
 
@@ -67,12 +68,12 @@ public:
     /// Success.
     Result() = default;
     /// A failed result.
-    Result(Error error) : error_(std::move(error.message)), failed_(true) {}
+    Result(engine::Error failure) : error_(std::move(failure.message)), failed_(true) {}
 
-    bool ok() const { return !failed_; }
-    explicit operator bool() const { return ok(); }
-    const std::string& error() const {
-        KORAVELLE_ASSERT(failed_, "error() read from a Result that succeeded");
+    bool Ok() const { return !failed_; }
+    explicit operator bool() const { return Ok(); }
+    const std::string& Error() const {
+        KORAVELLE_ASSERT(failed_, "Error() read from a Result that succeeded");
         return error_;
     }
 

@@ -255,9 +255,9 @@ TimelineTrack ReadTrack(const JsonValue& value) {
 TimelineAsset::LoadResult TimelineAsset::Load(const std::filesystem::path& path) {
     auto text = ReadContentFile(path);
     if (!text) {
-        return Error(text.error());
+        return Error(text.Error());
     }
-    return Parse(text.value(), path.string(), path.stem().string());
+    return Parse(text.Value(), path.string(), path.stem().string());
 }
 
 TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const std::string& source,
@@ -305,9 +305,9 @@ TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const st
         return asset;
     });
     if (!result) {
-        return Error(result.error());
+        return Error(result.Error());
     }
-    return std::make_shared<const TimelineAsset>(std::move(result).value());
+    return std::make_shared<const TimelineAsset>(std::move(result).Value());
 }
 
 }  // namespace engine

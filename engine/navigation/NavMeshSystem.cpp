@@ -114,11 +114,11 @@ struct NavMeshSystem::Impl {
         building = std::async(std::launch::async, [input = std::move(input)] {
             BuildResult result;
             if (auto built = nav_detail::BuildNavMesh(input)) {
-                result.built = std::move(built).value();
+                result.built = std::move(built).Value();
             } else {
                 // What cannot be built leaves a mesh without polygons in place.
                 result.built.settings = input.settings;
-                result.error = built.error();
+                result.error = built.Error();
             }
             return result;
         });

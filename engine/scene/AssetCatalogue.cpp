@@ -17,9 +17,9 @@ bool ValidName(const std::string& name) {
 Result<AssetData> ReadAsset(const std::filesystem::path& path, const AssetCheck& assets = {}) {
     auto text = ReadContentFile(path);
     if (!text) {
-        return Error(text.error());
+        return Error(text.Error());
     }
-    return ParseAsset(text.value(), path.string(), assets);
+    return ParseAsset(text.Value(), path.string(), assets);
 }
 
 struct BuiltIn {
@@ -61,9 +61,9 @@ Result<void> CheckDepth(const std::filesystem::path& folder, const std::string& 
         return CheckDepth(folder, inner, type, depth + 1);
     });
     if (!parsed) {
-        return Error(parsed.error());
+        return Error(parsed.Error());
     }
-    const TypeInfo* type = parsed.value().type;
+    const TypeInfo* type = parsed.Value().type;
     if (!type->IsA(wanted)) {
         return Error("asset '" + name + "' is a " + type->name + ", not a " + TypeName(wanted));
     }
@@ -94,17 +94,17 @@ Asset* AssetCatalogue::Load(const std::string& name, std::type_index wanted) {
     }
     if (found == assets_.end()) {
         if (auto checked = Check(AssetPath(name).parent_path(), name, wanted); !checked) {
-            Log::Error("Asset not loaded: " + checked.error());
+            Log::Error("Asset not loaded: " + checked.Error());
             return nullptr;
         }
         // Read again after the check: the file may have changed in between.
         auto parsed = ReadAsset(AssetPath(name));
         if (!parsed) {
-            Log::Error("Asset not loaded: " + parsed.error());
+            Log::Error("Asset not loaded: " + parsed.Error());
             return nullptr;
         }
         auto asset = InstantiateAsset(
-            parsed.value(),
+            parsed.Value(),
             [this](const std::string& inner, std::type_index type) { return Load(inner, type); });
         asset->name_ = name;
         found = assets_.emplace(name, std::move(asset)).first;

@@ -32,9 +32,9 @@ public:
         } else {
             auto result = T::Load(folder / (name + ".json"));
             if (!result) {
-                Log::Error(what_ + " '" + name + "' cannot be used: " + result.error());
+                Log::Error(what_ + " '" + name + "' cannot be used: " + result.Error());
             } else {
-                loaded = std::move(result).value();
+                loaded = std::move(result).Value();
             }
         }
         items_.emplace(name, loaded);

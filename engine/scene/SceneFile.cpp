@@ -69,7 +69,7 @@ public:
             }
         });
         SceneData data;
-        data.source = root.source();
+        data.source = root.Source();
         if (!root.Has("objects")) {
             root.Fail("missing the \"objects\" array");
         }
@@ -240,7 +240,7 @@ private:
             const std::string name = j.String();
             if (assets_) {
                 if (auto checked = assets_(name, wanted); !checked) {
-                    j.Fail(checked.error());
+                    j.Fail(checked.Error());
                 }
             }
             return RefValue{name, nullptr};
@@ -252,7 +252,7 @@ private:
             j.Fail("expected a path to " + TypeName(wanted) + " or null, found " + j.Kind());
         }
         RefValue ref{j.String(), nullptr};
-        pending_.push_back({ref.path, wanted, j.path()});
+        pending_.push_back({ref.path, wanted, j.Path()});
         return ref;
     }
 
@@ -366,7 +366,7 @@ private:
     void CheckReferences(const JsonValue& root) {
         for (const PendingRef& ref : pending_) {
             auto fail = [&](const std::string& what) {
-                throw JsonError{ContentError(root.source(), ref.jsonPath, what)};
+                throw JsonError{ContentError(root.Source(), ref.jsonPath, what)};
             };
             auto it = objects_.find(ref.path);
             if (it == objects_.end()) {
@@ -573,9 +573,9 @@ Result<SceneData> ReadSceneFile(const std::filesystem::path& path, const Progres
     };
     auto text = ReadContentFile(path, reading);
     if (!text) {
-        return Error(text.error());
+        return Error(text.Error());
     }
-    auto result = ParseScene(text.value(), path.string(), assets);
+    auto result = ParseScene(text.Value(), path.string(), assets);
     if (progress) {
         progress(1.0f);
     }

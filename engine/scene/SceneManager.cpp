@@ -115,7 +115,7 @@ void SceneManager::ProcessPending() {
 
 void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
     if (!data) {
-        Log::Error("Scene '" + pending.name + "' was not loaded: " + data.error());
+        Log::Error("Scene '" + pending.name + "' was not loaded: " + data.Error());
     } else {
         if (pending.mode == LoadSceneMode::Single) {
             while (!loaded_.empty()) {
@@ -126,7 +126,7 @@ void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
         if (pending.factory) {
             pending.factory(scene);
         } else {
-            InstantiateScene(data.value(), scene);
+            InstantiateScene(data.Value(), scene);
         }
         if (pending.mode == LoadSceneMode::Single || active_ == nullptr) {
             active_ = &scene;

@@ -16,7 +16,7 @@ struct FileWriteFailure {
     int error = 0;
     std::string what;
 
-    bool failed() const { return error != 0; }
+    bool Failed() const { return error != 0; }
 };
 
 /// Writes `bytes` to a new temporary file beside `target` (`<target>.tmp-XXXXXX`), flushes it to

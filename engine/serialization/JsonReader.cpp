@@ -57,7 +57,7 @@ public:
         return false;
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
 
 private:
     struct Frame {
@@ -311,7 +311,7 @@ Result<void> ParseJson(const std::string& text, const std::string& source,
     try {
         DepthCheck check(source);
         if (!Json::sax_parse(text, &check)) {
-            return Error(check.error());
+            return Error(check.Error());
         }
         const Json root = Json::parse(text);
         read(JsonValue(root, "", source));

@@ -35,8 +35,8 @@ public:
     JsonValue(const nlohmann::json& json, std::string path, const std::string& source);
 
     /// The JSON pointer of this value; "" for the root.
-    const std::string& path() const { return path_; }
-    const std::string& source() const { return *source_; }
+    const std::string& Path() const { return path_; }
+    const std::string& Source() const { return *source_; }
 
     bool IsNull() const;
     bool IsObject() const;
@@ -134,7 +134,7 @@ Result<T> ReadJson(const std::string& text, const std::string& source, Read&& re
     if (auto parsed =
             ParseJson(text, source, [&](const JsonValue& root) { value.emplace(read(root)); });
         !parsed) {
-        return Error(parsed.error());
+        return Error(parsed.Error());
     }
     return std::move(*value);
 }
@@ -144,9 +144,9 @@ template <class T, class Read>
 Result<T> ReadJsonFile(const std::filesystem::path& path, Read&& read) {
     auto text = ReadContentFile(path);
     if (!text) {
-        return Error(text.error());
+        return Error(text.Error());
     }
-    return ReadJson<T>(text.value(), path.string(), std::forward<Read>(read));
+    return ReadJson<T>(text.Value(), path.string(), std::forward<Read>(read));
 }
 
 }  // namespace engine

@@ -103,17 +103,17 @@ std::string LoadOrCreateDeviceId(const fs::path& dataFolder) {
         const Result<fs::path> kept = KeepAside(file, ".damaged");
         if (!kept) {
             Log::Error("Device id: " + Quoted(file) + " is refused (" + reason + ") and " +
-                       kept.error() + "; using a new id for this session only");
+                       kept.Error() + "; using a new id for this session only");
             return NewUuid();
         }
         Log::Warning("Device id: " + Quoted(file) + " is refused (" + reason + "); kept it as " +
-                     Quoted(kept.value()) + " and made a new id");
+                     Quoted(kept.Value()) + " and made a new id");
     }
     const std::string id = NewUuid();
     std::error_code error;
     fs::create_directories(dataFolder, error);
     const FileWriteFailure written = ReplaceFileAtomically(file, id + "\n");
-    if (error || written.failed()) {
+    if (error || written.Failed()) {
         Log::Error("Device id: cannot write " + Quoted(file) + " (" +
                    (error ? error.message() : written.what) +
                    "); using a new id for this session only");

@@ -162,13 +162,13 @@ void Settings::KeepAside(std::string_view reason) {
                        " is damaged and cannot be "
                        "moved aside";
         Log::Error("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) + ") and " +
-                   kept.error() +
+                   kept.Error() +
                    "; starting with empty settings that will not be saved this session. Move "
                    "the file away to start afresh.");
         return;
     }
     Log::Warning("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) +
-                 "); kept it as " + Quoted(kept.value()) + " and started with empty settings");
+                 "); kept it as " + Quoted(kept.Value()) + " and started with empty settings");
 }
 
 void Settings::RefuseFile(std::string_view reason) {
@@ -200,7 +200,7 @@ void Settings::Save() {
         const std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         failure = ReplaceFileAtomically(file_, text + "\n");
     }
-    if (!failure.failed()) {
+    if (!failure.Failed()) {
         if (!saveProblem_.empty()) {
             Log::Info("Settings: " + Quoted(file_) + " is saved again");
             saveProblem_.clear();

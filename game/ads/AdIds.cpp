@@ -43,10 +43,10 @@ const AdIds::Settings& AdIds::Current() {
     static const Settings settings = [] {
         auto read = Read(engine::World::Current().Options().contentFolder / "ads.json");
         if (!read) {
-            engine::Log::Error(read.error());
+            engine::Log::Error(read.Error());
             return Settings{};
         }
-        return std::move(read).value();
+        return std::move(read).Value();
     }();
     return settings;
 }

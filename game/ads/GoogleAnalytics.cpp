@@ -130,10 +130,10 @@ void GoogleAnalytics::ReadDeployment() {
         return d;
     });
     if (!read) {
-        engine::Log::Error("Analytics: " + read.error() + "; hits are only logged");
+        engine::Log::Error("Analytics: " + read.Error() + "; hits are only logged");
         return;
     }
-    Deployment& deployment = read.value();
+    Deployment& deployment = read.Value();
     endpoint_ = std::move(deployment.endpoint);
     // The tracking id is the ads settings' unless this file names another.
     if (!deployment.property.empty()) {

@@ -339,12 +339,12 @@ void KeepAside(const fs::path& file, const std::string& reason) {
     if (!kept) {
         RefusedFile() = file;
         engine::Log::Error("SaveLoadData: " + Quoted(file) + " cannot be read (" + reason +
-                           ") and " + kept.error() +
+                           ") and " + kept.Error() +
                            "; it is left as it is and nothing is saved over it");
         return;
     }
     engine::Log::Error("SaveLoadData: " + Quoted(file) + " cannot be read (" + reason +
-                       "); kept it as " + Quoted(kept.value()));
+                       "); kept it as " + Quoted(kept.Value()));
 }
 
 }  // namespace
@@ -380,7 +380,7 @@ bool SaveLoadData::SaveData(const GameData& data, const fs::path& file) {
         error ? engine::FileWriteFailure{error.value(),
                                          "cannot create the folder: " + error.message()}
               : engine::ReplaceFileAtomically(file, Serialize(data));
-    if (failure.failed()) {
+    if (failure.Failed()) {
         engine::Log::Error("SaveLoadData: cannot save " + Quoted(file) + " (" + failure.what +
                            "); the file keeps what it held before");
         return false;
@@ -401,10 +401,10 @@ std::optional<GameData> SaveLoadData::LoadData(const fs::path& file) {
     }
     auto result = Deserialize(std::get<std::string>(read), file.filename().string());
     if (!result) {
-        KeepAside(file, result.error());
+        KeepAside(file, result.Error());
         return std::nullopt;
     }
-    return std::move(result).value();
+    return std::move(result).Value();
 }
 
 void SaveLoadData::RemoveStaleTemporaries(const fs::path& file) {
@@ -423,9 +423,9 @@ engine::Result<GameData> SaveLoadData::Deserialize(std::string_view bytes,
     try {
         auto graph = nrbf::Read(bytes, RecordClasses());
         if (!graph) {
-            return engine::Error(std::string(source) + ": " + graph.error());
+            return engine::Error(std::string(source) + ": " + graph.Error());
         }
-        return Decoder().Game(graph.value());
+        return Decoder().Game(graph.Value());
     } catch (const Invalid& invalid) {
         return engine::Error(std::string(source) + ": " + invalid.message);
     } catch (const std::bad_alloc&) {

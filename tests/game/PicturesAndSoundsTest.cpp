@@ -137,7 +137,7 @@ TEST_F(PicturesAndSoundsInAWorld, BuiltInClipsAreNamedAudibleAndTheSameOnEveryRu
         // Scene files are checked before any world exists, with no file behind the name.
         const engine::Result<void> checked =
             engine::AssetCatalogue::Check(data.path(), name, typeid(engine::AudioClip));
-        EXPECT_TRUE(checked.ok()) << checked.error();
+        EXPECT_TRUE(checked.Ok()) << checked.Error();
 
         const engine::AudioClip* clip = catalogue.Load<engine::AudioClip>(name);
         ASSERT_NE(clip, nullptr);

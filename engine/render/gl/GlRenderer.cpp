@@ -36,10 +36,10 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
     const ShaderCompiler compiler(shaders::kPreludeDesktop, shaders::kShared);
     auto parts = std::make_unique<Parts>();
     if (auto scene = parts->scene.Create(compiler); !scene) {
-        return fail(scene.error());
+        return fail(scene.Error());
     }
     if (auto hud = parts->hud.Create(compiler); !hud) {
-        return fail(hud.error());
+        return fail(hud.Error());
     }
     if (!parts->targets.Create()) {
         return fail("the context cannot render to offscreen targets");

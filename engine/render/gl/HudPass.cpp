@@ -85,9 +85,9 @@ HudPass::~HudPass() {
 Result<void> HudPass::Create(const ShaderCompiler& compiler) {
     const Result<GLuint> built = compiler.Build(shaders::kHudVertex, shaders::kHudFragment);
     if (!built) {
-        return Error(built.error());
+        return Error(built.Error());
     }
-    program_ = built.value();
+    program_ = built.Value();
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);

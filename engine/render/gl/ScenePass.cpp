@@ -59,9 +59,9 @@ Result<void> ScenePass::Create(const ShaderCompiler& compiler) {
           Program{effect_, shaders::kEffectVertex, shaders::kEffectFragment}}) {
         const Result<GLuint> built = compiler.Build(program.vertex, program.fragment);
         if (!built) {
-            return Error(built.error());
+            return Error(built.Error());
         }
-        program.id = built.value();
+        program.id = built.Value();
     }
     glGenVertexArrays(1, &emptyVao_);
 

@@ -127,15 +127,15 @@ Result<GLuint> ShaderCompiler::Compile(GLenum kind, const ShaderFile& stage) con
 Result<GLuint> ShaderCompiler::Build(const ShaderFile& vertex, const ShaderFile& fragment) const {
     const Result<GLuint> compiledVertex = Compile(GL_VERTEX_SHADER, vertex);
     if (!compiledVertex) {
-        return Error(compiledVertex.error());
+        return Error(compiledVertex.Error());
     }
-    const GLuint vs = compiledVertex.value();
+    const GLuint vs = compiledVertex.Value();
     const Result<GLuint> compiledFragment = Compile(GL_FRAGMENT_SHADER, fragment);
     if (!compiledFragment) {
         glDeleteShader(vs);
-        return Error(compiledFragment.error());
+        return Error(compiledFragment.Error());
     }
-    const GLuint fs = compiledFragment.value();
+    const GLuint fs = compiledFragment.Value();
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);

@@ -26,14 +26,14 @@ const bool kTurnsTowardsRegistered = engine::RegisterStateBehaviour<TurnsTowards
     });
 
 std::string ErrorOf(const AnimatorController::LoadResult& result) {
-    return result ? std::string("(loaded)") : result.error();
+    return result ? std::string("(loaded)") : result.Error();
 }
 
 std::shared_ptr<const AnimatorController> Loaded(const AnimatorController::LoadResult& result) {
     if (!result) {
-        throw std::runtime_error(result.error());
+        throw std::runtime_error(result.Error());
     }
-    return result.value();
+    return result.Value();
 }
 
 TEST(AnimationControllerFile, ReadsClipsBlendsTransitionsAndBehaviours) {
@@ -89,8 +89,8 @@ TEST(AnimationControllerFile, BehaviourFieldsReadPlainValuesAsSceneFilesDoAndRef
             {"motion": "A", "behaviours": [{"type": "TurnsTowards", )";
     const auto read =
         AnimatorController::Parse(head + R"("turn": [0, 90, 0]}]}}}]})", "t.json", "T");
-    ASSERT_TRUE(read.ok()) << read.error();
-    const auto& fields = read.value()->layers[0].states[0].behaviours[0].fields;
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    const auto& fields = read.Value()->layers[0].states[0].behaviours[0].fields;
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_NEAR(engine::Angle(std::get<engine::Quat>(fields[0].second.value),
                               engine::Euler(engine::Vec3(0, 90, 0))),

@@ -113,10 +113,10 @@ protected:
     static std::shared_ptr<const AnimatorController> Controller(const std::string& text) {
         auto result = AnimatorController::Parse(text, "test.json", "Test");
         if (!result) {
-            ADD_FAILURE() << result.error();
+            ADD_FAILURE() << result.Error();
             return nullptr;
         }
-        return result.value();
+        return result.Value();
     }
 
     engine::Animator& Character(std::shared_ptr<const AnimatorController> controller,

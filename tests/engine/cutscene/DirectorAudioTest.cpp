@@ -29,7 +29,7 @@ TEST_F(DirectorAudio, CuesPlayWhenPlayingReachesThemAndNotWhenJumpedOver) {
             "kind": "audio", "cues": [{"start": 0.5, "clip": "beep"},
                                       {"start": 3, "clip": "beep"}]}]})",
                                      "beeps.json", "beeps")
-            .value());
+            .Value());
     director.SetBinding("Speaker", &speaker.gameObject());
     director.Play();
     Step(1);

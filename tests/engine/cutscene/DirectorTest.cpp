@@ -23,10 +23,10 @@ using testing_support::WorldTest;
 std::shared_ptr<const TimelineAsset> Parse(const std::string& text) {
     auto result = TimelineAsset::Parse(text, "cut.json", "cut");
     if (!result) {
-        ADD_FAILURE() << result.error();
+        ADD_FAILURE() << result.Error();
         return nullptr;
     }
-    return result.value();
+    return result.Value();
 }
 
 class DirectorTest : public WorldTest {
@@ -213,7 +213,7 @@ TEST_F(DirectorTest, AnimationStatesCrossFadeWhenPlayedOnAndSwitchWhenJumpedTo) 
                                                         "test", "test");
     auto& model = world().CreateObject("Model");
     auto& animator = model.AddComponent<engine::Animator>();
-    animator.SetRuntimeAnimatorController(controller.value());
+    animator.SetRuntimeAnimatorController(controller.Value());
     Director& director = MakeDirector(R"({"tracks": [{"name": "Player", "kind": "animation",
         "states": [{"start": 0.5, "state": "Walk", "fade": 0.5},
                    {"start": 2, "state": "Wave"}]}]})");
@@ -283,8 +283,8 @@ TEST_F(DirectorTest, BrokenTimelineNamesTheFileAndThePlace) {
     };
     for (const Case& c : cases) {
         auto result = TimelineAsset::Parse(c.text, "broken.json", "broken");
-        ASSERT_FALSE(result.ok()) << c.text;
-        const std::string& error = result.error();
+        ASSERT_FALSE(result.Ok()) << c.text;
+        const std::string& error = result.Error();
         EXPECT_NE(error.find(std::string("broken.json: ") + c.place + ":"), std::string::npos)
             << error;
         EXPECT_NE(error.find(c.what), std::string::npos) << error;
@@ -293,7 +293,7 @@ TEST_F(DirectorTest, BrokenTimelineNamesTheFileAndThePlace) {
     for (const char* text : {R"({"duration": 0, "tracks": []})",
                              R"({"tracks": [{"name": "A", "kind": "activation",
                                  "spans": [{"start": 0, "end": 0.005}]}]})"}) {
-        EXPECT_TRUE(TimelineAsset::Parse(text, "short.json", "short").ok()) << text;
+        EXPECT_TRUE(TimelineAsset::Parse(text, "short.json", "short").Ok()) << text;
     }
 }
 

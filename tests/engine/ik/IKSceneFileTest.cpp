@@ -31,8 +31,8 @@ TEST_F(IKSceneFile, ComponentsAndEffectorsAreSetByFieldName) {
         {"name": "Grip"}]})";
     world().Scenes().RegisterScene("IK", [&](engine::Scene& scene) {
         auto parsed = engine::ParseScene(text, "ik.json");
-        ASSERT_TRUE(parsed.ok()) << parsed.error();
-        engine::InstantiateScene(parsed.value(), scene);
+        ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+        engine::InstantiateScene(parsed.Value(), scene);
     });
     world().Scenes().LoadScene("IK");
     Step();

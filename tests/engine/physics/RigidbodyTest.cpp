@@ -301,9 +301,9 @@ TEST_F(Rigidbody, SceneFileFieldsReachThePhysics) {
                         {"type": "BoxCollider", "isTrigger": true}]}
     ]})";
     auto parsed = engine::ParseScene(text, "physics.scene");
-    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
     world().Scenes().RegisterScene(
-        "Physics", [&](engine::Scene& scene) { engine::InstantiateScene(parsed.value(), scene); });
+        "Physics", [&](engine::Scene& scene) { engine::InstantiateScene(parsed.Value(), scene); });
     world().Scenes().LoadScene("Physics");
     StepSeconds(2.0f);
     engine::Scene& scene = *world().Scenes().ActiveScene();

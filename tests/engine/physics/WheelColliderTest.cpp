@@ -250,9 +250,9 @@ TEST_F(WheelColliderTest, ASceneFilesWheelHoldsItsBodyWhereItsSpringBalancesTheW
              "sidewaysFriction": {"stiffness": 0.5}}]}]}
     ]})";
     auto parsed = engine::ParseScene(text, "cart.scene");
-    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
     world().Scenes().RegisterScene(
-        "Cart", [&](engine::Scene& scene) { engine::InstantiateScene(parsed.value(), scene); });
+        "Cart", [&](engine::Scene& scene) { engine::InstantiateScene(parsed.Value(), scene); });
     world().Scenes().LoadScene("Cart");
     Steps(200);
     engine::GameObject& cart = *world().Scenes().ActiveScene()->FindRoot("Cart");

@@ -25,8 +25,8 @@ protected:
         options.height = 720;
         options.hidden = true;
         auto opened = engine::Window::Create(options);
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(opened).value();
+        ASSERT_TRUE(opened.Ok()) << opened.Error();
+        window = std::move(opened).Value();
     }
     void Push(SDL_Event event) {
         event.button.windowID = SDL_GetWindowID(window->NativeWindow());

@@ -27,18 +27,18 @@ TEST(Bitmap, WritesAPngFileAndReportsWhatKeepsItFromWriting) {
     testing_support::TempFolder folder;
     const auto path = folder.path() / "shot.png";
     const engine::Result<void> written = TwoByOne().WritePng(path);
-    ASSERT_TRUE(written.ok()) << written.error();
+    ASSERT_TRUE(written.Ok()) << written.Error();
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
     const engine::Result<void> noFolder =
         TwoByOne().WritePng(folder.path() / "missing" / "shot.png");
-    ASSERT_FALSE(noFolder.ok());
-    EXPECT_NE(noFolder.error().find("missing"), std::string::npos) << noFolder.error();
+    ASSERT_FALSE(noFolder.Ok());
+    EXPECT_NE(noFolder.Error().find("missing"), std::string::npos) << noFolder.Error();
     const engine::Result<void> empty = engine::Bitmap{}.WritePng(path);
-    ASSERT_FALSE(empty.ok());
-    EXPECT_NE(empty.error().find("empty"), std::string::npos) << empty.error();
+    ASSERT_FALSE(empty.Ok());
+    EXPECT_NE(empty.Error().find("empty"), std::string::npos) << empty.Error();
 }
 
 }  // namespace

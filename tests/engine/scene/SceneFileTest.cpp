@@ -311,8 +311,8 @@ TEST_F(SceneFileTest, BrokenFileIsRejectedWholeWithTheFilePointerAndExpectation)
 
         // The parser gives the same message to tools that call it directly.
         const auto parsed = engine::ParseScene(c.text, "direct.json");
-        ASSERT_FALSE(parsed.ok()) << c.name;
-        EXPECT_EQ(parsed.error().rfind("direct.json: ", 0), 0u) << c.name;
+        ASSERT_FALSE(parsed.Ok()) << c.name;
+        EXPECT_EQ(parsed.Error().rfind("direct.json: ", 0), 0u) << c.name;
     }
 }
 

@@ -32,7 +32,7 @@ const bool kRegistered = engine::RegisterType<ReaderTestAsset, engine::Asset>(
 // The error each reader gives for a text, or "(read)" when it accepts it.
 template <class T>
 std::string ErrorOf(const engine::Result<T>& result) {
-    return result ? std::string("(read)") : result.error();
+    return result ? std::string("(read)") : result.Error();
 }
 
 std::string SceneError(const std::string& text) {
@@ -147,8 +147,8 @@ TEST(JsonReader, OnlyRegularFilesAreReadAndOthersAreRefusedWithoutWaiting) {
         EXPECT_EQ(ErrorOf(engine::AnimatorController::Load(path)).rfind(refused, 0), 0u);
         const auto asset =
             engine::AssetCatalogue::Check(folder.path(), name, typeid(ReaderTestAsset));
-        ASSERT_FALSE(asset.ok());
-        EXPECT_EQ(asset.error().rfind(refused, 0), 0u);
+        ASSERT_FALSE(asset.Ok());
+        EXPECT_EQ(asset.Error().rfind(refused, 0), 0u);
     }
     const std::filesystem::path file = folder.Write("Good.json", R"({"objects": []})");
     std::vector<float> progress;

@@ -74,8 +74,8 @@ TEST_F(InspectorTest, FieldsReadAndEditThroughTheRegistry) {
           Edit{"offset", "(0,0,0)", false}, Edit{"missing", "1", false},
           Edit{"enabled", "false", true}}) {
         const engine::Result<void> set = inspector().SetField(object, index, e.field, e.text);
-        EXPECT_EQ(set.ok(), e.accepted) << e.field << " = " << e.text;
-        EXPECT_EQ(!set.ok() && !set.error().empty(), !e.accepted) << e.field;
+        EXPECT_EQ(set.Ok(), e.accepted) << e.field << " = " << e.text;
+        EXPECT_EQ(!set.Ok() && !set.Error().empty(), !e.accepted) << e.field;
     }
     EXPECT_TRUE(tunable.flag);
     EXPECT_EQ(tunable.count, 12);
@@ -110,7 +110,7 @@ TEST_F(InspectorTest, PicksDirectorsAndScrubsThemPaused) {
         engine::TimelineAsset::Parse(R"({"tracks": [{"name": "Walker", "kind": "animation",
             "keys": [{"time": 0, "position": [0, 0, 0]}, {"time": 4, "position": [0, 0, 8]}]}]})",
                                      "walk.json", "walk")
-            .value());
+            .Value());
     director.SetBinding("Walker", &walker);
     const auto directors = inspector().Directors();
     ASSERT_EQ(directors.size(), 2u);

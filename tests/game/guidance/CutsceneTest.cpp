@@ -59,7 +59,7 @@ protected:
             engine::GameObject& cutscene = scene.CreateObject("Cutscene");
             director = &cutscene.AddComponent<engine::Director>();
             director->SetTimelineAsset(
-                engine::TimelineAsset::Parse(kTimeline, "cut.json", "cut").value());
+                engine::TimelineAsset::Parse(kTimeline, "cut.json", "cut").Value());
             director->SetBinding("Shot", &shot->gameObject());
             director->SetBinding("Cutscene", &cutscene);
             director->signals.push_back({"half", {}});

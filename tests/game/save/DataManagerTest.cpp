@@ -49,8 +49,8 @@ protected:
     GameData Stored() {
         const auto read =
             SaveLoadData::Deserialize(ReadBytes(SaveLoadData::FilePath()), "Koravelle.Data");
-        EXPECT_TRUE(read.ok()) << read.error();
-        return read.ok() ? read.value() : GameData();
+        EXPECT_TRUE(read.Ok()) << read.Error();
+        return read.Ok() ? read.Value() : GameData();
     }
 
 private:

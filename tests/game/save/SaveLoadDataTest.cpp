@@ -37,8 +37,8 @@ TEST_F(SaveLoadDataTest, StreamsOfTheDotNetRuntimeReadAsItsRecordsAndOursMatchTh
             const std::string corpus = ReadBytes(SaveCorpusFile(kind, types));
             ASSERT_FALSE(corpus.empty());
             const auto read = SaveLoadData::Deserialize(corpus, kind);
-            ASSERT_TRUE(read.ok()) << read.error();
-            EXPECT_TRUE(read.value() == SaveRecord(kind));
+            ASSERT_TRUE(read.Ok()) << read.Error();
+            EXPECT_TRUE(read.Value() == SaveRecord(kind));
             // We write every class with its members' types. The shared stream refers to one
             // category object from two slots; our record holds two equal copies, which we write
             // as two objects.
@@ -57,10 +57,10 @@ TEST_F(SaveLoadDataTest, AStreamWithoutMemberTypesNamesOnlyTheRecordsClasses) {
     otherClass.replace(otherClass.find("\x0aPlayerData"), 11, "\x0aPlayerDatX");
     std::string otherMember = corpus;
     otherMember.replace(otherMember.find("\x0bPlayerCoins"), 12, "\x0bPlayerCoinZ");
-    EXPECT_EQ(SaveLoadData::Deserialize(otherClass, "Koravelle.Data").error(),
+    EXPECT_EQ(SaveLoadData::Deserialize(otherClass, "Koravelle.Data").Error(),
               "Koravelle.Data: offset 221: class PlayerDatX is written without its members' "
               "types, and it is not a class the reader knows");
-    EXPECT_EQ(SaveLoadData::Deserialize(otherMember, "Koravelle.Data").error(),
+    EXPECT_EQ(SaveLoadData::Deserialize(otherMember, "Koravelle.Data").Error(),
               "Koravelle.Data: offset 221: class PlayerData has no member PlayerCoinZ");
 }
 
@@ -81,8 +81,8 @@ TEST_F(SaveLoadDataTest, StreamsAreReadWhateverLibraryTheyNameAndClassesByTheirN
     for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"old library", old},
                                       {"other library", otherLibrary}}) {
         const auto read = SaveLoadData::Deserialize(bytes, "Koravelle.Data");
-        ASSERT_TRUE(read.ok()) << what << ": " << read.error();
-        EXPECT_TRUE(read.value() == SaveRecord("default")) << what;
+        ASSERT_TRUE(read.Ok()) << what << ": " << read.Error();
+        EXPECT_TRUE(read.Value() == SaveRecord("default")) << what;
     }
     WriteBytes(SaveLoadData::FilePath(), old);
     const std::optional<GameData> loaded = SaveLoadData::LoadData();
@@ -96,7 +96,7 @@ TEST_F(SaveLoadDataTest, StreamsAreReadWhateverLibraryTheyNameAndClassesByTheirN
     for (std::size_t place; (place = otherClass.find("\x0aPlayerData")) != std::string::npos;) {
         otherClass.replace(place, 11, "\x0aPlayerDatX");
     }
-    EXPECT_EQ(SaveLoadData::Deserialize(otherClass, "Koravelle.Data").error(),
+    EXPECT_EQ(SaveLoadData::Deserialize(otherClass, "Koravelle.Data").Error(),
               "Koravelle.Data: GameData.m_PlayerData is not a PlayerData");
 }
 

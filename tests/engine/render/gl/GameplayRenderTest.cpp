@@ -75,8 +75,8 @@ protected:
             return;
         }
         auto made = engine::GlRenderer::Create();
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(made).value();
+        ASSERT_TRUE(made.Ok()) << made.Error();
+        renderer = std::move(made).Value();
     }
 
     std::unique_ptr<engine::Window> window;

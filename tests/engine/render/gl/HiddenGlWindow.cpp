@@ -19,10 +19,10 @@ std::unique_ptr<engine::Window> OpenHiddenGlWindow() {
     options.hidden = true;
     auto window = engine::Window::Create(options);
     if (!window) {
-        [&window] { FAIL() << window.error(); }();
+        [&window] { FAIL() << window.Error(); }();
         return nullptr;
     }
-    return std::move(window).value();
+    return std::move(window).Value();
 }
 
 }  // namespace testing_support

@@ -107,8 +107,8 @@ vec3 Fogged(vec3 color, vec3 world) {
         SCOPED_TRACE(c.what);
         const ShaderCompiler compiler(engine::shaders::kPreludeDesktop, c.shared);
         const engine::Result<GLuint> program = compiler.Build(c.vertex, c.fragment);
-        ASSERT_FALSE(program.ok());
-        const std::string& error = program.error();
+        ASSERT_FALSE(program.Ok());
+        const std::string& error = program.Error();
         EXPECT_NE(error.find("a shader does not compile: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.where), std::string::npos) << error;
     }
@@ -129,16 +129,16 @@ void main() {
 )"};
     const ShaderCompiler compiler(engine::shaders::kPreludeDesktop, engine::shaders::kShared);
     const engine::Result<GLuint> good = compiler.Build(kGoodVertex, kGoodFragment);
-    ASSERT_TRUE(good.ok()) << good.error();
-    EXPECT_NE(good.value(), 0u);
-    glDeleteProgram(good.value());
+    ASSERT_TRUE(good.Ok()) << good.Error();
+    EXPECT_NE(good.Value(), 0u);
+    glDeleteProgram(good.Value());
 
     const engine::Result<GLuint> program = compiler.Build(vertex, fragment);
-    ASSERT_FALSE(program.ok());
-    EXPECT_NE(program.error().find("a shader program does not link (tests/float_vertex.glsl, "
+    ASSERT_FALSE(program.Ok());
+    EXPECT_NE(program.Error().find("a shader program does not link (tests/float_vertex.glsl, "
                                    "tests/vec2_fragment.glsl): "),
               std::string::npos)
-        << program.error();
+        << program.Error();
 }
 
 }  // namespace
