@@ -276,9 +276,8 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
             return true;
         }
         RenderGame(world, renderer, fonts);
-        std::string error;
-        if (!renderer.ReadPixels().WritePng(options.screenshot, &error)) {
-            engine::Log::Error(error);
+        if (auto written = renderer.ReadPixels().WritePng(options.screenshot); !written) {
+            engine::Log::Error(written.Error());
             return false;
         }
         engine::Log::Info("Wrote frame " + std::to_string(frame) + " to " + options.screenshot);
@@ -469,16 +468,18 @@ int Play(const Options& options) {
     windowOptions.fullscreen = options.fullscreen;
     // A screenshot is drawn offscreen, so its window need not be seen.
     windowOptions.hidden = !options.screenshot.empty() || options.headless;
-    std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions, &error);
-    std::unique_ptr<engine::GlRenderer> renderer;
-    if (window != nullptr) {
-        renderer = engine::GlRenderer::Create(&error);
-    }
-    if (renderer == nullptr) {
-        engine::Log::Error(error);
+    auto opened = engine::Window::Create(windowOptions);
+    if (!opened) {
+        engine::Log::Error(opened.Error());
         return 1;
     }
+    std::unique_ptr<engine::Window> window = std::move(opened).Value();
+    auto made = engine::GlRenderer::Create();
+    if (!made) {
+        engine::Log::Error(made.Error());
+        return 1;
+    }
+    std::unique_ptr<engine::GlRenderer> renderer = std::move(made).Value();
     const HudFonts fonts = HudFonts::Load();
     if (!options.screenshot.empty()) {
         if (options.renderScale > 0.0f) {

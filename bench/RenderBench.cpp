@@ -129,13 +129,18 @@ void BM_RenderedFrame(benchmark::State& state) {
     engine::WindowOptions windowOptions;
     windowOptions.width = 1280;
     windowOptions.height = 720;
-    std::string error;
-    auto window = engine::Window::Create(windowOptions, &error);
-    auto renderer = window != nullptr ? engine::GlRenderer::Create(&error) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError(error.c_str());
+    auto opened = engine::Window::Create(windowOptions);
+    if (!opened) {
+        state.SkipWithError(opened.Error().c_str());
         return;
     }
+    auto window = std::move(opened).Value();
+    auto made = engine::GlRenderer::Create();
+    if (!made) {
+        state.SkipWithError(made.Error().c_str());
+        return;
+    }
+    auto renderer = std::move(made).Value();
     const auto regular = engine::Font::Load(engine::Font::DefaultPath(false), 32.0f);
     const auto bold = engine::Font::Load(engine::Font::DefaultPath(true), 32.0f);
     renderer->DrawToWindow(true);

@@ -113,7 +113,13 @@ struct NavMeshSystem::Impl {
         BuildInput input = nav_detail::GatherGeometry(world);
         building = std::async(std::launch::async, [input = std::move(input)] {
             BuildResult result;
-            result.built = nav_detail::BuildNavMesh(input, &result.error);
+            if (auto built = nav_detail::BuildNavMesh(input)) {
+                result.built = std::move(built).Value();
+            } else {
+                // What cannot be built leaves a mesh without polygons in place.
+                result.built.settings = input.settings;
+                result.error = built.Error();
+            }
             return result;
         });
     }

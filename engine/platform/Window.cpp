@@ -132,13 +132,8 @@ struct Window::State {
     }
 };
 
-std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error != nullptr) {
-            *error = "Cannot open a window: " + why;
-        }
-        return nullptr;
-    };
+Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
+    auto fail = [](const std::string& why) { return Error("Cannot open a window: " + why); };
     const StartupAllocations startup;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(SDL_GetError());

@@ -92,9 +92,9 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
 void SceneManager::ProcessPending() {
     while (!pending_.empty()) {
         Pending& head = pending_.front();
-        std::variant<SceneData, std::string> data;
+        Result<SceneData> data = SceneData{};
         if (head.factory) {
-            data = SceneData{};
+            // The factory fills the scene itself.
         } else if (head.read.valid()) {
             if (head.read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 return;  // later loads wait their turn
@@ -113,9 +113,9 @@ void SceneManager::ProcessPending() {
     }
 }
 
-void SceneManager::Complete(Pending& pending, std::variant<SceneData, std::string> data) {
-    if (auto* error = std::get_if<std::string>(&data)) {
-        Log::Error("Scene '" + pending.name + "' was not loaded: " + *error);
+void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
+    if (!data) {
+        Log::Error("Scene '" + pending.name + "' was not loaded: " + data.Error());
     } else {
         if (pending.mode == LoadSceneMode::Single) {
             while (!loaded_.empty()) {
@@ -126,7 +126,7 @@ void SceneManager::Complete(Pending& pending, std::variant<SceneData, std::strin
         if (pending.factory) {
             pending.factory(scene);
         } else {
-            InstantiateScene(std::get<SceneData>(data), scene);
+            InstantiateScene(data.Value(), scene);
         }
         if (pending.mode == LoadSceneMode::Single || active_ == nullptr) {
             active_ = &scene;

@@ -120,7 +120,9 @@ void InspectorOverlay::DrawFields(Inspector& inspector) {
         if (row.value == "true" || row.value == "false") {
             bool value = row.value == "true";
             if (ImGui::Checkbox(id.c_str(), &value)) {
-                inspector.SetField(*object, row.component, row.field, value ? "true" : "false");
+                // A refused edit leaves the field as it was, and the row shows it so.
+                (void)inspector.SetField(*object, row.component, row.field,
+                                         value ? "true" : "false");
             }
             continue;
         }
@@ -130,7 +132,7 @@ void InspectorOverlay::DrawFields(Inspector& inspector) {
                     editBuffer_.begin());
         if (ImGui::InputText(id.c_str(), editBuffer_.data(), editBuffer_.size(),
                              ImGuiInputTextFlags_EnterReturnsTrue)) {
-            inspector.SetField(*object, row.component, row.field, editBuffer_.data());
+            (void)inspector.SetField(*object, row.component, row.field, editBuffer_.data());
         }
     }
     ImGui::End();

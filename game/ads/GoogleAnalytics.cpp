@@ -4,15 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <utility>
-#include <variant>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
-#include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serialization/JsonReader.h"
 #include "engine/services/DeviceId.h"
 #include "engine/services/HttpUrl.h"
 #include "engine/settings/Settings.h"
@@ -130,11 +129,11 @@ void GoogleAnalytics::ReadDeployment() {
         }
         return d;
     });
-    if (auto* error = std::get_if<std::string>(&read)) {
-        engine::Log::Error("Analytics: " + *error + "; hits are only logged");
+    if (!read) {
+        engine::Log::Error("Analytics: " + read.Error() + "; hits are only logged");
         return;
     }
-    Deployment& deployment = std::get<Deployment>(read);
+    Deployment& deployment = read.Value();
     endpoint_ = std::move(deployment.endpoint);
     // The tracking id is the ads settings' unless this file names another.
     if (!deployment.property.empty()) {

@@ -110,7 +110,7 @@ engine::Routine UIManager::LoadingRoutine(std::string scene) {
     // A load that replaced the scenes ended this routine along with the HUD. Still running
     // here, either the HUD is kept across loads or the scene did not load (the scene manager
     // said why): the panel goes and the game goes on.
-    const std::string& asked = operation->sceneName();
+    const std::string& asked = operation->SceneName();
     if (engine::SceneManager::Current().GetSceneByName(asked) == nullptr) {
         engine::Log::Error("The HUD could not load scene '" + asked +
                            "'; the game goes on in the scenes it had.");

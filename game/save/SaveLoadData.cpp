@@ -18,21 +18,19 @@ namespace {
 namespace fs = std::filesystem;
 namespace nrbf = engine::nrbf;
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
+using engine::Quoted;
 
 // ---- Writing ----
 
 nrbf::MemberType ClassType(const std::string& name) {
-    return nrbf::MemberType::Class(name, SaveLoadData::libraryName);
+    return nrbf::MemberType::Class(name, SaveLoadData::kLibraryName);
 }
 
 /// A class object of the record's library with the given members.
 nrbf::Value Object(const char* name, std::vector<nrbf::Member> members) {
     auto object = std::make_shared<nrbf::ClassObject>();
     object->name = name;
-    object->library = SaveLoadData::libraryName;
+    object->library = SaveLoadData::kLibraryName;
     object->members = std::move(members);
     return object;
 }
@@ -337,18 +335,16 @@ fs::path& RefusedFile() {
 
 /// Moves an unreadable file aside so that the default record written next does not replace it.
 void KeepAside(const fs::path& file, const std::string& reason) {
-    const fs::path kept = engine::FreeAsidePath(file, ".broken");
-    std::error_code error;
-    fs::rename(file, kept, error);
-    if (error) {
+    const engine::Result<fs::path> kept = engine::KeepAside(file, ".broken");
+    if (!kept) {
         RefusedFile() = file;
         engine::Log::Error("SaveLoadData: " + Quoted(file) + " cannot be read (" + reason +
-                           ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
-                           "); it is left as it is and nothing is saved over it");
+                           ") and " + kept.Error() +
+                           "; it is left as it is and nothing is saved over it");
         return;
     }
     engine::Log::Error("SaveLoadData: " + Quoted(file) + " cannot be read (" + reason +
-                       "); kept it as " + Quoted(kept));
+                       "); kept it as " + Quoted(kept.Value()));
 }
 
 }  // namespace
@@ -384,7 +380,7 @@ bool SaveLoadData::SaveData(const GameData& data, const fs::path& file) {
         error ? engine::FileWriteFailure{error.value(),
                                          "cannot create the folder: " + error.message()}
               : engine::ReplaceFileAtomically(file, Serialize(data));
-    if (failure.failed()) {
+    if (failure.Failed()) {
         engine::Log::Error("SaveLoadData: cannot save " + Quoted(file) + " (" + failure.what +
                            "); the file keeps what it held before");
         return false;
@@ -404,11 +400,11 @@ std::optional<GameData> SaveLoadData::LoadData(const fs::path& file) {
         return std::nullopt;
     }
     auto result = Deserialize(std::get<std::string>(read), file.filename().string());
-    if (auto* message = std::get_if<std::string>(&result)) {
-        KeepAside(file, *message);
+    if (!result) {
+        KeepAside(file, result.Error());
         return std::nullopt;
     }
-    return std::get<GameData>(std::move(result));
+    return std::move(result).Value();
 }
 
 void SaveLoadData::RemoveStaleTemporaries(const fs::path& file) {
@@ -422,20 +418,20 @@ std::string SaveLoadData::Serialize(const GameData& data) {
     return nrbf::Write(ToValue(data));
 }
 
-std::variant<GameData, std::string> SaveLoadData::Deserialize(std::string_view bytes,
-                                                              std::string_view source) {
+engine::Result<GameData> SaveLoadData::Deserialize(std::string_view bytes,
+                                                   std::string_view source) {
     try {
         auto graph = nrbf::Read(bytes, RecordClasses());
-        if (auto* error = std::get_if<std::string>(&graph)) {
-            return std::string(source) + ": " + *error;
+        if (!graph) {
+            return engine::Error(std::string(source) + ": " + graph.Error());
         }
-        return Decoder().Game(std::get<nrbf::Value>(graph));
+        return Decoder().Game(graph.Value());
     } catch (const Invalid& invalid) {
-        return std::string(source) + ": " + invalid.message;
+        return engine::Error(std::string(source) + ": " + invalid.message);
     } catch (const std::bad_alloc&) {
         // The reader bounds what a stream may cost; the system may still have less to give.
-        return std::string(source) + ": there is not enough memory to read its " +
-               std::to_string(bytes.size()) + " bytes";
+        return engine::Error(std::string(source) + ": there is not enough memory to read its " +
+                             std::to_string(bytes.size()) + " bytes");
     }
 }
 

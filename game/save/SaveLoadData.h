@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "engine/core/Result.h"
 #include "game/save/GameData.h"
 
 namespace game {
@@ -27,9 +27,11 @@ namespace game {
 class SaveLoadData {
 public:
     static constexpr const char* fileName = "Koravelle.Data";
-    /// The library the record's classes are written as belonging to.
-    static constexpr const char* libraryName =
-        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    /// The library the record's classes are written as belonging to. The reader takes a stream
+    /// whatever library it names (saves of earlier versions name another) and knows the classes
+    /// by their names alone.
+    static constexpr const char* kLibraryName =
+        "Koravelle, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     /// The largest save file that is read (256 KiB). The default record takes under 2 KiB, and a
     /// record grows by a few dozen bytes for each level or weapon.
@@ -54,8 +56,7 @@ public:
     /// The stream of `data`.
     static std::string Serialize(const GameData& data);
     /// The record in `bytes`, or an error starting with `source` that says what is wrong where.
-    static std::variant<GameData, std::string> Deserialize(std::string_view bytes,
-                                                           std::string_view source);
+    static engine::Result<GameData> Deserialize(std::string_view bytes, std::string_view source);
 };
 
 }  // namespace game

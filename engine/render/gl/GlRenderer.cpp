@@ -26,13 +26,8 @@ struct GlRenderer::Parts {
     GlRenderer::Stats stats;
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
-    auto fail = [&](const std::string& reason) {
-        if (error != nullptr) {
-            *error = "OpenGL renderer: " + reason;
-        }
-        return nullptr;
-    };
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
+    auto fail = [](const std::string& reason) { return Error("OpenGL renderer: " + reason); };
     if (epoxy_gl_version() < 33) {
         return fail("OpenGL 3.3 is needed, the context offers " +
                     std::to_string(epoxy_gl_version() / 10) + "." +
@@ -41,9 +36,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     // Every stage starts with the target's prelude, then the part the shaders share.
     const ShaderCompiler compiler(shaders::kPreludeDesktop, shaders::kShared);
     auto parts = std::make_unique<Parts>();
-    std::string why;
-    if (!parts->scene.Create(compiler, why) || !parts->hud.Create(compiler, why)) {
-        return fail(why);
+    if (auto scene = parts->scene.Create(compiler); !scene) {
+        return fail(scene.Error());
+    }
+    if (auto hud = parts->hud.Create(compiler); !hud) {
+        return fail(hud.Error());
     }
     if (!parts->targets.Create()) {
         return fail("the context cannot render to offscreen targets");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/UiDrawList.h"
@@ -35,9 +36,9 @@ public:
         int hudDraws = 0;
     };
 
-    /// Makes a renderer for the current context; nullptr (with the reason in `error`) when the
-    /// context is older than 3.3 or a shader does not build.
-    static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr);
+    /// Makes a renderer for the current context; the reason instead when the context is older
+    /// than 3.3 or a shader does not build.
+    static Result<std::unique_ptr<GlRenderer>> Create();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

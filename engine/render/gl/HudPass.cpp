@@ -134,16 +134,17 @@ HudPass::~HudPass() {
     glDeleteBuffers(1, &buffer_);
 }
 
-bool HudPass::Create(const ShaderCompiler& compiler, std::string& error) {
+Result<void> HudPass::Create(const ShaderCompiler& compiler) {
     const std::array<const ShaderFile*, kKinds> fragments{
         &shaders::kHudFlatFragment,  &shaders::kHudPictureFragment, &shaders::kHudTextFragment,
         &shaders::kHudDiscFragment,  &shaders::kHudRoundedFragment, &shaders::kHudCutFragment,
         &shaders::kHudRadialFragment};
     for (std::size_t kind = 0; kind < kKinds; ++kind) {
-        programs_[kind] = compiler.Build(shaders::kHudVertex, *fragments[kind], error);
-        if (programs_[kind] == 0) {
-            return false;
+        const Result<GLuint> built = compiler.Build(shaders::kHudVertex, *fragments[kind]);
+        if (!built) {
+            return Error(built.Error());
         }
+        programs_[kind] = built.Value();
         glUseProgram(programs_[kind]);
         glUniform1i(glGetUniformLocation(programs_[kind], "uAtlas"), 0);
     }
@@ -157,7 +158,7 @@ bool HudPass::Create(const ShaderCompiler& compiler, std::string& error) {
     FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
     FloatAttribute(3, 3, sizeof(UiVertex), offsetof(UiVertex, round));
     glBindVertexArray(0);
-    return true;
+    return {};
 }
 
 HudPass::Counts HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenSize,

@@ -37,8 +37,8 @@ public:
     HudPass(const HudPass&) = delete;
     HudPass& operator=(const HudPass&) = delete;
 
-    /// Builds the program and its vertex buffer; false with the reason in `error`.
-    bool Create(const ShaderCompiler& compiler, std::string& error);
+    /// Builds the program and its vertex buffer; the reason when it cannot.
+    Result<void> Create(const ShaderCompiler& compiler);
 
     /// Draws `items` into `target`, `screenSize` pixels from the bottom-left covering all of it;
     /// see GlRenderer::RenderUi. Items too transparent to change a pixel are left out; with

@@ -24,8 +24,8 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    /// Builds the programs, buffers and shadow map; false with the reason in `error`.
-    bool Create(const ShaderCompiler& compiler, std::string& error);
+    /// Builds the programs, buffers and shadow map; the reason when it cannot.
+    Result<void> Create(const ShaderCompiler& compiler);
 
     /// Starts a frame: the depth test and winding for the scene, the camera's and the light's
     /// matrices, and shadow detail to suit `resolutionScale`.

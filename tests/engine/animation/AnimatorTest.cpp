@@ -112,11 +112,11 @@ protected:
 
     static std::shared_ptr<const AnimatorController> Controller(const std::string& text) {
         auto result = AnimatorController::Parse(text, "test.json", "Test");
-        if (const auto* error = std::get_if<std::string>(&result)) {
-            ADD_FAILURE() << *error;
+        if (!result) {
+            ADD_FAILURE() << result.Error();
             return nullptr;
         }
-        return std::get<std::shared_ptr<const AnimatorController>>(result);
+        return result.Value();
     }
 
     engine::Animator& Character(std::shared_ptr<const AnimatorController> controller,

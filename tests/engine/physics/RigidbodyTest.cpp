@@ -301,10 +301,9 @@ TEST_F(Rigidbody, SceneFileFieldsReachThePhysics) {
                         {"type": "BoxCollider", "isTrigger": true}]}
     ]})";
     auto parsed = engine::ParseScene(text, "physics.scene");
-    ASSERT_TRUE(std::holds_alternative<engine::SceneData>(parsed)) << std::get<std::string>(parsed);
-    world().Scenes().RegisterScene("Physics", [&](engine::Scene& scene) {
-        engine::InstantiateScene(std::get<engine::SceneData>(parsed), scene);
-    });
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    world().Scenes().RegisterScene(
+        "Physics", [&](engine::Scene& scene) { engine::InstantiateScene(parsed.Value(), scene); });
     world().Scenes().LoadScene("Physics");
     StepSeconds(2.0f);
     engine::Scene& scene = *world().Scenes().ActiveScene();

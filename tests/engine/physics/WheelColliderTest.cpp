@@ -250,10 +250,9 @@ TEST_F(WheelColliderTest, ASceneFilesWheelHoldsItsBodyWhereItsSpringBalancesTheW
              "sidewaysFriction": {"stiffness": 0.5}}]}]}
     ]})";
     auto parsed = engine::ParseScene(text, "cart.scene");
-    ASSERT_TRUE(std::holds_alternative<engine::SceneData>(parsed)) << std::get<std::string>(parsed);
-    world().Scenes().RegisterScene("Cart", [&](engine::Scene& scene) {
-        engine::InstantiateScene(std::get<engine::SceneData>(parsed), scene);
-    });
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    world().Scenes().RegisterScene(
+        "Cart", [&](engine::Scene& scene) { engine::InstantiateScene(parsed.Value(), scene); });
     world().Scenes().LoadScene("Cart");
     Steps(200);
     engine::GameObject& cart = *world().Scenes().ActiveScene()->FindRoot("Cart");

@@ -24,8 +24,9 @@ protected:
         options.width = 1280;
         options.height = 720;
         options.hidden = true;
-        window = engine::Window::Create(options);
-        ASSERT_NE(window, nullptr);
+        auto opened = engine::Window::Create(options);
+        ASSERT_TRUE(opened.Ok()) << opened.Error();
+        window = std::move(opened).Value();
     }
     void Push(SDL_Event event) {
         event.button.windowID = SDL_GetWindowID(window->NativeWindow());

@@ -2,7 +2,6 @@
 
 #include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -312,8 +311,8 @@ TEST_F(SceneFileTest, BrokenFileIsRejectedWholeWithTheFilePointerAndExpectation)
 
         // The parser gives the same message to tools that call it directly.
         const auto parsed = engine::ParseScene(c.text, "direct.json");
-        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.name;
-        EXPECT_EQ(std::get<std::string>(parsed).rfind("direct.json: ", 0), 0u) << c.name;
+        ASSERT_FALSE(parsed.Ok()) << c.name;
+        EXPECT_EQ(parsed.Error().rfind("direct.json: ", 0), 0u) << c.name;
     }
 }
 

@@ -95,8 +95,8 @@ TEST_F(Progression, ALevelWithoutAMissionGoesBackToTheLevelSelection) {
                                    [](engine::Scene& scene) { scene.CreateObject("Cards"); });
     PlayerPrefsManager::SetCurrentLevel(8);
     Open({0, 1, 2, 3, 4, 5, 6, 7});
-    Step();
     EXPECT_EQ(ActiveFlags(), std::vector<bool>(8, false));
+    Step();  // the gameplay scene and its activities are gone from here on
     EXPECT_TRUE(log->Contains("Level 8 has no mission; back to the level selection.",
                               engine::LogLevel::Warning));
     EXPECT_NE(world().Scenes().GetSceneByName("Level Selection"), nullptr);

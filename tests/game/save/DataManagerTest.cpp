@@ -49,8 +49,8 @@ protected:
     GameData Stored() {
         const auto read =
             SaveLoadData::Deserialize(ReadBytes(SaveLoadData::FilePath()), "Koravelle.Data");
-        EXPECT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
-        return std::holds_alternative<GameData>(read) ? std::get<GameData>(read) : GameData();
+        EXPECT_TRUE(read.Ok()) << read.Error();
+        return read.Ok() ? read.Value() : GameData();
     }
 
 private:

@@ -37,8 +37,8 @@ TEST_F(SaveLoadDataTest, StreamsOfTheDotNetRuntimeReadAsItsRecordsAndOursMatchTh
             const std::string corpus = ReadBytes(SaveCorpusFile(kind, types));
             ASSERT_FALSE(corpus.empty());
             const auto read = SaveLoadData::Deserialize(corpus, kind);
-            ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
-            EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind));
+            ASSERT_TRUE(read.Ok()) << read.Error();
+            EXPECT_TRUE(read.Value() == SaveRecord(kind));
             // We write every class with its members' types. The shared stream refers to one
             // category object from two slots; our record holds two equal copies, which we write
             // as two objects.
@@ -57,11 +57,47 @@ TEST_F(SaveLoadDataTest, AStreamWithoutMemberTypesNamesOnlyTheRecordsClasses) {
     otherClass.replace(otherClass.find("\x0aPlayerData"), 11, "\x0aPlayerDatX");
     std::string otherMember = corpus;
     otherMember.replace(otherMember.find("\x0bPlayerCoins"), 12, "\x0bPlayerCoinZ");
-    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherClass, "Koravelle.Data")),
-              "Koravelle.Data: offset 227: class PlayerDatX is written without its members' "
+    EXPECT_EQ(SaveLoadData::Deserialize(otherClass, "Koravelle.Data").Error(),
+              "Koravelle.Data: offset 221: class PlayerDatX is written without its members' "
               "types, and it is not a class the reader knows");
-    EXPECT_EQ(std::get<std::string>(SaveLoadData::Deserialize(otherMember, "Koravelle.Data")),
-              "Koravelle.Data: offset 227: class PlayerData has no member PlayerCoinZ");
+    EXPECT_EQ(SaveLoadData::Deserialize(otherMember, "Koravelle.Data").Error(),
+              "Koravelle.Data: offset 221: class PlayerData has no member PlayerCoinZ");
+}
+
+TEST_F(SaveLoadDataTest, StreamsAreReadWhateverLibraryTheyNameAndClassesByTheirNames) {
+    // The saves of earlier versions name a library of another name and version.
+    const std::string old = ReadBytes(SaveCorpusFile("default", "old-library"));
+    ASSERT_FALSE(old.empty());
+    ASSERT_EQ(old.find(SaveLoadData::kLibraryName), std::string::npos);
+    const std::string ours = SaveLoadData::Serialize(SaveRecord("default"));
+    const std::string library = SaveLoadData::kLibraryName;
+    const std::size_t at = ours.find(library);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(ours[at - 1], static_cast<char>(library.size())) << "a one-byte length prefix";
+    std::string otherLibrary = ours;
+    const std::string other = "Somebody.Else, Version=2.3.0.0";
+    otherLibrary[at - 1] = static_cast<char>(other.size());
+    otherLibrary.replace(at, library.size(), other);
+    for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"old library", old},
+                                      {"other library", otherLibrary}}) {
+        const auto read = SaveLoadData::Deserialize(bytes, "Koravelle.Data");
+        ASSERT_TRUE(read.Ok()) << what << ": " << read.Error();
+        EXPECT_TRUE(read.Value() == SaveRecord("default")) << what;
+    }
+    WriteBytes(SaveLoadData::FilePath(), old);
+    const std::optional<GameData> loaded = SaveLoadData::LoadData();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(*loaded == SaveRecord("default"));
+    EXPECT_EQ(FileNames(Folder()), std::vector<std::string>{"Koravelle.Data"});
+
+    // A class of another name is refused, whichever library it is in: here the member's type
+    // and the object's class record both name it.
+    std::string otherClass = otherLibrary;
+    for (std::size_t place; (place = otherClass.find("\x0aPlayerData")) != std::string::npos;) {
+        otherClass.replace(place, 11, "\x0aPlayerDatX");
+    }
+    EXPECT_EQ(SaveLoadData::Deserialize(otherClass, "Koravelle.Data").Error(),
+              "Koravelle.Data: GameData.m_PlayerData is not a PlayerData");
 }
 
 TEST_F(SaveLoadDataTest, ARecordSavedIsLoadedBackAndTheFilePathIsBesideTheSettings) {
@@ -84,6 +120,9 @@ TEST_F(SaveLoadDataTest, AMissingFileLogsNoFileFound) {
 TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideUnderAFreeNameWithTheReason) {
     const std::string valid = SaveLoadData::Serialize(GameData());
     // The second episode flag typed as a signed byte: the stream is sound, the record is not.
+    // The root's class record names it first of all.
+    std::string rootRenamed = valid;
+    rootRenamed.replace(rootRenamed.find("\x08GameData") + 1, 8, "GameDat_");
     std::string retyped = valid;
     const std::string episodeTypes("\x0bm_LevelData\x00\x00\x04\x08\x01", 17);
     retyped[retyped.find(episodeTypes) + episodeTypes.size() - 1] = '\x0a';
@@ -96,8 +135,7 @@ TEST_F(SaveLoadDataTest, AnUnreadableFileIsKeptAsideUnderAFreeNameWithTheReason)
         {"empty", "", "Koravelle.Data: offset 0: the stream is empty"},
         {"cut short", valid.substr(0, valid.size() / 2), "Koravelle.Data: offset "},
         {"text", "{\"coins\": 5}", "does not start with a SerializationHeader"},
-        {"another class as root", SaveLoadData::Serialize(GameData()).replace(0x63, 8, "GameDat_"),
-         "the root is not a GameData"},
+        {"another class as root", rootRenamed, "the root is not a GameData"},
         {"a member of another type", retyped,
          "Koravelle.Data: GameData.m_EpisodeData[0].Unlock is not a Boolean"},
     };

@@ -74,9 +74,9 @@ protected:
         if (window == nullptr) {
             return;
         }
-        std::string error;
-        renderer = engine::GlRenderer::Create(&error);
-        ASSERT_NE(renderer, nullptr) << error;
+        auto made = engine::GlRenderer::Create();
+        ASSERT_TRUE(made.Ok()) << made.Error();
+        renderer = std::move(made).Value();
     }
 
     std::unique_ptr<engine::Window> window;

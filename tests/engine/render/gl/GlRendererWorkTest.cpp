@@ -30,9 +30,9 @@ protected:
         if (window == nullptr) {
             return;
         }
-        std::string error;
-        renderer = engine::GlRenderer::Create(&error);
-        ASSERT_NE(renderer, nullptr) << error;
+        auto made = engine::GlRenderer::Create();
+        ASSERT_TRUE(made) << made.Error();
+        renderer = std::move(made).Value();
     }
 
     /// A camera at the origin looking down +z (the world is left-handed), and a box at each of

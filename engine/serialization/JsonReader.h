@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 
+#include "engine/core/Result.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -35,8 +35,8 @@ public:
     JsonValue(const nlohmann::json& json, std::string path, const std::string& source);
 
     /// The JSON pointer of this value; "" for the root.
-    const std::string& path() const { return path_; }
-    const std::string& source() const { return *source_; }
+    const std::string& Path() const { return path_; }
+    const std::string& Source() const { return *source_; }
 
     bool IsNull() const;
     bool IsObject() const;
@@ -46,6 +46,8 @@ public:
     bool IsNumber() const;
     /// A number written without fraction or exponent.
     bool IsInteger() const;
+    /// An integer in the range of int, which Int() reads.
+    bool IsInt() const;
     /// What the value is, for messages: "an object", "an array of 3", "a string", ...
     std::string Kind() const;
     /// The value as JSON text, for messages.
@@ -113,39 +115,38 @@ bool IsPlainFileName(const std::string& name);
 /// refused at once rather than read into memory.
 inline constexpr std::uint64_t kMostContentFileBytes = std::uint64_t{64} << 20;
 
-/// Reads a regular file of at most kMostContentFileBytes whole into `text` (ReadWholeFile); the
-/// error otherwise ("<file>: cannot be opened", "<file>: not a regular file but a named pipe;
-/// it is not read", "<file>: too large: ..."). `progress` gets the fraction read so
-/// far, from 0 to 1.
-std::optional<std::string> ReadContentFile(const std::filesystem::path& path, std::string& text,
-                                           const std::function<void(float)>& progress = {});
+/// Reads a regular file of at most kMostContentFileBytes whole (ReadWholeFile); the error
+/// otherwise ("<file>: cannot be opened", "<file>: not a regular file but a named pipe; it is not
+/// read", "<file>: too large: ..."). `progress` gets the fraction read so far, from 0 to 1.
+Result<std::string> ReadContentFile(const std::filesystem::path& path,
+                                    const std::function<void(float)>& progress = {});
 
 /// Parses `text` and hands its root to `read`. Every failure comes back as one message naming
 /// `source`: text that is not JSON, numbers beyond the range of a double, nesting deeper than
 /// kMostJsonDepth (checked before the tree is built), and whatever `read` fails at.
-std::optional<std::string> ParseJson(const std::string& text, const std::string& source,
-                                     const std::function<void(const JsonValue&)>& read);
+Result<void> ParseJson(const std::string& text, const std::string& source,
+                       const std::function<void(const JsonValue&)>& read);
 
-/// ParseJson for a reader that makes a result.
-template <class Result, class Read>
-std::variant<Result, std::string> ReadJson(const std::string& text, const std::string& source,
-                                           Read&& read) {
-    std::optional<Result> result;
-    if (auto error =
-            ParseJson(text, source, [&](const JsonValue& root) { result.emplace(read(root)); })) {
-        return std::move(*error);
+/// ParseJson for a reader that makes a value.
+template <class T, class Read>
+Result<T> ReadJson(const std::string& text, const std::string& source, Read&& read) {
+    std::optional<T> value;
+    if (auto parsed =
+            ParseJson(text, source, [&](const JsonValue& root) { value.emplace(read(root)); });
+        !parsed) {
+        return Error(parsed.Error());
     }
-    return std::move(*result);
+    return std::move(*value);
 }
 
 /// ReadContentFile, then ReadJson with the file's path as the source.
-template <class Result, class Read>
-std::variant<Result, std::string> ReadJsonFile(const std::filesystem::path& path, Read&& read) {
-    std::string text;
-    if (auto error = ReadContentFile(path, text)) {
-        return std::move(*error);
+template <class T, class Read>
+Result<T> ReadJsonFile(const std::filesystem::path& path, Read&& read) {
+    auto text = ReadContentFile(path);
+    if (!text) {
+        return Error(text.Error());
     }
-    return ReadJson<Result>(text, path.string(), std::forward<Read>(read));
+    return ReadJson<T>(text.Value(), path.string(), std::forward<Read>(read));
 }
 
 }  // namespace engine

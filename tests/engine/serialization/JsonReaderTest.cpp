@@ -3,14 +3,13 @@
 
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetCatalogue.h"
-#include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/serialization/JsonReader.h"
 #include "tests/support/AllocationMeter.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -31,10 +30,9 @@ const bool kRegistered = engine::RegisterType<ReaderTestAsset, engine::Asset>(
     });
 
 // The error each reader gives for a text, or "(read)" when it accepts it.
-template <class Result>
-std::string ErrorOf(const std::variant<Result, std::string>& result) {
-    const auto* error = std::get_if<std::string>(&result);
-    return error != nullptr ? *error : std::string("(read)");
+template <class T>
+std::string ErrorOf(const engine::Result<T>& result) {
+    return result ? std::string("(read)") : result.Error();
 }
 
 std::string SceneError(const std::string& text) {
@@ -149,8 +147,8 @@ TEST(JsonReader, OnlyRegularFilesAreReadAndOthersAreRefusedWithoutWaiting) {
         EXPECT_EQ(ErrorOf(engine::AnimatorController::Load(path)).rfind(refused, 0), 0u);
         const auto asset =
             engine::AssetCatalogue::Check(folder.path(), name, typeid(ReaderTestAsset));
-        ASSERT_TRUE(asset.has_value());
-        EXPECT_EQ(asset->rfind(refused, 0), 0u);
+        ASSERT_FALSE(asset.Ok());
+        EXPECT_EQ(asset.Error().rfind(refused, 0), 0u);
     }
     const std::filesystem::path file = folder.Write("Good.json", R"({"objects": []})");
     std::vector<float> progress;
@@ -164,9 +162,9 @@ TEST(JsonReader, AContentFileOverTheLimitIsRefusedBeforeItIsRead) {
     TempFolder folder;
     const std::filesystem::path file = folder.path() / "Huge.json";
     testing_support::MakeStandIn(file, testing_support::StandIn::HugeFile);
-    std::variant<int, std::string> read;
     testing_support::AllocationMeter meter;
-    read = engine::ReadJsonFile<int>(file, [](const engine::JsonValue&) { return 0; });
+    const engine::Result<int> read =
+        engine::ReadJsonFile<int>(file, [](const engine::JsonValue&) { return 0; });
     EXPECT_LT(meter.Peak(), 4096) << "nothing of the file is read";
     EXPECT_EQ(ErrorOf(read).rfind(file.string() + ": too large: 2147483648 bytes, more than the " +
                                       "67108864 bytes (64 MiB)",

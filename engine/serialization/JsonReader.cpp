@@ -1,4 +1,4 @@
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/JsonReader.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -57,7 +57,7 @@ public:
         return false;
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
 
 private:
     struct Frame {
@@ -157,6 +157,17 @@ bool JsonValue::IsNumber() const {
 }
 bool JsonValue::IsInteger() const {
     return json_->is_number_integer();
+}
+bool JsonValue::IsInt() const {
+    // An unsigned value beyond the range of long long would wrap if it were read as one.
+    if (json_->is_number_unsigned()) {
+        return json_->get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
+    }
+    if (!json_->is_number_integer()) {
+        return false;
+    }
+    const auto value = json_->get<long long>();
+    return value >= INT_MIN && value <= INT_MAX;
 }
 
 std::string JsonValue::Kind() const {
@@ -263,14 +274,10 @@ int JsonValue::Int() const {
     if (!IsInteger()) {
         Fail("expected an integer, found " + Kind());
     }
-    // An unsigned value beyond the range of long long would wrap if it were read as one.
-    const bool huge = json_->is_number_unsigned() &&
-                      json_->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX);
-    const long long value = huge ? 0 : json_->get<long long>();
-    if (huge || value < INT_MIN || value > INT_MAX) {
+    if (!IsInt()) {
         Fail("expected an integer in the range of int, found " + Text());
     }
-    return static_cast<int>(value);
+    return static_cast<int>(json_->get<long long>());
 }
 
 float JsonValue::Float() const {
@@ -290,33 +297,32 @@ void JsonValue::Fail(const std::string& what) const {
 
 // ---- Reading ----
 
-std::optional<std::string> ReadContentFile(const std::filesystem::path& path, std::string& text,
-                                           const std::function<void(float)>& progress) {
+Result<std::string> ReadContentFile(const std::filesystem::path& path,
+                                    const std::function<void(float)>& progress) {
     auto read = ReadWholeFile(path, kMostContentFileBytes, progress);
     if (auto* failure = std::get_if<FileReadFailure>(&read)) {
-        return path.string() + ": " + failure->what;
+        return Error(path.string() + ": " + failure->what);
     }
-    text = std::get<std::string>(std::move(read));
-    return std::nullopt;
+    return std::get<std::string>(std::move(read));
 }
 
-std::optional<std::string> ParseJson(const std::string& text, const std::string& source,
-                                     const std::function<void(const JsonValue&)>& read) {
+Result<void> ParseJson(const std::string& text, const std::string& source,
+                       const std::function<void(const JsonValue&)>& read) {
     try {
         DepthCheck check(source);
         if (!Json::sax_parse(text, &check)) {
-            return check.error();
+            return Error(check.Error());
         }
         const Json root = Json::parse(text);
         read(JsonValue(root, "", source));
     } catch (const JsonError& e) {
-        return e.message;
+        return Error(e.message);
     } catch (const Json::exception& e) {
         // The checks above leave nothing for the library to throw; should it, the file is
         // refused all the same.
-        return source + ": not a usable JSON file: " + e.what();
+        return Error(source + ": not a usable JSON file: " + e.what());
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace engine
