@@ -37,9 +37,9 @@ double MicrosecondsPerFrame(int followers) {
     options.dataFolder = std::filesystem::temp_directory_path() / "koravelle-bench";
     engine::World world(options);
     game::PlayerPrefsManager::SetCurrentLevel(12);  // no mission takes control away
-    world.scenes().LoadScene("Game Play");
+    world.Scenes().LoadScene("Game Play");
     world.Tick(kFrame);
-    world.scenes().FinishPendingReads();
+    world.Scenes().FinishPendingReads();
     world.Tick(kFrame);
     engine::NavMesh::WaitUntilReady();
     engine::Scene& crowd = world.CreateScene("Followers");

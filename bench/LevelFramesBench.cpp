@@ -50,7 +50,7 @@ void BM_LevelFrames(benchmark::State& state) {
         engine::World world(options);
         world.System<engine::Screen>().SetSize({1280.0f, 720.0f});
         game::PlayerPrefsManager::SetCurrentLevel(level);
-        world.scenes().LoadScene("Game Play");
+        world.Scenes().LoadScene("Game Play");
         game::ZoneBot bot(world);
         times.clear();
         cpuTimes.clear();
@@ -70,7 +70,7 @@ void BM_LevelFrames(benchmark::State& state) {
             }
             // As the headless program does: what worker threads read or build is in by the next
             // frame, so every run sees the same frames.
-            world.scenes().FinishPendingReads();
+            world.Scenes().FinishPendingReads();
             engine::NavMesh::WaitUntilReady();
         }
     }

@@ -44,13 +44,14 @@ struct Query {
 class Environment {
 public:
     Environment() : world_(Options()) {
-        world_.scenes().LoadScene("Test Environment");
+        world_.Scenes().LoadScene("Test Environment");
         world_.Tick(1.0f / 60.0f);
         system_ = &world_.System<engine::NavMeshSystem>();
         system_->WaitUntilReady();
         input_ = engine::nav_detail::GatherGeometry(world_);
-        std::string error;
-        direct_ = engine::nav_detail::BuildNavMesh(input_, &error);
+        if (auto built = engine::nav_detail::BuildNavMesh(input_)) {
+            direct_ = std::move(built).Value();
+        }
         query_ = dtAllocNavMeshQuery();
         if (direct_.mesh != nullptr) {
             query_->init(direct_.mesh.get(), 4096);
@@ -157,8 +158,7 @@ void BM_NavigationBuildTestEnvironment(benchmark::State& state) {
         env.system().WaitUntilReady();
         engineTime += Clock::now() - start;
         start = Clock::now();
-        std::string error;
-        benchmark::DoNotOptimize(engine::nav_detail::BuildNavMesh(env.input(), &error));
+        benchmark::DoNotOptimize(engine::nav_detail::BuildNavMesh(env.input()));
         directTime += Clock::now() - start;
     }
     const double builds = static_cast<double>(state.iterations());
@@ -167,7 +167,7 @@ void BM_NavigationBuildTestEnvironment(benchmark::State& state) {
     state.counters["engine_ms_per_build"] = engineMs;
     state.counters["direct_ms_per_build"] = directMs;
     state.counters["ratio"] = engineMs / directMs;
-    state.counters["input_triangles"] = env.input().triangleCount();
+    state.counters["input_triangles"] = env.input().TriangleCount();
     state.counters["mesh_triangles"] =
         static_cast<double>(env.system().Triangulation().areas.size());
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void SaveRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         const std::string bytes = game::SaveLoadData::Serialize(record);
         const auto read = game::SaveLoadData::Deserialize(bytes, "bench");
-        episodes += static_cast<int>(std::get<game::GameData>(read).m_EpisodeData.size());
+        episodes += static_cast<int>(read.Value().m_EpisodeData.size());
         benchmark::DoNotOptimize(episodes);
     }
     const double ours = std::chrono::duration<double, std::micro>(Clock::now() - start).count() /

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         engine::World world(options);
         world.System<engine::Screen>().SetSize({1280.0f, 720.0f});
         game::PlayerPrefsManager::SetCurrentLevel(0);
-        world.scenes().LoadScene(kScene);
+        world.Scenes().LoadScene(kScene);
         game::ZoneBot bot(world);
 
         std::array<Tenth, kTenths> tenths;
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
             // As in every headless run, what the worker threads read or build is in by the next
             // frame, so that where the heap stands at a frame of a round does not depend on the
             // machine's load.
-            world.scenes().FinishPendingReads();
+            world.Scenes().FinishPendingReads();
             engine::NavMesh::WaitUntilReady();
             // Past the last level the bot has nothing to do: start again from the first.
             idle = LevelHasMission() ? 0.0f : idle + kFrame;
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
                 ++rounds;
                 ++tenth.rounds;
                 game::PlayerPrefsManager::SetCurrentLevel(0);
-                world.scenes().LoadScene(kScene);
+                world.Scenes().LoadScene(kScene);
             }
             if (frame % kSampleEvery == 0) {
                 if (frame % kTrimEvery == 0) {

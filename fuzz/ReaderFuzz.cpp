@@ -9,22 +9,20 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/cutscene/TimelineAsset.h"
 #include "engine/scene/SceneFile.h"
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 
 namespace {
 
 constexpr std::string_view kSource = "fuzz.json";
 
-template <class Result>
-void ExpectReadOrNamedRefusal(const std::variant<Result, std::string>& result) {
-    const auto* error = std::get_if<std::string>(&result);
-    if (error != nullptr && error->rfind(std::string(kSource) + ": ", 0) != 0) {
-        std::fprintf(stderr, "refusal without the file's name: %s\n", error->c_str());
+template <class T>
+void ExpectReadOrNamedRefusal(const engine::Result<T>& result) {
+    if (!result && result.Error().rfind(std::string(kSource) + ": ", 0) != 0) {
+        std::fprintf(stderr, "refusal without the file's name: %s\n", result.Error().c_str());
         std::abort();
     }
 }

@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "engine/animation/StateMachineBehaviour.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/FieldReader.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 
@@ -559,25 +560,11 @@ private:
     }
 
     static FieldValue FieldFromJson(const TypeDesc& desc, const JsonValue& j) {
-        switch (desc.kind) {
-            case ValueKind::Bool:
-                return {j.Bool()};
-            case ValueKind::Int:
-                return {j.Int()};
-            case ValueKind::Float:
-                return {j.Float()};
-            case ValueKind::String:
-                return {j.String()};
-            case ValueKind::Vector2:
-                return {j.Vector<2>()};
-            case ValueKind::Vector3:
-                return {j.Vector<3>()};
-            case ValueKind::Vector4:
-                return {j.Vector<4>()};
-            default:
-                j.Fail("this field holds " + desc.Describe() +
-                       ", which controller files cannot set");
+        std::optional<FieldValue> plain = ReadPlainField(desc, j);
+        if (!plain) {
+            j.Fail("this field holds " + desc.Describe() + ", which controller files cannot set");
         }
+        return std::move(*plain);
     }
 
     static AnimatorTransition ParseTransition(const JsonValue& j,
@@ -672,19 +659,18 @@ AnimatorController::LoadResult AnimatorController::Parse(const std::string& text
     auto parsed = ReadJson<AnimatorController>(text, source, [&name](const JsonValue& root) {
         return ControllerParser().Parse(root, std::move(name));
     });
-    if (auto* error = std::get_if<std::string>(&parsed)) {
-        return std::move(*error);
+    if (!parsed) {
+        return Error(parsed.Error());
     }
-    return std::make_shared<const AnimatorController>(
-        std::move(std::get<AnimatorController>(parsed)));
+    return std::make_shared<const AnimatorController>(std::move(parsed).Value());
 }
 
 AnimatorController::LoadResult AnimatorController::Load(const std::filesystem::path& path) {
-    std::string text;
-    if (auto error = ReadContentFile(path, text)) {
-        return std::move(*error);
+    auto text = ReadContentFile(path);
+    if (!text) {
+        return Error(text.Error());
     }
-    return Parse(text, path.string(), path.stem().string());
+    return Parse(text.Value(), path.string(), path.stem().string());
 }
 
 }  // namespace engine

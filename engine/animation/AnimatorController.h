@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/animation/HumanoidRig.h"
+#include "engine/core/Result.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 
@@ -168,7 +168,7 @@ struct AnimatorControllerLayer {
 ///   nested at most 64 deep.
 ///   A transition needs an exit time or at least one condition.
 struct AnimatorController {
-    using LoadResult = std::variant<std::shared_ptr<const AnimatorController>, std::string>;
+    using LoadResult = Result<std::shared_ptr<const AnimatorController>>;
 
     std::string name;
     std::vector<AnimatorControllerParameter> parameters;

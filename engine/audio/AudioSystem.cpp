@@ -43,7 +43,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Of(const Component& component) {
-    return component.gameObject().scene().world().System<AudioSystem>();
+    return component.gameObject().scene().World().System<AudioSystem>();
 }
 
 bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
@@ -105,7 +105,7 @@ bool AudioSystem::FinishOpening(bool take) {
     return true;
 }
 
-float AudioSystem::volume() const {
+float AudioSystem::Volume() const {
     std::lock_guard lock(mutex_);
     return volume_;
 }

@@ -64,10 +64,10 @@ public:
     /// Waits for a backend being started in the background and takes it, or logs why not; true
     /// when the mix goes to it. False at once when nothing is being started.
     bool WaitForDevice();
-    AudioBackend& backend() { return *backend_; }
+    AudioBackend& Backend() { return *backend_; }
 
     /// The listener volume, 0 to 1, applied to everything the world plays; 0 silences it.
-    float volume() const;
+    float Volume() const;
     void SetVolume(float value);
 
     /// Renders the next `frames` stereo frames at AudioClip::kSampleRate into

@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 
@@ -253,11 +253,11 @@ TimelineTrack ReadTrack(const JsonValue& value) {
 }  // namespace
 
 TimelineAsset::LoadResult TimelineAsset::Load(const std::filesystem::path& path) {
-    std::string text;
-    if (auto error = ReadContentFile(path, text)) {
-        return std::move(*error);
+    auto text = ReadContentFile(path);
+    if (!text) {
+        return Error(text.Error());
     }
-    return Parse(text, path.string(), path.stem().string());
+    return Parse(text.Value(), path.string(), path.stem().string());
 }
 
 TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const std::string& source,
@@ -304,10 +304,10 @@ TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const st
         }
         return asset;
     });
-    if (auto* error = std::get_if<std::string>(&result)) {
-        return std::move(*error);
+    if (!result) {
+        return Error(result.Error());
     }
-    return std::make_shared<const TimelineAsset>(std::get<TimelineAsset>(std::move(result)));
+    return std::make_shared<const TimelineAsset>(std::move(result).Value());
 }
 
 }  // namespace engine

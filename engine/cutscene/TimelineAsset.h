@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/cameras/CameraBlend.h"
+#include "engine/core/Result.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -93,7 +93,7 @@ struct TimelineTrack {
 ///   Times are >= 0; every list is in increasing time; spans and shots do not overlap. The
 ///   duration, given or taken from the tracks, is 0 or at least kShortestDuration.
 struct TimelineAsset {
-    using LoadResult = std::variant<std::shared_ptr<const TimelineAsset>, std::string>;
+    using LoadResult = Result<std::shared_ptr<const TimelineAsset>>;
 
     /// The shortest duration a file may give other than 0: 1/240 s, a frame of the fastest
     /// displays. A timeline shorter than a frame cannot be seen to play; such a duration is a

@@ -94,10 +94,10 @@ struct NavMeshSystem::Impl {
 
     std::vector<SceneMark> CurrentMarks() const {
         std::vector<SceneMark> result;
-        for (Scene* scene : world.scenes().ScenesWithKeptObjects()) {
+        for (Scene* scene : world.Scenes().ScenesWithKeptObjects()) {
             SceneMark mark{scene, {}};
-            if (!scene->objects().empty()) {
-                mark.first = scene->objects().front()->Id();
+            if (!scene->Objects().empty()) {
+                mark.first = scene->Objects().front()->Id();
             }
             result.push_back(mark);
         }
@@ -113,7 +113,13 @@ struct NavMeshSystem::Impl {
         BuildInput input = nav_detail::GatherGeometry(world);
         building = std::async(std::launch::async, [input = std::move(input)] {
             BuildResult result;
-            result.built = nav_detail::BuildNavMesh(input, &result.error);
+            if (auto built = nav_detail::BuildNavMesh(input)) {
+                result.built = std::move(built).Value();
+            } else {
+                // What cannot be built leaves a mesh without polygons in place.
+                result.built.settings = input.settings;
+                result.error = built.Error();
+            }
             return result;
         });
     }
@@ -386,7 +392,7 @@ struct NavMeshSystem::Impl {
 
     void Step() {
         Poll(false);
-        const float dt = world.time().fixedDeltaTime;
+        const float dt = world.Clock().fixedDeltaTime;
         for (AgentRecord& r : agents) {
             if (r.agent == nullptr) {
                 continue;
@@ -593,7 +599,7 @@ void NavMeshSystem::Rebuild() {
     impl_->StartBuild();
 }
 
-int NavMeshSystem::buildsInstalled() const {
+int NavMeshSystem::BuildsInstalled() const {
     return impl_->installs;
 }
 

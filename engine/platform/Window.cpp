@@ -132,13 +132,8 @@ struct Window::State {
     }
 };
 
-std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error != nullptr) {
-            *error = "Cannot open a window: " + why;
-        }
-        return nullptr;
-    };
+Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
+    auto fail = [](const std::string& why) { return Error("Cannot open a window: " + why); };
     const StartupAllocations startup;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(SDL_GetError());
@@ -310,11 +305,11 @@ void Window::SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
     state_->filter = std::move(filter);
 }
 
-SDL_Window* Window::nativeWindow() const {
+SDL_Window* Window::NativeWindow() const {
     return state_->window;
 }
 
-void* Window::glContext() const {
+void* Window::GlContext() const {
     return state_->context;
 }
 

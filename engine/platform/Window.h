@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 
@@ -34,10 +35,9 @@ struct PumpResult {
 /// One window at a time: the video system starts with it and stops when it closes.
 class Window {
 public:
-    /// Opens the window; nullptr, with the reason in `error`, when there is no display or no
-    /// 3.3 core context to be had.
-    static std::unique_ptr<Window> Create(const WindowOptions& options,
-                                          std::string* error = nullptr);
+    /// Opens the window; the reason instead when there is no display or no 3.3 core context to
+    /// be had.
+    static Result<std::unique_ptr<Window>> Create(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -62,8 +62,8 @@ public:
     void SetEventFilter(std::function<bool(const SDL_Event&)> filter);
 
     /// The platform window and its GL context, for tools that draw into it.
-    SDL_Window* nativeWindow() const;
-    void* glContext() const;
+    SDL_Window* NativeWindow() const;
+    void* GlContext() const;
 
 private:
     struct State;

@@ -19,12 +19,9 @@ Color Bitmap::At(int x, int y) const {
     return Color(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
 }
 
-bool Bitmap::WritePng(const std::filesystem::path& path, std::string* error) const {
-    auto fail = [&](const std::string& why) {
-        if (error != nullptr) {
-            *error = "Could not write '" + path.string() + "': " + why;
-        }
-        return false;
+Result<void> Bitmap::WritePng(const std::filesystem::path& path) const {
+    auto fail = [&path](const std::string& why) {
+        return Error("Could not write '" + path.string() + "': " + why);
     };
     if (empty() || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         return fail("the picture is empty");
@@ -45,7 +42,7 @@ bool Bitmap::WritePng(const std::filesystem::path& path, std::string* error) con
     if (!out) {
         return fail("the file could not be written");
     }
-    return true;
+    return {};
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -19,8 +20,8 @@ struct Bitmap {
     /// The pixel at column x, row y (from the top), as colour values in [0, 1].
     Color At(int x, int y) const;
 
-    /// Writes the picture as a PNG file. On failure returns false and says why in `error`.
-    bool WritePng(const std::filesystem::path& path, std::string* error = nullptr) const;
+    /// Writes the picture as a PNG file; the reason when it cannot.
+    Result<void> WritePng(const std::filesystem::path& path) const;
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/scene/AssetCatalogue.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -14,13 +14,12 @@ bool ValidName(const std::string& name) {
            name.front() != '.';
 }
 
-std::variant<AssetData, std::string> ReadAsset(const std::filesystem::path& path,
-                                               const AssetCheck& assets = {}) {
-    std::string text;
-    if (auto error = ReadContentFile(path, text)) {
-        return std::move(*error);
+Result<AssetData> ReadAsset(const std::filesystem::path& path, const AssetCheck& assets = {}) {
+    auto text = ReadContentFile(path);
+    if (!text) {
+        return Error(text.Error());
     }
-    return ParseAsset(text, path.string(), assets);
+    return ParseAsset(text.Value(), path.string(), assets);
 }
 
 struct BuiltIn {
@@ -39,36 +38,36 @@ std::string TypeName(std::type_index type) {
     return info != nullptr ? info->name : std::string(type.name());
 }
 
-std::optional<std::string> CheckDepth(const std::filesystem::path& folder, const std::string& name,
-                                      std::type_index wanted, int depth) {
+Result<void> CheckDepth(const std::filesystem::path& folder, const std::string& name,
+                        std::type_index wanted, int depth) {
     if (!ValidName(name)) {
-        return "'" + name + "' is not a valid asset name";
+        return Error("'" + name + "' is not a valid asset name");
     }
     if (auto builtIn = BuiltIns().find(name); builtIn != BuiltIns().end()) {
         const TypeInfo* type = TypeRegistry::Get().Find(builtIn->second.type);
         if (type != nullptr && !type->IsA(wanted)) {
-            return "asset '" + name + "' is a " + type->name + ", not a " + TypeName(wanted);
+            return Error("asset '" + name + "' is a " + type->name + ", not a " + TypeName(wanted));
         }
-        return std::nullopt;
+        return {};
     }
     if (depth > 16) {
-        return "asset '" + name + "' is part of a chain of assets naming each other";
+        return Error("asset '" + name + "' is part of a chain of assets naming each other");
     }
     const std::filesystem::path path = folder / (name + ".json");
     if (std::error_code error; !std::filesystem::exists(path, error)) {
-        return "no asset '" + name + "' (" + path.string() + ": cannot be opened)";
+        return Error("no asset '" + name + "' (" + path.string() + ": cannot be opened)");
     }
     auto parsed = ReadAsset(path, [&folder, depth](const std::string& inner, std::type_index type) {
         return CheckDepth(folder, inner, type, depth + 1);
     });
-    if (auto* error = std::get_if<std::string>(&parsed)) {
-        return *error;
+    if (!parsed) {
+        return Error(parsed.Error());
     }
-    const TypeInfo* type = std::get<AssetData>(parsed).type;
+    const TypeInfo* type = parsed.Value().type;
     if (!type->IsA(wanted)) {
-        return "asset '" + name + "' is a " + type->name + ", not a " + TypeName(wanted);
+        return Error("asset '" + name + "' is a " + type->name + ", not a " + TypeName(wanted));
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -77,11 +76,11 @@ AssetCatalogue::AssetCatalogue(World& world) : world_(world) {
 }
 
 std::filesystem::path AssetCatalogue::AssetPath(const std::string& name) const {
-    return world_.options().contentFolder / "assets" / (name + ".json");
+    return world_.Options().contentFolder / "assets" / (name + ".json");
 }
 
-std::optional<std::string> AssetCatalogue::Check(const std::filesystem::path& folder,
-                                                 const std::string& name, std::type_index wanted) {
+Result<void> AssetCatalogue::Check(const std::filesystem::path& folder, const std::string& name,
+                                   std::type_index wanted) {
     return CheckDepth(folder, name, wanted, 0);
 }
 
@@ -94,18 +93,18 @@ Asset* AssetCatalogue::Load(const std::string& name, std::type_index wanted) {
         found = assets_.emplace(name, std::move(asset)).first;
     }
     if (found == assets_.end()) {
-        if (auto error = Check(AssetPath(name).parent_path(), name, wanted)) {
-            Log::Error("Asset not loaded: " + *error);
+        if (auto checked = Check(AssetPath(name).parent_path(), name, wanted); !checked) {
+            Log::Error("Asset not loaded: " + checked.Error());
             return nullptr;
         }
         // Read again after the check: the file may have changed in between.
         auto parsed = ReadAsset(AssetPath(name));
-        if (auto* error = std::get_if<std::string>(&parsed)) {
-            Log::Error("Asset not loaded: " + *error);
+        if (!parsed) {
+            Log::Error("Asset not loaded: " + parsed.Error());
             return nullptr;
         }
         auto asset = InstantiateAsset(
-            std::get<AssetData>(parsed),
+            parsed.Value(),
             [this](const std::string& inner, std::type_index type) { return Load(inner, type); });
         asset->name_ = name;
         found = assets_.emplace(name, std::move(asset)).first;

@@ -4,11 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <typeindex>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -39,8 +39,8 @@ public:
     std::filesystem::path AssetPath(const std::string& name) const;
     /// Checks, without making anything, that the asset file exists, parses and has a type that
     /// is `wanted` or derives from it; the error otherwise. Safe off the main thread.
-    static std::optional<std::string> Check(const std::filesystem::path& folder,
-                                            const std::string& name, std::type_index wanted);
+    static Result<void> Check(const std::filesystem::path& folder, const std::string& name,
+                              std::type_index wanted);
 
 private:
     World& world_;

@@ -4,16 +4,15 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "engine/core/Log.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 
 /// Content files of one kind read by name from one folder (`<folder>/<name>.json`) on first use
 /// and kept: animator controllers, timelines. T provides a static
-/// `Load(path) -> std::variant<std::shared_ptr<const T>, std::string>`. A name that is not a
+/// `Load(path) -> Result<std::shared_ptr<const T>>`. A name that is not a
 /// plain file name, a missing file or a broken one is an error in the log, once, and reads as
 /// nullptr from then on. Main thread only.
 template <class T>
@@ -32,10 +31,10 @@ public:
                        "' is not a plain file name; they are read by name from " + folder.string());
         } else {
             auto result = T::Load(folder / (name + ".json"));
-            if (auto* error = std::get_if<std::string>(&result)) {
-                Log::Error(what_ + " '" + name + "' cannot be used: " + *error);
+            if (!result) {
+                Log::Error(what_ + " '" + name + "' cannot be used: " + result.Error());
             } else {
-                loaded = std::get<std::shared_ptr<const T>>(std::move(result));
+                loaded = std::move(result).Value();
             }
         }
         items_.emplace(name, loaded);

@@ -5,7 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/AssetCatalogue.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/FieldReader.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,7 @@ public:
             }
         });
         SceneData data;
-        data.source = root.source();
+        data.source = root.Source();
         if (!root.Has("objects")) {
             root.Fail("missing the \"objects\" array");
         }
@@ -186,23 +187,10 @@ private:
     }
 
     FieldValue ParseValue(const TypeDesc& desc, const JsonValue& j) {
+        if (std::optional<FieldValue> plain = ReadPlainField(desc, j)) {
+            return std::move(*plain);
+        }
         switch (desc.kind) {
-            case ValueKind::Bool:
-                return {j.Bool()};
-            case ValueKind::Int:
-                return {j.Int()};
-            case ValueKind::Float:
-                return {j.Float()};
-            case ValueKind::String:
-                return {j.String()};
-            case ValueKind::Vector2:
-                return {j.Vector<2>()};
-            case ValueKind::Vector3:
-                return {j.Vector<3>()};
-            case ValueKind::Vector4:
-                return {j.Vector<4>()};
-            case ValueKind::Rotation:
-                return {Euler(j.Vector<3>())};
             case ValueKind::Reference:
                 return {ParseRef(j, desc.refType)};
             case ValueKind::Calls:
@@ -233,6 +221,8 @@ private:
                 });
                 return {std::move(fields)};
             }
+            default:
+                break;
         }
         j.Fail("unsupported field type");
     }
@@ -249,8 +239,8 @@ private:
             }
             const std::string name = j.String();
             if (assets_) {
-                if (auto error = assets_(name, wanted)) {
-                    j.Fail(*error);
+                if (auto checked = assets_(name, wanted); !checked) {
+                    j.Fail(checked.Error());
                 }
             }
             return RefValue{name, nullptr};
@@ -262,7 +252,7 @@ private:
             j.Fail("expected a path to " + TypeName(wanted) + " or null, found " + j.Kind());
         }
         RefValue ref{j.String(), nullptr};
-        pending_.push_back({ref.path, wanted, j.path()});
+        pending_.push_back({ref.path, wanted, j.Path()});
         return ref;
     }
 
@@ -376,7 +366,7 @@ private:
     void CheckReferences(const JsonValue& root) {
         for (const PendingRef& ref : pending_) {
             auto fail = [&](const std::string& what) {
-                throw JsonError{ContentError(root.source(), ref.jsonPath, what)};
+                throw JsonError{ContentError(root.Source(), ref.jsonPath, what)};
             };
             auto it = objects_.find(ref.path);
             if (it == objects_.end()) {
@@ -545,14 +535,14 @@ private:
 
 }  // namespace
 
-std::variant<SceneData, std::string> ParseScene(const std::string& text, const std::string& source,
-                                                const AssetCheck& assets) {
+Result<SceneData> ParseScene(const std::string& text, const std::string& source,
+                             const AssetCheck& assets) {
     return ReadJson<SceneData>(
         text, source, [&assets](const JsonValue& root) { return Parser(assets).Parse(root); });
 }
 
-std::variant<AssetData, std::string> ParseAsset(const std::string& text, const std::string& source,
-                                                const AssetCheck& assets) {
+Result<AssetData> ParseAsset(const std::string& text, const std::string& source,
+                             const AssetCheck& assets) {
     return ReadJson<AssetData>(text, source, [&assets](const JsonValue& root) {
         return Parser(assets).ParseAssetFile(root);
     });
@@ -573,20 +563,19 @@ std::unique_ptr<Asset> InstantiateAsset(
     return asset;
 }
 
-std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& path,
-                                                   const ProgressCallback& progress,
-                                                   const AssetCheck& assets) {
-    std::string text;
+Result<SceneData> ReadSceneFile(const std::filesystem::path& path, const ProgressCallback& progress,
+                                const AssetCheck& assets) {
     // Reading is the first half of the work; parsing and checking the second.
     const auto reading = [&progress](float read) {
         if (progress) {
             progress(0.5f * read);
         }
     };
-    if (auto error = ReadContentFile(path, text, reading)) {
-        return std::move(*error);
+    auto text = ReadContentFile(path, reading);
+    if (!text) {
+        return Error(text.Error());
     }
-    auto result = ParseScene(text, path.string(), assets);
+    auto result = ParseScene(text.Value(), path.string(), assets);
     if (progress) {
         progress(1.0f);
     }

@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <typeindex>
-#include <variant>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -47,19 +46,18 @@ using ProgressCallback = std::function<void(float)>;
 
 /// Checks that a data asset of this name and type can be loaded; the error otherwise. Scene
 /// files name assets in fields and event arguments of asset types.
-using AssetCheck =
-    std::function<std::optional<std::string>(const std::string& name, std::type_index type)>;
+using AssetCheck = std::function<Result<void>(const std::string& name, std::type_index type)>;
 
 /// Parses and checks scene text. On failure the result is one message naming `source`, the
 /// JSON path (as a JSON pointer, "/objects/0/components/1/Cash") and what was expected there.
 /// Asset names are checked with `assets` when given. Safe to call off the main thread.
-std::variant<SceneData, std::string> ParseScene(const std::string& text, const std::string& source,
-                                                const AssetCheck& assets = {});
+Result<SceneData> ParseScene(const std::string& text, const std::string& source,
+                             const AssetCheck& assets = {});
 
 /// Reads and parses a scene file; read errors are reported the same way.
-std::variant<SceneData, std::string> ReadSceneFile(const std::filesystem::path& path,
-                                                   const ProgressCallback& progress = {},
-                                                   const AssetCheck& assets = {});
+Result<SceneData> ReadSceneFile(const std::filesystem::path& path,
+                                const ProgressCallback& progress = {},
+                                const AssetCheck& assets = {});
 
 /// A parsed data-asset file: {"type": "<registered asset class>", "<field>": value, ...}.
 struct AssetData {
@@ -69,8 +67,8 @@ struct AssetData {
 
 /// Parses and checks asset text, reporting errors like ParseScene. Assets may name other assets
 /// but no scene objects.
-std::variant<AssetData, std::string> ParseAsset(const std::string& text, const std::string& source,
-                                                const AssetCheck& assets = {});
+Result<AssetData> ParseAsset(const std::string& text, const std::string& source,
+                             const AssetCheck& assets = {});
 
 /// Makes the asset and sets its fields; names of other assets are looked up with `load`.
 /// Main thread only.

@@ -21,7 +21,7 @@ SceneManager::~SceneManager() {
 }
 
 SceneManager& SceneManager::Current() {
-    return World::Current().scenes();
+    return World::Current().Scenes();
 }
 
 void SceneManager::RegisterScene(std::string name, Factory build) {
@@ -29,7 +29,7 @@ void SceneManager::RegisterScene(std::string name, Factory build) {
 }
 
 std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
-    return world_.options().contentFolder / "scenes" / (name + ".json");
+    return world_.Options().contentFolder / "scenes" / (name + ".json");
 }
 
 bool SceneManager::CheckName(const std::string& name) const {
@@ -76,7 +76,7 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
         const std::filesystem::path path = ScenePath(name);
         AsyncOperation* op = operation.get();
         // The operation outlives the read: the pending entry holds it until completion.
-        const std::filesystem::path assets = world_.options().contentFolder / "assets";
+        const std::filesystem::path assets = world_.Options().contentFolder / "assets";
         pending.read = std::async(std::launch::async, [path, op, assets] {
             return ReadSceneFile(
                 path, [op](float f) { op->progress_ = 0.9f * f; },
@@ -92,16 +92,16 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
 void SceneManager::ProcessPending() {
     while (!pending_.empty()) {
         Pending& head = pending_.front();
-        std::variant<SceneData, std::string> data;
+        Result<SceneData> data = SceneData{};
         if (head.factory) {
-            data = SceneData{};
+            // The factory fills the scene itself.
         } else if (head.read.valid()) {
             if (head.read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 return;  // later loads wait their turn
             }
             data = head.read.get();
         } else {
-            const std::filesystem::path assets = world_.options().contentFolder / "assets";
+            const std::filesystem::path assets = world_.Options().contentFolder / "assets";
             data = ReadSceneFile(ScenePath(head.name), {},
                                  [&assets](const std::string& name, std::type_index type) {
                                      return AssetCatalogue::Check(assets, name, type);
@@ -113,9 +113,9 @@ void SceneManager::ProcessPending() {
     }
 }
 
-void SceneManager::Complete(Pending& pending, std::variant<SceneData, std::string> data) {
-    if (auto* error = std::get_if<std::string>(&data)) {
-        Log::Error("Scene '" + pending.name + "' was not loaded: " + *error);
+void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
+    if (!data) {
+        Log::Error("Scene '" + pending.name + "' was not loaded: " + data.Error());
     } else {
         if (pending.mode == LoadSceneMode::Single) {
             while (!loaded_.empty()) {
@@ -126,7 +126,7 @@ void SceneManager::Complete(Pending& pending, std::variant<SceneData, std::strin
         if (pending.factory) {
             pending.factory(scene);
         } else {
-            InstantiateScene(std::get<SceneData>(data), scene);
+            InstantiateScene(data.Value(), scene);
         }
         if (pending.mode == LoadSceneMode::Single || active_ == nullptr) {
             active_ = &scene;

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/SceneHost.h"
@@ -33,7 +32,7 @@ public:
     explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
     float progress() const { return progress_.load(); }
     bool isDone() const { return done_.load(); }
-    const std::string& sceneName() const { return sceneName_; }
+    const std::string& SceneName() const { return sceneName_; }
 
 private:
     friend class SceneManager;
@@ -97,12 +96,12 @@ private:
         std::string name;
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> operation;  // null for a synchronous load
-        std::future<std::variant<SceneData, std::string>> read;
+        std::future<Result<SceneData>> read;
         Factory factory;
     };
 
     void ProcessPending() override;
-    void Complete(Pending& pending, std::variant<SceneData, std::string> data);
+    void Complete(Pending& pending, Result<SceneData> data);
     Scene& AddEmptyScene(std::string name) override;
     std::vector<Scene*> LoadedScenesInOrder() const override;
     std::vector<Scene*> AllScenes() const override;

@@ -33,6 +33,20 @@ bool IsTemporaryName(std::string_view name, std::string_view fileName) {
            });
 }
 
+/// The first of `<file><suffix>`, `<file><suffix>.1`, `<file><suffix>.2`, ... that does not
+/// exist (a dangling link counts as existing).
+fs::path FreeAsidePath(const fs::path& file, std::string_view suffix) {
+    for (int index = 0;; ++index) {
+        fs::path kept = file;
+        kept += std::string(suffix) + (index == 0 ? "" : "." + std::to_string(index));
+        std::error_code ignored;
+        // symlink_status, so that a dangling link is taken as an existing kept file too.
+        if (fs::symlink_status(kept, ignored).type() == fs::file_type::not_found) {
+            return kept;
+        }
+    }
+}
+
 }  // namespace
 
 FileWriteFailure ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
@@ -104,16 +118,18 @@ std::vector<fs::path> RemoveStaleTemporaries(const fs::path& target) {
     return removed;
 }
 
-fs::path FreeAsidePath(const fs::path& file, std::string_view suffix) {
-    for (int index = 0;; ++index) {
-        fs::path kept = file;
-        kept += std::string(suffix) + (index == 0 ? "" : "." + std::to_string(index));
-        std::error_code ignored;
-        // symlink_status, so that a dangling link is taken as an existing kept file too.
-        if (fs::symlink_status(kept, ignored).type() == fs::file_type::not_found) {
-            return kept;
-        }
+Result<fs::path> KeepAside(const fs::path& file, std::string_view suffix) {
+    fs::path kept = FreeAsidePath(file, suffix);
+    std::error_code error;
+    fs::rename(file, kept, error);
+    if (error) {
+        return Error("cannot be moved to " + Quoted(kept) + " (" + error.message() + ")");
     }
+    return kept;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 /// Writing a file so that a crash, a kill or a full disk at any moment leaves either the old file
 /// or the whole new one, and the housekeeping around it, for every store of the player's data.
 namespace engine {
@@ -14,7 +16,7 @@ struct FileWriteFailure {
     int error = 0;
     std::string what;
 
-    bool failed() const { return error != 0; }
+    bool Failed() const { return error != 0; }
 };
 
 /// Writes `bytes` to a new temporary file beside `target` (`<target>.tmp-XXXXXX`), flushes it to
@@ -27,9 +29,14 @@ FileWriteFailure ReplaceFileAtomically(const std::filesystem::path& target, std:
 /// (regular files only), and returns the paths of those it removed.
 std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& target);
 
-/// The first of `<file><suffix>`, `<file><suffix>.1`, `<file><suffix>.2`, ... that does not
-/// exist (a dangling link counts as existing), for keeping a damaged file aside without
-/// overwriting one kept earlier.
-std::filesystem::path FreeAsidePath(const std::filesystem::path& file, std::string_view suffix);
+/// Renames the damaged `file` to the first of `<file><suffix>`, `<file><suffix>.1`,
+/// `<file><suffix>.2`, ... that does not exist (a dangling link counts as existing), so that
+/// nothing written next replaces what it holds and no file kept earlier is overwritten; the path
+/// it is kept as. When the rename fails, the file stays where it is and the error reads
+/// "cannot be moved to '<kept>' (<the system's reason>)".
+Result<std::filesystem::path> KeepAside(const std::filesystem::path& file, std::string_view suffix);
+
+/// The path in single quotes, as the stores' log lines name files: 'path'.
+std::string Quoted(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 /// Object graphs in the binary stream format of the .NET runtime's binary formatter: a header,
 /// library records, class records with their member names and types, strings, arrays and an end
 /// marker. The graph is plain data: classes with named members, arrays, strings and primitives.
@@ -156,7 +158,6 @@ constexpr std::uint64_t ReadBudget(std::uint64_t streamBytes) {
 /// refused before its graph is built. The game's saves take about 30 bytes for each byte of
 /// stream, 55 with long runs of nulls. Running out of memory all the same is reported as an error
 /// too, never thrown.
-std::variant<Value, std::string> Read(std::string_view bytes,
-                                      std::span<const ClassLayout> known = {});
+Result<Value> Read(std::string_view bytes, std::span<const ClassLayout> known = {});
 
 }  // namespace engine::nrbf

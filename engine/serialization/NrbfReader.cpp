@@ -675,14 +675,14 @@ private:
 
 }  // namespace
 
-std::variant<Value, std::string> Read(std::string_view bytes, std::span<const ClassLayout> known) {
+Result<Value> Read(std::string_view bytes, std::span<const ClassLayout> known) {
     try {
         return Reader(bytes, known).Run();
     } catch (const ReadError& error) {
-        return error.message;
+        return Error(error.message);
     } catch (const std::bad_alloc&) {
-        return "there is not enough memory to read a stream of " + std::to_string(bytes.size()) +
-               " bytes";
+        return Error("there is not enough memory to read a stream of " +
+                     std::to_string(bytes.size()) + " bytes");
     }
 }
 

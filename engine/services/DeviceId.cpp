@@ -21,10 +21,6 @@ constexpr const char* kFileName = "device-id";
 /// The largest device id file that is read: an id and a line break take 37 bytes.
 constexpr std::uint64_t kMostFileBytes = 4096;
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 /// Fills `bytes` from the kernel's random source; std::random_device stands in only if that
 /// call is refused (it is the same source on this platform).
 void FillRandom(std::array<std::uint8_t, 16>& bytes) {
@@ -104,23 +100,20 @@ std::string LoadOrCreateDeviceId(const fs::path& dataFolder) {
         }
         // Whatever stands there (a damaged file, a pipe, a link to a device) is moved aside, not
         // opened again: the next start finds the new file.
-        std::error_code error;
-        const fs::path kept = FreeAsidePath(file, ".damaged");
-        fs::rename(file, kept, error);
-        if (error) {
-            Log::Error("Device id: " + Quoted(file) + " is refused (" + reason +
-                       ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
-                       "); using a new id for this session only");
+        const Result<fs::path> kept = KeepAside(file, ".damaged");
+        if (!kept) {
+            Log::Error("Device id: " + Quoted(file) + " is refused (" + reason + ") and " +
+                       kept.Error() + "; using a new id for this session only");
             return NewUuid();
         }
         Log::Warning("Device id: " + Quoted(file) + " is refused (" + reason + "); kept it as " +
-                     Quoted(kept) + " and made a new id");
+                     Quoted(kept.Value()) + " and made a new id");
     }
     const std::string id = NewUuid();
     std::error_code error;
     fs::create_directories(dataFolder, error);
     const FileWriteFailure written = ReplaceFileAtomically(file, id + "\n");
-    if (error || written.failed()) {
+    if (error || written.Failed()) {
         Log::Error("Device id: cannot write " + Quoted(file) + " (" +
                    (error ? error.message() : written.what) +
                    "); using a new id for this session only");

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/FileRead.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -18,10 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "settings.json";
-
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 /// Saving cannot work until the player changes the folder's permissions or mount.
 bool IsReadOnlyError(int error) {
@@ -124,51 +121,54 @@ void Settings::Load() {
                 return;
         }
     }
-    const std::string& bytes = std::get<std::string>(read);
-    const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
-    if (json.is_discarded()) {
+    // The reason the file is damaged, when the text is JSON but not the store's shape.
+    std::string damaged;
+    std::map<std::string, int, std::less<>> values;
+    const Result<void> parsed =
+        ParseJson(std::get<std::string>(read), file_.string(), [&](const JsonValue& root) {
+            if (!root.IsObject()) {
+                damaged = "it is not a JSON object";
+                return;
+            }
+            root.ForEachMember([&](const std::string& key, const JsonValue& value) {
+                if (!damaged.empty()) {
+                    return;
+                }
+                if (!value.IsInt()) {
+                    damaged = "the value of \"" + key + "\" is not an integer between " +
+                              std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX);
+                    return;
+                }
+                values.emplace(key, value.Int());
+            });
+        });
+    if (!parsed) {
         KeepAside("it is not valid JSON");
         return;
     }
-    if (!json.is_object()) {
-        KeepAside("it is not a JSON object");
+    if (!damaged.empty()) {
+        KeepAside(damaged);
         return;
-    }
-    std::map<std::string, int, std::less<>> values;
-    for (const auto& [key, value] : json.items()) {
-        const bool inRange = value.is_number_unsigned()
-                                 ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                 : value.is_number_integer() &&
-                                       value.get<std::int64_t>() >= INT_MIN &&
-                                       value.get<std::int64_t>() <= INT_MAX;
-        if (!inRange) {
-            KeepAside("the value of \"" + key + "\" is not an integer between " +
-                      std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX));
-            return;
-        }
-        values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
     }
     values_ = std::move(values);
 }
 
 void Settings::KeepAside(std::string_view reason) {
-    const fs::path kept = FreeAsidePath(file_, ".damaged");
-    std::error_code error;
-    fs::rename(file_, kept, error);
-    if (error) {
+    const Result<fs::path> kept = engine::KeepAside(file_, ".damaged");
+    if (!kept) {
         // Saving would replace the damaged file, which may still hold a player's progress.
         writable_ = false;
         saveProblem_ = "Progress cannot be saved: " + Quoted(file_) +
                        " is damaged and cannot be "
                        "moved aside";
-        Log::Error("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) +
-                   ") and cannot be moved to " + Quoted(kept) + " (" + error.message() +
-                   "); starting with empty settings that will not be saved this session. Move "
+        Log::Error("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) + ") and " +
+                   kept.Error() +
+                   "; starting with empty settings that will not be saved this session. Move "
                    "the file away to start afresh.");
         return;
     }
     Log::Warning("Settings: " + Quoted(file_) + " is damaged (" + std::string(reason) +
-                 "); kept it as " + Quoted(kept) + " and started with empty settings");
+                 "); kept it as " + Quoted(kept.Value()) + " and started with empty settings");
 }
 
 void Settings::RefuseFile(std::string_view reason) {
@@ -200,7 +200,7 @@ void Settings::Save() {
         const std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         failure = ReplaceFileAtomically(file_, text + "\n");
     }
-    if (!failure.failed()) {
+    if (!failure.Failed()) {
         if (!saveProblem_.empty()) {
             Log::Info("Settings: " + Quoted(file_) + " is saved again");
             saveProblem_.clear();

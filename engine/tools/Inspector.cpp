@@ -130,7 +130,7 @@ std::vector<const TypeInfo*> Chain(const TypeInfo& type) {
 Inspector::Inspector(World& world) : world_(world), sink_(std::make_shared<Sink>()) {
     Log::AddSink(sink_);
     world.AddPhaseHook(FramePhase::FrameStart, SystemOrder::Inspector, [this] {
-        frameTimes_.push_back(world_.time().unscaledDeltaTime);
+        frameTimes_.push_back(world_.Clock().unscaledDeltaTime);
         if (frameTimes_.size() > kFrames) {
             frameTimes_.pop_front();
         }
@@ -156,9 +156,9 @@ std::vector<Inspector::Node> Inspector::Hierarchy() const {
                 visit(*child, scene, depth + 1);
             }
         };
-    std::vector<Scene*> scenes = world_.scenes().ScenesWithKeptObjects();
+    std::vector<Scene*> scenes = world_.Scenes().ScenesWithKeptObjects();
     for (Scene* scene : scenes) {
-        for (Transform* root : scene->roots()) {
+        for (Transform* root : scene->Roots()) {
             visit(*root, scene->name(), 0);
         }
     }
@@ -205,14 +205,9 @@ std::vector<Inspector::FieldRow> Inspector::Fields(GameObject& object) const {
     return rows;
 }
 
-bool Inspector::SetField(GameObject& object, int component, const std::string& field,
-                         const std::string& text, std::string* error) {
-    auto fail = [error](std::string why) {
-        if (error != nullptr) {
-            *error = std::move(why);
-        }
-        return false;
-    };
+Result<void> Inspector::SetField(GameObject& object, int component, const std::string& field,
+                                 const std::string& text) {
+    auto fail = [](std::string why) { return Error(std::move(why)); };
     const auto& components = object.components();
     if (component < 0 || static_cast<size_t>(component) >= components.size()) {
         return fail("no such component");
@@ -226,7 +221,7 @@ bool Inspector::SetField(GameObject& object, int component, const std::string& f
                                              : "expected true or false");
         }
         behaviour->SetEnabled(std::get<bool>(value->value));
-        return true;
+        return {};
     }
     const TypeInfo* type = TypeRegistry::Get().Of(target);
     const FieldInfo* info = type != nullptr ? type->FindField(field) : nullptr;
@@ -242,7 +237,7 @@ bool Inspector::SetField(GameObject& object, int component, const std::string& f
         return fail("expected " + info->desc.Describe());
     }
     info->set(FieldSelf(target), *value);
-    return true;
+    return {};
 }
 
 std::vector<std::string> Inspector::LogLines() const {

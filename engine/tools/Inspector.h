@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -40,10 +41,10 @@ public:
     };
     /// The registered fields of the object's registered components, base class fields first.
     std::vector<FieldRow> Fields(GameObject& object) const;
-    /// Sets a field from text ("true"/"false", a number, any string). False, with the reason in
-    /// `error`, when the field does not exist, is not editable or the text does not parse.
-    bool SetField(GameObject& object, int component, const std::string& field,
-                  const std::string& text, std::string* error = nullptr);
+    /// Sets a field from text ("true"/"false", a number, any string); the reason instead when the
+    /// field does not exist, is not editable or the text does not parse.
+    Result<void> SetField(GameObject& object, int component, const std::string& field,
+                          const std::string& text);
 
     /// Every director of the loaded scenes (inactive ones too), in hierarchy order, so that the
     /// overlay can pick one and scrub its cutscene.
@@ -57,12 +58,12 @@ public:
     /// Real seconds of the last frames, oldest first.
     const std::deque<float>& FrameTimes() const { return frameTimes_; }
 
-    bool visible() const { return visible_; }
+    bool Visible() const { return visible_; }
     void Toggle() { visible_ = !visible_; }
 
     /// While on, every frame draws the navigation mesh's polygons as debug lines (when the
     /// world has a navigation mesh), whether the overlay shows or not.
-    bool showNavMesh() const { return showNavMesh_; }
+    bool ShowNavMesh() const { return showNavMesh_; }
     void SetShowNavMesh(bool on) { showNavMesh_ = on; }
 
     static constexpr size_t kLogLines = 500;

@@ -5,11 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/serialization/JsonReader.h"
 
 namespace game {
 
-std::variant<AdIds::Settings, std::string> AdIds::Read(const std::filesystem::path& file) {
+engine::Result<AdIds::Settings> AdIds::Read(const std::filesystem::path& file) {
     return engine::ReadJsonFile<Settings>(file, [](const engine::JsonValue& root) {
         root.ExpectObject();
         Settings s;
@@ -41,12 +41,12 @@ std::variant<AdIds::Settings, std::string> AdIds::Read(const std::filesystem::pa
 
 const AdIds::Settings& AdIds::Current() {
     static const Settings settings = [] {
-        auto read = Read(engine::World::Current().options().contentFolder / "ads.json");
-        if (auto* error = std::get_if<std::string>(&read)) {
-            engine::Log::Error(*error);
+        auto read = Read(engine::World::Current().Options().contentFolder / "ads.json");
+        if (!read) {
+            engine::Log::Error(read.Error());
             return Settings{};
         }
-        return std::get<Settings>(std::move(read));
+        return std::move(read).Value();
     }();
     return settings;
 }

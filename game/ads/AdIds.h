@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <string>
-#include <variant>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Result.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ public:
     static const Settings& Current();
     /// Reads a settings file; the error names the file and the place otherwise. Every key is
     /// required and no other is allowed.
-    static std::variant<Settings, std::string> Read(const std::filesystem::path& file);
+    static engine::Result<Settings> Read(const std::filesystem::path& file);
 };
 
 }  // namespace game

@@ -4,15 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <utility>
-#include <variant>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
-#include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serialization/JsonReader.h"
 #include "engine/services/DeviceId.h"
 #include "engine/services/HttpUrl.h"
 #include "engine/settings/Settings.h"
@@ -68,7 +67,7 @@ void GoogleAnalytics::Prepare() {
     const engine::Vec2 size = world.System<engine::Screen>().Size();
     screenRes_ =
         std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
-    clientID_ = engine::LoadOrCreateDeviceId(world.settings().FilePath().parent_path());
+    clientID_ = engine::LoadOrCreateDeviceId(world.Settings().FilePath().parent_path());
     // The ads settings' tracking id, whatever becomes of the deployment file below.
     propertyID = AdIds::Current().propertyID;
     ReadDeployment();
@@ -79,7 +78,7 @@ void GoogleAnalytics::Prepare() {
 
 void GoogleAnalytics::ReadDeployment() {
     const std::filesystem::path file =
-        engine::World::Current().options().contentFolder / kDeploymentFile;
+        engine::World::Current().Options().contentFolder / kDeploymentFile;
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) {
         return;
@@ -130,11 +129,11 @@ void GoogleAnalytics::ReadDeployment() {
         }
         return d;
     });
-    if (auto* error = std::get_if<std::string>(&read)) {
-        engine::Log::Error("Analytics: " + *error + "; hits are only logged");
+    if (!read) {
+        engine::Log::Error("Analytics: " + read.Error() + "; hits are only logged");
         return;
     }
-    Deployment& deployment = std::get<Deployment>(read);
+    Deployment& deployment = read.Value();
     endpoint_ = std::move(deployment.endpoint);
     // The tracking id is the ads settings' unless this file names another.
     if (!deployment.property.empty()) {
@@ -144,11 +143,11 @@ void GoogleAnalytics::ReadDeployment() {
 }
 
 bool GoogleAnalytics::AnalyticsOff() {
-    return engine::World::Current().settings().GetInt(kOffKey) != 0;
+    return engine::World::Current().Settings().GetInt(kOffKey) != 0;
 }
 
 void GoogleAnalytics::SetAnalyticsOff(bool off) {
-    engine::World::Current().settings().SetInt(kOffKey, off ? 1 : 0);
+    engine::World::Current().Settings().SetInt(kOffKey, off ? 1 : 0);
 }
 
 void GoogleAnalytics::LogScreen(const std::string& title) {

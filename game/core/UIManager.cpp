@@ -6,7 +6,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/settings/Settings.h"
-#include "game/character/ControllerInputManager.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/LoadingProgress.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -30,7 +29,7 @@ void UIManager::TickUpdate() {
 
 void UIManager::ShowSaveNotice() {
     // Saves happen whenever progress changes; the notice follows within a frame.
-    const std::string& problem = engine::World::Current().settings().SaveProblem();
+    const std::string& problem = engine::World::Current().Settings().SaveProblem();
     if (problem == shownSaveProblem) {
         return;
     }
@@ -45,7 +44,7 @@ void UIManager::ShowSaveNotice() {
 
 void UIManager::Focus(bool focus) {
     isFocus = focus;
-    engine::Ref<ControllerInputManager>(gameManager->Controller())->CanControl = !focus;
+    gameManager->SetControlls(!focus);
     ControlsGroup->blocksRaycasts = !focus;
 }
 
@@ -111,7 +110,7 @@ engine::Routine UIManager::LoadingRoutine(std::string scene) {
     // A load that replaced the scenes ended this routine along with the HUD. Still running
     // here, either the HUD is kept across loads or the scene did not load (the scene manager
     // said why): the panel goes and the game goes on.
-    const std::string& asked = operation->sceneName();
+    const std::string& asked = operation->SceneName();
     if (engine::SceneManager::Current().GetSceneByName(asked) == nullptr) {
         engine::Log::Error("The HUD could not load scene '" + asked +
                            "'; the game goes on in the scenes it had.");

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,8 +135,9 @@ TEST_F(PicturesAndSoundsInAWorld, BuiltInClipsAreNamedAudibleAndTheSameOnEveryRu
         const std::string name = sound.name;
         SCOPED_TRACE(name);
         // Scene files are checked before any world exists, with no file behind the name.
-        EXPECT_EQ(engine::AssetCatalogue::Check(data.path(), name, typeid(engine::AudioClip)),
-                  std::nullopt);
+        const engine::Result<void> checked =
+            engine::AssetCatalogue::Check(data.path(), name, typeid(engine::AudioClip));
+        EXPECT_TRUE(checked.Ok()) << checked.Error();
 
         const engine::AudioClip* clip = catalogue.Load<engine::AudioClip>(name);
         ASSERT_NE(clip, nullptr);

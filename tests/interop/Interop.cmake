@@ -7,8 +7,9 @@ set(KORAVELLE_MONO "")
 set(KORAVELLE_INTEROP_PROGRAM "")
 if(KORAVELLE_MONO_PATH AND KORAVELLE_MCS_PATH)
     set(KORAVELLE_MONO ${KORAVELLE_MONO_PATH})
-    # Named as the game's library, which the stream's library record names.
-    set(KORAVELLE_INTEROP_PROGRAM ${CMAKE_BINARY_DIR}/interop/Assembly-CSharp.exe)
+    # The assembly is named as the game's library (Koravelle, with the AssemblyVersion in
+    # SaveInterop.cs), so that the stream's library record reads as the game writes it.
+    set(KORAVELLE_INTEROP_PROGRAM ${CMAKE_BINARY_DIR}/interop/Koravelle.exe)
     add_custom_command(
         OUTPUT ${KORAVELLE_INTEROP_PROGRAM}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/interop

@@ -17,6 +17,10 @@ using System.Runtime.Serialization.Formatters;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 
+// With the file name Koravelle.exe, the library record of every stream reads
+// "Koravelle, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null", as the game writes it.
+[assembly: AssemblyVersion("1.0.0.0")]
+
 [Serializable]
 public class PlayerData {
     public int PlayerCoins;

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 #include "tests/interop/SaveRecords.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -85,8 +85,8 @@ TEST_F(SaveInterop, BothSidesWriteTheSameStreamsAndReadEachOthers) {
             const std::string bytes = ReadBytes(theirs);
             EXPECT_EQ(bytes, ReadBytes(SaveCorpusFile(kind, types))) << "the corpus is stale";
             const auto read = SaveLoadData::Deserialize(bytes, kind);
-            ASSERT_TRUE(std::holds_alternative<GameData>(read)) << std::get<std::string>(read);
-            EXPECT_TRUE(std::get<GameData>(read) == SaveRecord(kind));
+            ASSERT_TRUE(read.Ok()) << read.Error();
+            EXPECT_TRUE(read.Value() == SaveRecord(kind));
             if (types == "full") {
                 theirBytes = bytes;
             }

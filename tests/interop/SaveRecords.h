@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameData.h"
+#include "game/save/GameData.h"
 
 namespace testing_support {
 
@@ -48,7 +48,8 @@ inline game::GameData SaveRecord(const std::string& kind) {
 inline const std::vector<std::string> kSaveTypeStyles = {"full", "when-needed"};
 
 /// The streams that the .NET runtime's formatter wrote for each kind and type style, kept in the
-/// repository ("default.Data", "default.when-needed.Data").
+/// repository ("default.Data", "default.when-needed.Data"). "default.old-library.Data" is the
+/// default record as earlier versions of the game wrote it, naming a library of another name.
 inline std::filesystem::path SaveCorpusFile(const std::string& kind,
                                             const std::string& types = "full") {
     return std::filesystem::path(KORAVELLE_SOURCE_DIR) / "tests/interop/corpus" /

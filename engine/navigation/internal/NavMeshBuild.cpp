@@ -144,10 +144,10 @@ unsigned short FlagsOfMask(int areaMask) {
 
 BuildInput GatherGeometry(World& world) {
     BuildInput input;
-    const std::vector<Scene*> scenes = world.scenes().ScenesWithKeptObjects();
+    const std::vector<Scene*> scenes = world.Scenes().ScenesWithKeptObjects();
     const NavMeshSettings* settings = nullptr;
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }
@@ -160,7 +160,7 @@ BuildInput GatherGeometry(World& world) {
     input.settings = SettingsOf(settings);
     GeometryCollector out(input);
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }
@@ -200,11 +200,11 @@ struct RecastParts {
 
 }  // namespace
 
-BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
+Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     BuiltMesh built;
     built.settings = input.settings;
     const int vertexCount = static_cast<int>(input.vertices.size() / 3);
-    if (input.triangleCount() == 0) {
+    if (input.TriangleCount() == 0) {
         return built;
     }
     const BuildSettings& s = input.settings;
@@ -226,8 +226,7 @@ BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     // A grid this large would take gigabytes; such a scene needs a coarser cell size.
     if (static_cast<long long>(cfg.width) * cfg.height > 64ll * 1024 * 1024) {
-        *error = "the scenes are too large for the cell size";
-        return built;
+        return Error("the scenes are too large for the cell size");
     }
 
     rcContext context(false);
@@ -236,10 +235,9 @@ BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
     if (!rcCreateHeightfield(&context, *parts.heightfield, cfg.width, cfg.height, cfg.bmin,
                              cfg.bmax, cfg.cs, cfg.ch) ||
         !rcRasterizeTriangles(&context, input.vertices.data(), vertexCount, input.triangles.data(),
-                              input.areas.data(), input.triangleCount(), *parts.heightfield,
+                              input.areas.data(), input.TriangleCount(), *parts.heightfield,
                               cfg.walkableClimb)) {
-        *error = "the geometry could not be rasterised";
-        return built;
+        return Error("the geometry could not be rasterised");
     }
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *parts.heightfield);
     rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *parts.heightfield);
@@ -259,15 +257,13 @@ BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
         !rcBuildPolyMesh(&context, *parts.contours, cfg.maxVertsPerPoly, *parts.polys) ||
         !rcBuildPolyMeshDetail(&context, *parts.polys, *parts.compact, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *parts.detail)) {
-        *error = "the mesh could not be built from the geometry";
-        return built;
+        return Error("the mesh could not be built from the geometry");
     }
     if (parts.polys->npolys == 0) {
         return built;
     }
     if (parts.polys->nverts >= 0xffff) {
-        *error = "the mesh has too many vertices for the cell size";
-        return built;
+        return Error("the mesh has too many vertices for the cell size");
     }
     for (int i = 0; i < parts.polys->npolys; ++i) {
         const int area = parts.polys->areas[i] - 1;  // Recast ids are 1 + the area index
@@ -299,14 +295,12 @@ BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        *error = "the mesh data could not be made";
-        return built;
+        return Error("the mesh data could not be made");
     }
     NavMeshPtr mesh(dtAllocNavMesh());
     if (mesh == nullptr || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        *error = "the mesh could not be set up";
-        return built;
+        return Error("the mesh could not be set up");
     }
     built.mesh = std::move(mesh);
     return built;

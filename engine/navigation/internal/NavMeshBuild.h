@@ -9,6 +9,7 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include "engine/core/Result.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ struct BuildInput {
     std::vector<int> triangles;   // three vertex indices per triangle
     std::vector<unsigned char> areas;
 
-    int triangleCount() const { return static_cast<int>(areas.size()); }
+    int TriangleCount() const { return static_cast<int>(areas.size()); }
 };
 
 struct NavMeshDeleter {
@@ -72,9 +73,9 @@ private:
 
 /// The geometry of the world's loaded scenes as the navigation mesh sees it.
 BuildInput GatherGeometry(World& world);
-/// The Recast and Detour build. Never throws for odd geometry: what cannot be built gives an
-/// empty mesh, with the reason in `error`.
-BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error);
+/// The Recast and Detour build. Never throws for odd geometry: what cannot be built gives the
+/// reason instead; geometry with no triangles gives a mesh without polygons.
+Result<BuiltMesh> BuildNavMesh(const BuildInput& input);
 
 /// The Detour polygon flag of an area index, and the flags of an area mask.
 inline unsigned short AreaFlag(int area) {

@@ -34,7 +34,15 @@ extern const ShaderFile kLineFragment;
 extern const ShaderFile kEffectVertex;
 extern const ShaderFile kEffectFragment;
 extern const ShaderFile kHudVertex;
-extern const ShaderFile kHudFragment;
+/// The HUD's programs share the vertex stage; each kind of item has a fragment stage of its own,
+/// so that a pixel pays only for what its item shows.
+extern const ShaderFile kHudFlatFragment;
+extern const ShaderFile kHudPictureFragment;
+extern const ShaderFile kHudTextFragment;
+extern const ShaderFile kHudDiscFragment;
+extern const ShaderFile kHudRoundedFragment;
+extern const ShaderFile kHudCutFragment;
+extern const ShaderFile kHudRadialFragment;
 
 }  // namespace shaders
 }  // namespace engine

@@ -23,15 +23,11 @@ struct GlRenderer::Parts {
     TextureCache textures;
     ScenePass scene;
     HudPass hud;
+    GlRenderer::Stats stats;
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
-    auto fail = [&](const std::string& reason) {
-        if (error != nullptr) {
-            *error = "OpenGL renderer: " + reason;
-        }
-        return nullptr;
-    };
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
+    auto fail = [](const std::string& reason) { return Error("OpenGL renderer: " + reason); };
     if (epoxy_gl_version() < 33) {
         return fail("OpenGL 3.3 is needed, the context offers " +
                     std::to_string(epoxy_gl_version() / 10) + "." +
@@ -40,9 +36,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     // Every stage starts with the target's prelude, then the part the shaders share.
     const ShaderCompiler compiler(shaders::kPreludeDesktop, shaders::kShared);
     auto parts = std::make_unique<Parts>();
-    std::string why;
-    if (!parts->scene.Create(compiler, why) || !parts->hud.Create(compiler, why)) {
-        return fail(why);
+    if (auto scene = parts->scene.Create(compiler); !scene) {
+        return fail(scene.Error());
+    }
+    if (auto hud = parts->hud.Create(compiler); !hud) {
+        return fail(hud.Error());
     }
     if (!parts->targets.Create()) {
         return fail("the context cannot render to offscreen targets");
@@ -73,10 +71,15 @@ void GlRenderer::Render(const RenderFrame& frame) {
     scene.Begin(frame, targets.ResolutionScale());
     // The instances of this frame's meshes, then the shadow casters into the light's depth,
     // before anything is drawn with it.
+    Stats& stats = parts_->stats;
+    stats.meshesDrawn = stats.meshesCulled = stats.castersDrawn = 0;
     if (frame.hasCamera) {
         scene.PrepareMeshes(frame);
+        stats.meshesDrawn = scene.Batches().LitCount();
+        stats.meshesCulled = scene.Batches().Culled();
         if (frame.shadows) {
             scene.DrawShadows();
+            stats.castersDrawn = scene.Batches().CasterCount();
         }
     }
     scene.Clear(target);
@@ -98,16 +101,24 @@ void GlRenderer::Render(const RenderFrame& frame) {
 
 void GlRenderer::RenderUi(const std::vector<UiDrawItem>& items, Vec2 screenSize) {
     if (items.empty()) {
+        parts_->stats.hudItems = 0;
+        parts_->stats.hudDraws = 0;
         return;
     }
-    parts_->hud.Draw(items, screenSize, parts_->targets.Out());
+    const HudPass::Counts counts = parts_->hud.Draw(items, screenSize, parts_->targets.Out());
+    parts_->stats.hudItems = counts.items;
+    parts_->stats.hudDraws = counts.draws;
+}
+
+const GlRenderer::Stats& GlRenderer::LastStats() const {
+    return parts_->stats;
 }
 
 void GlRenderer::SetResolutionScale(float scale) {
     parts_->targets.SetResolutionScale(std::clamp(scale, kMinResolutionScale, 1.0f));
 }
 
-float GlRenderer::resolutionScale() const {
+float GlRenderer::ResolutionScale() const {
     return parts_->targets.ResolutionScale();
 }
 

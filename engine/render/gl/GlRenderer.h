@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/UiDrawList.h"
@@ -23,16 +24,31 @@ namespace engine {
 /// Every call needs the GL context it was created with to be current on the calling thread.
 class GlRenderer {
 public:
-    /// Makes a renderer for the current context; nullptr (with the reason in `error`) when the
-    /// context is older than 3.3 or a shader does not build.
-    static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr);
+    /// What the last Render and RenderUi drew.
+    struct Stats {
+        /// Mesh instances lit in the scene, and those left out as outside the camera's view.
+        int meshesDrawn = 0;
+        int meshesCulled = 0;
+        /// Mesh instances drawn into the shadow map.
+        int castersDrawn = 0;
+        /// HUD items drawn (those too transparent to show are not), and the draws they took.
+        int hudItems = 0;
+        int hudDraws = 0;
+    };
+
+    /// Makes a renderer for the current context; the reason instead when the context is older
+    /// than 3.3 or a shader does not build.
+    static Result<std::unique_ptr<GlRenderer>> Create();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Draws the frame into the offscreen target (resized to frame.size when that changed).
+    /// Meshes whose box lies outside the camera's view are not drawn, nor cast into the shadow
+    /// map unless they lie in the light's view.
     void Render(const RenderFrame& frame);
-    /// Draws the HUD over the frame Render drew, in order, blended and without depth: `screenSize`
+    /// Draws the HUD over the frame Render drew, blended and without depth, looking as if drawn in
+    /// order (items of a kind that nothing between them overlaps share a draw): `screenSize`
     /// pixels from the bottom-left map onto the whole target. Named sprites show as their plain
     /// colour. Each Font's atlas is uploaded on first use and kept, so fonts must outlive the
     /// renderer. Call after Render and before Present or ReadPixels.
@@ -55,8 +71,11 @@ public:
     /// [kMinResolutionScale, 1]) and stretches it over the frame; the HUD stays sharp at full
     /// size. Below 1 it trades sharpness for speed where filling pixels is what costs.
     void SetResolutionScale(float scale);
-    float resolutionScale() const;
+    float ResolutionScale() const;
     static constexpr float kMinResolutionScale = 0.25f;
+
+    /// What the last Render and RenderUi drew, for tests and measurements.
+    const Stats& LastStats() const;
 
     /// True when the context draws on the processor (a software rasteriser), where every pixel
     /// filled costs processor time and a lower resolution scale pays.

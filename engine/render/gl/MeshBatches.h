@@ -19,6 +19,8 @@ public:
         const DrawItem* item;  ///< the first; the others share its mesh and surface
         GLsizei first;
         GLsizei count;
+        /// What is drawn: the item's mesh, or for a shadow caster a coarser one of its shape.
+        const Mesh* mesh;
     };
 
     explicit MeshBatches(MeshCache& meshes);
@@ -27,15 +29,27 @@ public:
     MeshBatches& operator=(const MeshBatches&) = delete;
 
     /// Fills the instance buffer for this frame: the items to draw in batches (opaque ones
-    /// grouped by surface in any order, transparent ones in their order) and, after them, the
-    /// shadow casters grouped by mesh. The frame's items must stay as they are until the
-    /// batches have been drawn.
-    void Prepare(const RenderFrame& frame);
+    /// grouped by surface, nearest first (by the far end of their box); transparent ones in their
+    /// order) and, after them, the shadow casters grouped by mesh. Items whose box lies outside the
+    /// camera's view
+    /// (`viewProjection`) are left out of the first, casters outside the light's
+    /// (`lightViewProjection`) out of the second. The frame's items must stay as they are until
+    /// the batches have been drawn.
+    void Prepare(const RenderFrame& frame, const Mat4& viewProjection,
+                 const Mat4& lightViewProjection);
 
     /// The items to light, opaque batches first; see Prepare.
     const std::vector<Batch>& Lit() const { return lit_; }
-    /// The opaque items that cast shadows, by mesh.
+    /// The opaque items that cast shadows, by mesh. The built-in sphere, capsule and cylinder
+    /// cast their shadows with a quarter of their triangles: a shadow map texel is wider than
+    /// what that changes.
     const std::vector<Batch>& Casters() const { return casters_; }
+
+    /// This frame's instances in Lit() and in Casters(), and the items left out of Lit() as
+    /// outside the view.
+    int LitCount() const { return litCount_; }
+    int CasterCount() const { return castersCount_; }
+    int Culled() const { return culled_; }
 
     /// Draws one batch of instances of its mesh with the program in use, uploading the mesh the
     /// first time.
@@ -54,6 +68,9 @@ private:
     std::vector<Instance> instances_;
     std::vector<Batch> lit_;
     std::vector<Batch> casters_;
+    int litCount_ = 0;
+    int castersCount_ = 0;
+    int culled_ = 0;
 };
 
 }  // namespace engine

@@ -45,15 +45,23 @@ ScenePass::~ScenePass() {
     glDeleteBuffers(1, &lineBuffer_);
 }
 
-bool ScenePass::Create(const ShaderCompiler& compiler, std::string& error) {
-    lit_ = compiler.Build(shaders::kLitVertex, shaders::kLitFragment, error);
-    depth_ = lit_ != 0 ? compiler.Build(shaders::kDepthVertex, shaders::kDepthFragment, error) : 0;
-    sky_ = depth_ != 0 ? compiler.Build(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
-    line_ = sky_ != 0 ? compiler.Build(shaders::kLineVertex, shaders::kLineFragment, error) : 0;
-    effect_ =
-        line_ != 0 ? compiler.Build(shaders::kEffectVertex, shaders::kEffectFragment, error) : 0;
-    if (effect_ == 0) {
-        return false;
+Result<void> ScenePass::Create(const ShaderCompiler& compiler) {
+    struct Program {
+        GLuint& id;
+        const ShaderFile& vertex;
+        const ShaderFile& fragment;
+    };
+    for (const Program& program :
+         {Program{lit_, shaders::kLitVertex, shaders::kLitFragment},
+          Program{depth_, shaders::kDepthVertex, shaders::kDepthFragment},
+          Program{sky_, shaders::kSkyVertex, shaders::kSkyFragment},
+          Program{line_, shaders::kLineVertex, shaders::kLineFragment},
+          Program{effect_, shaders::kEffectVertex, shaders::kEffectFragment}}) {
+        const Result<GLuint> built = compiler.Build(program.vertex, program.fragment);
+        if (!built) {
+            return Error(built.Error());
+        }
+        program.id = built.Value();
     }
     glGenVertexArrays(1, &emptyVao_);
 
@@ -76,10 +84,9 @@ bool ScenePass::Create(const ShaderCompiler& compiler, std::string& error) {
     glBindVertexArray(0);
 
     if (!shadows_.Create()) {
-        error = "the context cannot render to offscreen targets";
-        return false;
+        return Error("the context cannot render to offscreen targets");
     }
-    return true;
+    return {};
 }
 
 void ScenePass::Begin(const RenderFrame& frame, float resolutionScale) {
@@ -95,7 +102,7 @@ void ScenePass::Begin(const RenderFrame& frame, float resolutionScale) {
 }
 
 void ScenePass::PrepareMeshes(const RenderFrame& frame) {
-    batches_.Prepare(frame);
+    batches_.Prepare(frame, viewProjection_, lightViewProjection_);
 }
 
 /// Both faces go into the shadow map: the light's projection mirrors the depth axis, so its

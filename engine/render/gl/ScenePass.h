@@ -24,14 +24,16 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    /// Builds the programs, buffers and shadow map; false with the reason in `error`.
-    bool Create(const ShaderCompiler& compiler, std::string& error);
+    /// Builds the programs, buffers and shadow map; the reason when it cannot.
+    Result<void> Create(const ShaderCompiler& compiler);
 
     /// Starts a frame: the depth test and winding for the scene, the camera's and the light's
     /// matrices, and shadow detail to suit `resolutionScale`.
     void Begin(const RenderFrame& frame, float resolutionScale);
     /// The frame's meshes as batches of instances, for the mesh and shadow steps.
     void PrepareMeshes(const RenderFrame& frame);
+    /// The batches PrepareMeshes made, for counting what the frame draws.
+    const MeshBatches& Batches() const { return batches_; }
     /// The shadow casters into the shadow map, seen from the light.
     void DrawShadows();
     /// Binds `target`, cleared to black at the far depth.

@@ -105,7 +105,7 @@ std::string ShaderCompiler::MapLog(std::string_view log, const ShaderFile& stage
     return out;
 }
 
-GLuint ShaderCompiler::Compile(GLenum kind, const ShaderFile& stage, std::string& error) const {
+Result<GLuint> ShaderCompiler::Compile(GLenum kind, const ShaderFile& stage) const {
     const std::string text = Join(stage);
     const char* source = text.c_str();
     const GLuint shader = glCreateShader(kind);
@@ -118,21 +118,24 @@ GLuint ShaderCompiler::Compile(GLenum kind, const ShaderFile& stage, std::string
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error = "a shader does not compile: " + MapLog(Trimmed(std::move(log)), stage);
         glDeleteShader(shader);
-        return 0;
+        return Error("a shader does not compile: " + MapLog(Trimmed(std::move(log)), stage));
     }
     return shader;
 }
 
-GLuint ShaderCompiler::Build(const ShaderFile& vertex, const ShaderFile& fragment,
-                             std::string& error) const {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return 0;
+Result<GLuint> ShaderCompiler::Build(const ShaderFile& vertex, const ShaderFile& fragment) const {
+    const Result<GLuint> compiledVertex = Compile(GL_VERTEX_SHADER, vertex);
+    if (!compiledVertex) {
+        return Error(compiledVertex.Error());
     }
+    const GLuint vs = compiledVertex.Value();
+    const Result<GLuint> compiledFragment = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!compiledFragment) {
+        glDeleteShader(vs);
+        return Error(compiledFragment.Error());
+    }
+    const GLuint fs = compiledFragment.Value();
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -146,10 +149,9 @@ GLuint ShaderCompiler::Build(const ShaderFile& vertex, const ShaderFile& fragmen
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetProgramInfoLog(program, length, nullptr, log.data());
-        error = "a shader program does not link (" + std::string(vertex.path) + ", " +
-                std::string(fragment.path) + "): " + Trimmed(std::move(log));
         glDeleteProgram(program);
-        return 0;
+        return Error("a shader program does not link (" + std::string(vertex.path) + ", " +
+                     std::string(fragment.path) + "): " + Trimmed(std::move(log)));
     }
     return program;
 }

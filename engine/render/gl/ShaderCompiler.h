@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "engine/render/gl/EmbeddedShaders.h"
 
 namespace engine {
@@ -21,10 +22,10 @@ public:
     /// after it (shaders::kShared).
     ShaderCompiler(const ShaderFile& prelude, const ShaderFile& shared);
 
-    /// The linked program of the two stages; 0 when a stage does not compile or the program
-    /// does not link, with `error` saying so and holding the driver's log, each position in it
-    /// given as file:line (and column where the driver gives one).
-    GLuint Build(const ShaderFile& vertex, const ShaderFile& fragment, std::string& error) const;
+    /// The linked program of the two stages. When a stage does not compile or the program does
+    /// not link, the error says so and holds the driver's log, each position in it given as
+    /// file:line (and column where the driver gives one).
+    Result<GLuint> Build(const ShaderFile& vertex, const ShaderFile& fragment) const;
 
     /// The driver's log for `stage` with each position rewritten as file:line[:column] of the
     /// part it falls in. Knows the forms "0:12(5): ...", "0(12) : ..." and "ERROR: 0:12: ...";
@@ -39,7 +40,7 @@ private:
     std::string MapLine(const std::string& line, const ShaderFile& stage) const;
     /// The text the driver compiles for `stage`.
     std::string Join(const ShaderFile& stage) const;
-    GLuint Compile(GLenum kind, const ShaderFile& stage, std::string& error) const;
+    Result<GLuint> Compile(GLenum kind, const ShaderFile& stage) const;
 
     const ShaderFile& prelude_;
     const ShaderFile& shared_;

@@ -46,7 +46,7 @@ Mat4 ShadowMap::LightViewProjection(const RenderFrame& frame) {
 }
 
 void ShadowMap::SetResolutionScale(float scale) {
-    edge_ = std::clamp(static_cast<int>(std::lround(kSize * scale)), 256, kSize);
+    edge_ = std::clamp(static_cast<int>(std::lround(kSize * scale)), 128, kSize);
 }
 
 void ShadowMap::BeginCasters() const {

@@ -10,8 +10,10 @@ namespace engine {
 /// compared on sampling. Only the corner of Edge() texels from the origin is drawn each frame.
 class ShadowMap {
 public:
-    /// Edge length of the whole map in texels.
-    static constexpr int kSize = 1024;
+    /// Edge length of the whole map in texels: 8.6 cm of ground a texel over the light's box of
+    /// 44 m, which the shader's filtering of four depth comparisons softens. On a software
+    /// rasteriser filling the map is a share of the frame, a quarter of it at twice the edge.
+    static constexpr int kSize = 512;
 
     /// Makes the texture and its framebuffer; false when the context cannot draw into them.
     bool Create();

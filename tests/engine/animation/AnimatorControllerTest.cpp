@@ -4,23 +4,36 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/core/Transform.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using engine::AnimatorController;
 
+// A state behaviour with a field of each family: plain values a controller file sets, and a
+// scene reference it cannot.
+class TurnsTowards final : public engine::StateMachineBehaviour {
+public:
+    engine::Quat turn = engine::kQuatIdentity;
+    engine::Ref<engine::Transform> target;
+};
+
+const bool kTurnsTowardsRegistered = engine::RegisterStateBehaviour<TurnsTowards>(
+    "TurnsTowards", [](engine::TypeBuilder<TurnsTowards>& t) {
+        t.Field("turn", &TurnsTowards::turn).Field("target", &TurnsTowards::target);
+    });
+
 std::string ErrorOf(const AnimatorController::LoadResult& result) {
-    const auto* error = std::get_if<std::string>(&result);
-    return error != nullptr ? *error : std::string("(loaded)");
+    return result ? std::string("(loaded)") : result.Error();
 }
 
 std::shared_ptr<const AnimatorController> Loaded(const AnimatorController::LoadResult& result) {
-    const auto* controller = std::get_if<std::shared_ptr<const AnimatorController>>(&result);
-    if (controller == nullptr) {
-        throw std::runtime_error(std::get<std::string>(result));
+    if (!result) {
+        throw std::runtime_error(result.Error());
     }
-    return *controller;
+    return result.Value();
 }
 
 TEST(AnimationControllerFile, ReadsClipsBlendsTransitionsAndBehaviours) {
@@ -68,6 +81,28 @@ TEST(AnimationControllerFile, ReadsClipsBlendsTransitionsAndBehaviours) {
     ASSERT_EQ(stop.behaviours.size(), 1u);
     EXPECT_EQ(stop.behaviours[0].type->name, "SetBoolOnState");
     EXPECT_EQ(stop.behaviours[0].fields.size(), 2u);
+}
+
+TEST(AnimationControllerFile, BehaviourFieldsReadPlainValuesAsSceneFilesDoAndRefuseTheRest) {
+    const std::string head =
+        R"({"clips": {"A": {"length": 1}}, "layers": [{"defaultState": "S", "states": {"S":
+            {"motion": "A", "behaviours": [{"type": "TurnsTowards", )";
+    const auto read =
+        AnimatorController::Parse(head + R"("turn": [0, 90, 0]}]}}}]})", "t.json", "T");
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    const auto& fields = read.Value()->layers[0].states[0].behaviours[0].fields;
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_NEAR(engine::Angle(std::get<engine::Quat>(fields[0].second.value),
+                              engine::Euler(engine::Vec3(0, 90, 0))),
+                0.0f, 0.01f);
+
+    EXPECT_EQ(ErrorOf(AnimatorController::Parse(head + R"("turn": [0, 90]}]}}}]})", "t.json", "T")),
+              "t.json: /layers/0/states/S/behaviours/0/turn: expected an array of 3 numbers, "
+              "found an array of 2");
+    EXPECT_EQ(
+        ErrorOf(AnimatorController::Parse(head + R"("target": "Head"}]}}}]})", "t.json", "T")),
+        "t.json: /layers/0/states/S/behaviours/0/target: this field holds a path to a "
+        "Transform, which controller files cannot set");
 }
 
 TEST(AnimationControllerFile, RootMotionIntegratesTheCurveAcrossLoops) {

@@ -112,11 +112,11 @@ protected:
 
     static std::shared_ptr<const AnimatorController> Controller(const std::string& text) {
         auto result = AnimatorController::Parse(text, "test.json", "Test");
-        if (const auto* error = std::get_if<std::string>(&result)) {
-            ADD_FAILURE() << *error;
+        if (!result) {
+            ADD_FAILURE() << result.Error();
             return nullptr;
         }
-        return std::get<std::shared_ptr<const AnimatorController>>(result);
+        return result.Value();
     }
 
     engine::Animator& Character(std::shared_ptr<const AnimatorController> controller,
@@ -501,9 +501,9 @@ TEST_F(Animator, SceneFilesSetFieldsByNameAndNameTheControllerOfContentAnimation
         {"name": "Sneaky", "components": [{"type": "Animator", "controller": "../animation/Walker"}]}
     ]})");
     MakeWorld(content.path());
-    world().scenes().LoadScene("Yard");
+    world().Scenes().LoadScene("Yard");
     Step();
-    engine::Scene& yard = *world().scenes().GetSceneByName("Yard");
+    engine::Scene& yard = *world().Scenes().GetSceneByName("Yard");
     auto* walker = yard.FindRoot("Walker")->GetComponent<engine::Animator>();
     auto* still = yard.FindRoot("Still")->GetComponent<engine::Animator>();
     auto* sneaky = yard.FindRoot("Sneaky")->GetComponent<engine::Animator>();

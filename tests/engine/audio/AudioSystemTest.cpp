@@ -238,7 +238,7 @@ TEST_F(AudioSystem, FallsBackToSilenceWhenThereIsNoAudioDevice) {
     const bool opened = OpenDeviceWithDriver(audio(), "koravelle-no-such-driver");
     EXPECT_FALSE(opened);
     EXPECT_TRUE(log->Contains("No sound", engine::LogLevel::Warning));
-    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().backend()), nullptr);
+    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().Backend()), nullptr);
     engine::AudioSource& source = Source();
     source.clip = Clip("Beep", {0.5f});
     source.Play();
@@ -314,14 +314,14 @@ TEST_F(AudioSystem, PlaysOnInSilenceWhileTheDeviceOpensAndJoinsItWhenReady) {
     source.Play();
     Step(10);
     EXPECT_TRUE(audio().IsOpening());
-    EXPECT_NE(&audio().backend(), slow) << "the frames go on while the device opens";
+    EXPECT_NE(&audio().Backend(), slow) << "the frames go on while the device opens";
     EXPECT_TRUE(source.isPlaying());
 
     record.gate.Open();
     while (audio().IsOpening()) {
         Step();  // the device is taken at the first frame after it has opened
     }
-    ASSERT_EQ(&audio().backend(), slow);
+    ASSERT_EQ(&audio().Backend(), slow);
     EXPECT_THAT(Left(slow->Render(3)), Pointwise(FloatNear(kTolerance), {0.1f, 0.2f, 0.3f}))
         << "a clip started in the silence is heard from where it stood";
 }
@@ -334,7 +334,7 @@ TEST_F(AudioSystem, ADeviceThatFailsToOpenLeavesTheWorldSilentWithAWarning) {
         Step();
     }
     EXPECT_TRUE(log->Contains("Sound is off", engine::LogLevel::Warning));
-    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().backend()), nullptr);
+    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().Backend()), nullptr);
     engine::AudioSource& source = Source();
     source.clip = Clip("Beep", {0.5f});
     source.Play();

@@ -24,11 +24,12 @@ TEST_F(DirectorAudio, CuesPlayWhenPlayingReachesThemAndNotWhenJumpedOver) {
     Clip("beep", std::vector<float>(kBeep, 0.5f));
     engine::AudioSource& speaker = Source();
     auto& director = world().CreateObject("Cutscene").AddComponent<engine::Director>();
-    director.SetTimelineAsset(std::get<std::shared_ptr<const engine::TimelineAsset>>(
+    director.SetTimelineAsset(
         engine::TimelineAsset::Parse(R"({"duration": 4, "tracks": [{"name": "Speaker",
             "kind": "audio", "cues": [{"start": 0.5, "clip": "beep"},
                                       {"start": 3, "clip": "beep"}]}]})",
-                                     "beeps.json", "beeps")));
+                                     "beeps.json", "beeps")
+            .Value());
     director.SetBinding("Speaker", &speaker.gameObject());
     director.Play();
     Step(1);

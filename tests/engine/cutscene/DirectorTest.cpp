@@ -22,11 +22,11 @@ using testing_support::WorldTest;
 
 std::shared_ptr<const TimelineAsset> Parse(const std::string& text) {
     auto result = TimelineAsset::Parse(text, "cut.json", "cut");
-    if (auto* error = std::get_if<std::string>(&result)) {
-        ADD_FAILURE() << *error;
+    if (!result) {
+        ADD_FAILURE() << result.Error();
         return nullptr;
     }
-    return std::get<std::shared_ptr<const TimelineAsset>>(result);
+    return result.Value();
 }
 
 class DirectorTest : public WorldTest {
@@ -213,8 +213,7 @@ TEST_F(DirectorTest, AnimationStatesCrossFadeWhenPlayedOnAndSwitchWhenJumpedTo) 
                                                         "test", "test");
     auto& model = world().CreateObject("Model");
     auto& animator = model.AddComponent<engine::Animator>();
-    animator.SetRuntimeAnimatorController(
-        std::get<std::shared_ptr<const engine::AnimatorController>>(controller));
+    animator.SetRuntimeAnimatorController(controller.Value());
     Director& director = MakeDirector(R"({"tracks": [{"name": "Player", "kind": "animation",
         "states": [{"start": 0.5, "state": "Walk", "fade": 0.5},
                    {"start": 2, "state": "Wave"}]}]})");
@@ -284,8 +283,8 @@ TEST_F(DirectorTest, BrokenTimelineNamesTheFileAndThePlace) {
     };
     for (const Case& c : cases) {
         auto result = TimelineAsset::Parse(c.text, "broken.json", "broken");
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
-        const std::string& error = std::get<std::string>(result);
+        ASSERT_FALSE(result.Ok()) << c.text;
+        const std::string& error = result.Error();
         EXPECT_NE(error.find(std::string("broken.json: ") + c.place + ":"), std::string::npos)
             << error;
         EXPECT_NE(error.find(c.what), std::string::npos) << error;
@@ -294,9 +293,7 @@ TEST_F(DirectorTest, BrokenTimelineNamesTheFileAndThePlace) {
     for (const char* text : {R"({"duration": 0, "tracks": []})",
                              R"({"tracks": [{"name": "A", "kind": "activation",
                                  "spans": [{"start": 0, "end": 0.005}]}]})"}) {
-        EXPECT_TRUE(std::holds_alternative<std::shared_ptr<const TimelineAsset>>(
-            TimelineAsset::Parse(text, "short.json", "short")))
-            << text;
+        EXPECT_TRUE(TimelineAsset::Parse(text, "short.json", "short").Ok()) << text;
     }
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <variant>
-
 #include "engine/core/Scene.h"
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/ik/GrounderFBBIK.h"
@@ -31,13 +29,12 @@ TEST_F(IKSceneFile, ComponentsAndEffectorsAreSetByFieldName) {
         {"name": "Hand", "components": [
             {"type": "HandPoser", "enabled": false, "poseRoot": "Grip", "weight": 0.4}]},
         {"name": "Grip"}]})";
-    world().scenes().RegisterScene("IK", [&](engine::Scene& scene) {
+    world().Scenes().RegisterScene("IK", [&](engine::Scene& scene) {
         auto parsed = engine::ParseScene(text, "ik.json");
-        ASSERT_TRUE(std::holds_alternative<engine::SceneData>(parsed))
-            << std::get<std::string>(parsed);
-        engine::InstantiateScene(std::get<engine::SceneData>(parsed), scene);
+        ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+        engine::InstantiateScene(parsed.Value(), scene);
     });
-    world().scenes().LoadScene("IK");
+    world().Scenes().LoadScene("IK");
     Step();
 
     auto* character = world().FindFirst<engine::FullBodyBipedIK>();

@@ -24,11 +24,12 @@ protected:
         options.width = 1280;
         options.height = 720;
         options.hidden = true;
-        window = engine::Window::Create(options);
-        ASSERT_NE(window, nullptr);
+        auto opened = engine::Window::Create(options);
+        ASSERT_TRUE(opened.Ok()) << opened.Error();
+        window = std::move(opened).Value();
     }
     void Push(SDL_Event event) {
-        event.button.windowID = SDL_GetWindowID(window->nativeWindow());
+        event.button.windowID = SDL_GetWindowID(window->NativeWindow());
         SDL_PushEvent(&event);
     }
     void Button(Uint32 type, Uint8 button, int x, int y) {

@@ -26,16 +26,19 @@ TEST(Bitmap, PixelsReadAsColoursFromTheTopLeft) {
 TEST(Bitmap, WritesAPngFileAndReportsWhatKeepsItFromWriting) {
     testing_support::TempFolder folder;
     const auto path = folder.path() / "shot.png";
-    std::string error;
-    ASSERT_TRUE(TwoByOne().WritePng(path, &error)) << error;
+    const engine::Result<void> written = TwoByOne().WritePng(path);
+    ASSERT_TRUE(written.Ok()) << written.Error();
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
-    EXPECT_FALSE(TwoByOne().WritePng(folder.path() / "missing" / "shot.png", &error));
-    EXPECT_NE(error.find("missing"), std::string::npos) << error;
-    EXPECT_FALSE(engine::Bitmap{}.WritePng(path, &error));
-    EXPECT_NE(error.find("empty"), std::string::npos) << error;
+    const engine::Result<void> noFolder =
+        TwoByOne().WritePng(folder.path() / "missing" / "shot.png");
+    ASSERT_FALSE(noFolder.Ok());
+    EXPECT_NE(noFolder.Error().find("missing"), std::string::npos) << noFolder.Error();
+    const engine::Result<void> empty = engine::Bitmap{}.WritePng(path);
+    ASSERT_FALSE(empty.Ok());
+    EXPECT_NE(empty.Error().find("empty"), std::string::npos) << empty.Error();
 }
 
 }  // namespace

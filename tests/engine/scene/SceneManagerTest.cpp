@@ -60,7 +60,7 @@ protected:
     }
     ~SceneManagerTest() override { journal = nullptr; }
 
-    engine::SceneManager& scenes() { return world().scenes(); }
+    engine::SceneManager& scenes() { return world().Scenes(); }
     std::vector<std::string> SceneNames() {
         std::vector<std::string> names;
         for (Scene* scene : scenes().LoadedScenes()) {
@@ -100,7 +100,7 @@ TEST_F(SceneManagerTest, AsyncLoadReachesNinetyPercentWhenReadAndOneWhenActivate
     const std::shared_ptr<engine::AsyncOperation> operation = scenes().LoadSceneAsync("Level");
     EXPECT_FALSE(operation->isDone());
     EXPECT_LT(operation->progress(), 1.0f);
-    EXPECT_EQ(operation->sceneName(), "Level");
+    EXPECT_EQ(operation->SceneName(), "Level");
 
     scenes().FinishPendingReads();
     EXPECT_FLOAT_EQ(operation->progress(), 0.9f);

@@ -119,8 +119,8 @@ TEST(Nrbf, AGraphOfEveryKindOfMemberReadsBackAsWritten) {
                 {Primitive::Int32(3), std::string("b"), Null{}, Null{}})}});
 
     const auto read = Read(Write(root));
-    ASSERT_TRUE(std::holds_alternative<Value>(read)) << std::get<std::string>(read);
-    const ClassObject& back = *As<std::shared_ptr<ClassObject>>(std::get<Value>(read));
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    const ClassObject& back = *As<std::shared_ptr<ClassObject>>(read.Value());
     ASSERT_EQ(back.members.size(), root->members.size());
     for (std::size_t i = 0; i < root->members.size(); ++i) {
         EXPECT_EQ(back.members[i].name, root->members[i].name);
@@ -197,8 +197,8 @@ TEST(Nrbf, RecordsTheWriterDoesNotUseAreRead) {
                                .End()
                                .str(),
                            known);
-    ASSERT_TRUE(std::holds_alternative<Value>(read)) << std::get<std::string>(read);
-    const ClassObject& pair = *As<std::shared_ptr<ClassObject>>(std::get<Value>(read));
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    const ClassObject& pair = *As<std::shared_ptr<ClassObject>>(read.Value());
     EXPECT_EQ(pair.name, "System.Pair");
     EXPECT_TRUE(pair.library.empty());
     EXPECT_EQ(As<Primitive>(pair.members[0].value).AsInt32(), 5);
@@ -229,8 +229,8 @@ TEST(Nrbf, ArraysOfUpToThirtyTwoDimensionsWithLowerBoundsAreRead) {
                                    .I32(42)
                                    .End()
                                    .str());
-        ASSERT_TRUE(std::holds_alternative<Value>(read)) << std::get<std::string>(read);
-        const ArrayObject& array = *As<std::shared_ptr<ArrayObject>>(std::get<Value>(read));
+        ASSERT_TRUE(read.Ok()) << read.Error();
+        const ArrayObject& array = *As<std::shared_ptr<ArrayObject>>(read.Value());
         EXPECT_EQ(array.lengths, std::vector<std::int32_t>(static_cast<std::size_t>(rank), 1));
         EXPECT_EQ(array.items, std::vector<Value>{Primitive::Int32(42)});
     }
@@ -318,9 +318,8 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheOffsetAndTheFault) {
     };
     for (const Case& c : cases) {
         const auto read = Read(c.bytes, c.known);
-        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.what;
-        EXPECT_NE(std::get<std::string>(read).find(c.error), std::string::npos)
-            << c.what << ": " << std::get<std::string>(read);
+        ASSERT_FALSE(read.Ok()) << c.what;
+        EXPECT_NE(read.Error().find(c.error), std::string::npos) << c.what << ": " << read.Error();
     }
 }
 
@@ -398,16 +397,14 @@ TEST(Nrbf, StreamsThatClaimMoreMemoryThanTheirSizeAllowsAreRefusedWithinTheBudge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::variant<Value, std::string> read;
         testing_support::AllocationMeter meter;
-        read = Read(c.bytes);
+        const engine::Result<Value> read = Read(c.bytes);
         const std::int64_t peak = meter.Peak();
-        ASSERT_TRUE(std::holds_alternative<std::string>(read));
-        EXPECT_NE(
-            std::get<std::string>(read).find("bytes of memory that a stream of " +
-                                             std::to_string(c.bytes.size()) + " bytes may take"),
-            std::string::npos)
-            << std::get<std::string>(read);
+        ASSERT_FALSE(read.Ok());
+        EXPECT_NE(read.Error().find("bytes of memory that a stream of " +
+                                    std::to_string(c.bytes.size()) + " bytes may take"),
+                  std::string::npos)
+            << read.Error();
         EXPECT_LE(peak, static_cast<std::int64_t>(ReadBudget(c.bytes.size())));
     }
 }
@@ -418,9 +415,9 @@ TEST(Nrbf, EveryCutOfAValidStreamIsRefused) {
         Write(Class("Root", {{"Items", MemberType::Class("Leaf[]", "Lib, Version=1.0.0.0"),
                               Array(MemberType::Class("Leaf", "Lib, Version=1.0.0.0"),
                                     {leaf, Null{}, Null{}, leaf})}}));
-    ASSERT_TRUE(std::holds_alternative<Value>(Read(stream)));
+    ASSERT_TRUE(Read(stream).Ok());
     for (std::size_t size = 0; size < stream.size(); ++size) {
-        EXPECT_TRUE(std::holds_alternative<std::string>(Read(stream.substr(0, size)))) << size;
+        EXPECT_FALSE(Read(stream.substr(0, size)).Ok()) << size;
     }
 }
 

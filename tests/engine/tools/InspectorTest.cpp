@@ -73,10 +73,9 @@ TEST_F(InspectorTest, FieldsReadAndEditThroughTheRegistry) {
           Edit{"label", "bye", true}, Edit{"count", "12x", false}, Edit{"flag", "yes", false},
           Edit{"offset", "(0,0,0)", false}, Edit{"missing", "1", false},
           Edit{"enabled", "false", true}}) {
-        std::string error;
-        EXPECT_EQ(inspector().SetField(object, index, e.field, e.text, &error), e.accepted)
-            << e.field << " = " << e.text;
-        EXPECT_EQ(error.empty(), e.accepted) << e.field;
+        const engine::Result<void> set = inspector().SetField(object, index, e.field, e.text);
+        EXPECT_EQ(set.Ok(), e.accepted) << e.field << " = " << e.text;
+        EXPECT_EQ(!set.Ok() && !set.Error().empty(), !e.accepted) << e.field;
     }
     EXPECT_TRUE(tunable.flag);
     EXPECT_EQ(tunable.count, 12);
@@ -107,10 +106,11 @@ TEST_F(InspectorTest, PicksDirectorsAndScrubsThemPaused) {
     hidden.AddComponent<engine::Director>();
     hidden.SetActive(false);
     engine::GameObject& walker = world().CreateObject("Walker");
-    director.SetTimelineAsset(std::get<std::shared_ptr<const engine::TimelineAsset>>(
+    director.SetTimelineAsset(
         engine::TimelineAsset::Parse(R"({"tracks": [{"name": "Walker", "kind": "animation",
             "keys": [{"time": 0, "position": [0, 0, 0]}, {"time": 4, "position": [0, 0, 8]}]}]})",
-                                     "walk.json", "walk")));
+                                     "walk.json", "walk")
+            .Value());
     director.SetBinding("Walker", &walker);
     const auto directors = inspector().Directors();
     ASSERT_EQ(directors.size(), 2u);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include "game/ads/AdIds.h"
 #include "tests/support/TestWorld.h"
@@ -27,8 +26,8 @@ TEST_F(AdSettings, TheShippedFileGivesEverySetting) {
         EXPECT_FALSE(value->empty());
     }
     const auto read = AdIds::Read(data.Write("ads.json", kComplete));
-    ASSERT_TRUE(std::holds_alternative<AdIds::Settings>(read));
-    EXPECT_EQ(std::get<AdIds::Settings>(read).AmazonAppLink, "https://z?p=");
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_EQ(read.Value().AmazonAppLink, "https://z?p=");
 }
 
 TEST_F(AdSettings, ABrokenFileIsRefusedWithItsPlace) {
@@ -47,8 +46,8 @@ TEST_F(AdSettings, ABrokenFileIsRefusedWithItsPlace) {
     for (const Case& c : cases) {
         const auto path = data.Write("ads.json", c.text);
         const auto read = AdIds::Read(path);
-        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.text;
-        const std::string& error = std::get<std::string>(read);
+        ASSERT_FALSE(read.Ok()) << c.text;
+        const std::string& error = read.Error();
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.place), std::string::npos) << error;
     }

@@ -58,8 +58,8 @@ protected:
 
             engine::GameObject& cutscene = scene.CreateObject("Cutscene");
             director = &cutscene.AddComponent<engine::Director>();
-            director->SetTimelineAsset(std::get<std::shared_ptr<const engine::TimelineAsset>>(
-                engine::TimelineAsset::Parse(kTimeline, "cut.json", "cut")));
+            director->SetTimelineAsset(
+                engine::TimelineAsset::Parse(kTimeline, "cut.json", "cut").Value());
             director->SetBinding("Shot", &shot->gameObject());
             director->SetBinding("Cutscene", &cutscene);
             director->signals.push_back({"half", {}});
@@ -192,7 +192,7 @@ TEST_F(CutsceneTest, UnskippableCutsceneNeverShowsTheSkipButton) {
         shown = shown || skipButton->gameObject().activeSelf();
     }
     EXPECT_FALSE(shown);
-    EXPECT_EQ(skipButton->onClick.listenerCount(), 1u) << "the handler is attached all the same";
+    EXPECT_EQ(skipButton->onClick.ListenerCount(), 1u) << "the handler is attached all the same";
     EXPECT_EQ(ends, 1);
 }
 

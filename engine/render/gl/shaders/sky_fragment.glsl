@@ -1,12 +1,9 @@
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
+in float vGradient;
 uniform bool uHasCamera;
 out vec4 fragColor;
 void main() {
-    float up = vNdc.y * 0.5;  // without a camera: a gradient up the screen
-    if (uHasCamera) {
-        vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-        up = normalize(far.xyz / far.w - uCameraPosition).y;
-    }
+    // Without a camera: a gradient up the screen.
+    float up = uHasCamera ? vDirection.y * inversesqrt(dot(vDirection, vDirection)) : vGradient;
     fragColor = vec4(SkyColor(up), 1.0);
 }

@@ -17,12 +17,12 @@ std::unique_ptr<engine::Window> OpenHiddenGlWindow() {
     }
     engine::WindowOptions options;
     options.hidden = true;
-    std::string error;
-    auto window = engine::Window::Create(options, &error);
-    if (window == nullptr) {
-        [&error] { FAIL() << error; }();
+    auto window = engine::Window::Create(options);
+    if (!window) {
+        [&window] { FAIL() << window.Error(); }();
+        return nullptr;
     }
-    return window;
+    return std::move(window).Value();
 }
 
 }  // namespace testing_support

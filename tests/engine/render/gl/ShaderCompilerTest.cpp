@@ -106,12 +106,11 @@ vec3 Fogged(vec3 color, vec3 world) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ShaderCompiler compiler(engine::shaders::kPreludeDesktop, c.shared);
-        std::string error;
-        const GLuint program = compiler.Build(c.vertex, c.fragment, error);
-        EXPECT_EQ(program, 0u);
+        const engine::Result<GLuint> program = compiler.Build(c.vertex, c.fragment);
+        ASSERT_FALSE(program.Ok());
+        const std::string& error = program.Error();
         EXPECT_NE(error.find("a shader does not compile: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.where), std::string::npos) << error;
-        glDeleteProgram(program);
     }
 }
 
@@ -129,18 +128,17 @@ void main() {
 }
 )"};
     const ShaderCompiler compiler(engine::shaders::kPreludeDesktop, engine::shaders::kShared);
-    std::string error;
-    const GLuint good = compiler.Build(kGoodVertex, kGoodFragment, error);
-    EXPECT_NE(good, 0u) << error;
-    glDeleteProgram(good);
+    const engine::Result<GLuint> good = compiler.Build(kGoodVertex, kGoodFragment);
+    ASSERT_TRUE(good.Ok()) << good.Error();
+    EXPECT_NE(good.Value(), 0u);
+    glDeleteProgram(good.Value());
 
-    const GLuint program = compiler.Build(vertex, fragment, error);
-    EXPECT_EQ(program, 0u);
-    EXPECT_NE(error.find("a shader program does not link (tests/float_vertex.glsl, "
-                         "tests/vec2_fragment.glsl): "),
+    const engine::Result<GLuint> program = compiler.Build(vertex, fragment);
+    ASSERT_FALSE(program.Ok());
+    EXPECT_NE(program.Error().find("a shader program does not link (tests/float_vertex.glsl, "
+                                   "tests/vec2_fragment.glsl): "),
               std::string::npos)
-        << error;
-    glDeleteProgram(program);
+        << program.Error();
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+// What the renderer leaves out: meshes outside the camera's view and HUD items too transparent
+// to show, and HUD items drawn together only where that leaves the picture as it was.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/MeshBatches.h"
+#include "engine/render/gl/MeshCache.h"
+#include "engine/ui/UiDrawList.h"
+#include "tests/engine/render/gl/HiddenGlWindow.h"
+
+namespace {
+
+using engine::UiDrawItem;
+using engine::Vec2;
+using engine::Vec3;
+
+class GlRendererWork : public testing::Test {
+protected:
+    void SetUp() override {
+        window = testing_support::OpenHiddenGlWindow();
+        if (window == nullptr) {
+            return;
+        }
+        auto made = engine::GlRenderer::Create();
+        ASSERT_TRUE(made) << made.Error();
+        renderer = std::move(made).Value();
+    }
+
+    /// A camera at the origin looking down +z (the world is left-handed), and a box at each of
+    /// `places`.
+    static engine::RenderFrame Boxes(const std::vector<Vec3>& places) {
+        engine::RenderFrame frame;
+        frame.size = {320, 180};
+        frame.hasCamera = true;
+        frame.cameraPosition = Vec3(0.0f);
+        frame.cameraForward = {0.0f, 0.0f, 1.0f};
+        frame.view = glm::lookAtLH(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), Vec3(0.0f, 1.0f, 0.0f));
+        frame.projection = glm::perspectiveLH(glm::radians(60.0f), 320.0f / 180.0f, 0.1f, 500.0f);
+        for (const Vec3& place : places) {
+            engine::DrawItem item;
+            item.mesh = engine::Mesh::Builtin("Box");
+            item.model = glm::translate(engine::Mat4(1.0f), place);
+            item.color = {0.9f, 0.2f, 0.2f, 1.0f};
+            frame.items.push_back(item);
+        }
+        return frame;
+    }
+
+    /// A flat black frame of the HUD's size with `items` over it.
+    engine::Bitmap Hud(const std::vector<UiDrawItem>& items) {
+        engine::RenderFrame empty;
+        empty.size = {320, 180};
+        empty.skyTop = empty.skyHorizon = {0, 0, 0, 1};
+        renderer->Render(empty);
+        renderer->RenderUi(items, {320, 180});
+        return renderer->ReadPixels();
+    }
+
+    static UiDrawItem Item(UiDrawItem::Shape shape, Vec2 min, Vec2 max, engine::Color color) {
+        UiDrawItem item;
+        item.shape = shape;
+        item.rect = {min, max};
+        item.color = color;
+        return item;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+};
+
+TEST_F(GlRendererWork, LeavesOutTheMeshesOutsideTheViewAndNoPixelChanges) {
+    renderer->Render(Boxes({{0.0f, 0.0f, 6.0f}}));
+    const engine::Bitmap alone = renderer->ReadPixels();
+    EXPECT_EQ(renderer->LastStats().meshesDrawn, 1);
+    EXPECT_EQ(renderer->LastStats().meshesCulled, 0);
+
+    // Behind the camera, far to its left, above it and beyond the far plane.
+    renderer->Render(Boxes({{0.0f, 0.0f, 6.0f},
+                            {0.0f, 0.0f, -6.0f},
+                            {-40.0f, 0.0f, 6.0f},
+                            {0.0f, 30.0f, 6.0f},
+                            {0.0f, 0.0f, 600.0f}}));
+    EXPECT_EQ(renderer->LastStats().meshesDrawn, 1);
+    EXPECT_EQ(renderer->LastStats().meshesCulled, 4);
+    EXPECT_EQ(renderer->ReadPixels().rgba, alone.rgba);
+
+    // Half in view is in view.
+    renderer->Render(Boxes({{3.0f * 1.777f * 0.577f, 0.0f, 3.0f}}));
+    EXPECT_EQ(renderer->LastStats().meshesDrawn, 1);
+    EXPECT_EQ(renderer->LastStats().meshesCulled, 0);
+}
+
+TEST_F(GlRendererWork, ShadowsComeOnlyFromCastersInTheLightsView) {
+    // Just behind the camera, the box still shadows the ground the camera sees; far away it
+    // shadows nothing there.
+    renderer->Render(Boxes({{0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -2.0f}, {400.0f, 0.0f, 6.0f}}));
+    EXPECT_EQ(renderer->LastStats().meshesDrawn, 1);
+    EXPECT_EQ(renderer->LastStats().castersDrawn, 2);
+}
+
+TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirstAndCastsRoundOnesCoarser) {
+    // A box far off, a sphere near, a box nearer than the first, and a wide plane under them
+    // all, whose middle is nearer than any of them.
+    engine::RenderFrame frame =
+        Boxes({{0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 8.0f}});
+    frame.items[1].mesh = engine::Mesh::Builtin("Sphere");
+    engine::DrawItem ground;
+    ground.mesh = engine::Mesh::Builtin("Plane");
+    ground.model =
+        glm::scale(glm::translate(engine::Mat4(1.0f), {0.0f, -1.0f, 2.0f}), {80.0f, 1.0f, 80.0f});
+    frame.items.push_back(ground);
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    batches.Prepare(frame, frame.projection * frame.view, frame.projection * frame.view);
+    const std::vector<engine::MeshBatches::Batch>& lit = batches.Lit();
+    ASSERT_EQ(lit.size(), 3u);
+    EXPECT_EQ(lit[0].item, &frame.items[1]);  // the sphere
+    EXPECT_EQ(lit[1].item, &frame.items[2]);  // the nearer box, then the far one in its batch
+    EXPECT_EQ(lit[1].count, 2);
+    EXPECT_EQ(lit[2].item, &frame.items[3]);  // the ground
+    for (const engine::MeshBatches::Batch& batch : lit) {
+        EXPECT_EQ(batch.mesh, batch.item->mesh);
+    }
+    // The sphere casts its shadow with a coarser sphere; the box and the plane with themselves.
+    ASSERT_EQ(batches.Casters().size(), 3u);
+    for (const engine::MeshBatches::Batch& batch : batches.Casters()) {
+        if (batch.item == &frame.items[1]) {
+            EXPECT_LT(batch.mesh->triangleCount() * 3, batch.item->mesh->triangleCount());
+        } else {
+            EXPECT_EQ(batch.mesh, batch.item->mesh);
+        }
+    }
+}
+
+TEST_F(GlRendererWork, DrawsNothingForItemsTooTransparentToShow) {
+    const engine::Bitmap black = Hud({});
+    for (const float alpha : {0.0f, 0.001f}) {
+        SCOPED_TRACE("alpha " + std::to_string(alpha));
+        const engine::Color cover{1.0f, 1.0f, 1.0f, alpha};
+        const std::vector<UiDrawItem> items{
+            Item(UiDrawItem::Shape::Rect, {0, 0}, {320, 180}, cover),
+            Item(UiDrawItem::Shape::Circle, {0, 0}, {320, 180}, cover)};
+        EXPECT_EQ(Hud(items).rgba, black.rgba);
+        EXPECT_EQ(renderer->LastStats().hudItems, 0);
+        EXPECT_EQ(renderer->LastStats().hudDraws, 0);
+    }
+    // Two levels of 255 show, and are drawn.
+    Hud({Item(UiDrawItem::Shape::Rect, {0, 0}, {320, 180}, {1.0f, 1.0f, 1.0f, 2.0f / 255.0f})});
+    EXPECT_EQ(renderer->LastStats().hudItems, 1);
+    EXPECT_EQ(renderer->LastStats().hudDraws, 1);
+}
+
+TEST_F(GlRendererWork, DrawsHudItemsOfAKindTogetherWhereTheirOrderDoesNotShow) {
+    using Shape = UiDrawItem::Shape;
+    const engine::Color red{1.0f, 0.0f, 0.0f, 0.6f};
+    const engine::Color green{0.0f, 1.0f, 0.0f, 0.6f};
+    const engine::Color blue{0.0f, 0.0f, 1.0f, 0.6f};
+    UiDrawItem rounded = Item(Shape::Rect, {10, 10}, {70, 50}, green);
+    rounded.cornerRadius = 8.0f;
+    UiDrawItem radial = Item(Shape::Rect, {200, 100}, {260, 160}, blue);
+    radial.radialFill = 0.3f;
+    UiDrawItem cut = Item(Shape::Triangle, {80, 100}, {140, 160}, red);
+    cut.points = {Vec2(80, 100), Vec2(140, 100), Vec2(110, 170)};
+    // Flat, rounded, disc, flat, radial, cut, flat, disc, flat: apart from each other but for the
+    // last three, which lie over the first flat one and so stay after it; the last flat one lies
+    // over the last disc too, so it stays after that.
+    const std::vector<UiDrawItem> items{Item(Shape::Rect, {10, 60}, {60, 90}, red),
+                                        rounded,
+                                        Item(Shape::Circle, {100, 10}, {150, 60}, blue),
+                                        Item(Shape::Rect, {200, 10}, {300, 40}, green),
+                                        radial,
+                                        cut,
+                                        Item(Shape::Rect, {20, 70}, {50, 120}, blue),
+                                        Item(Shape::Circle, {30, 65}, {60, 95}, green),
+                                        Item(Shape::Rect, {35, 70}, {55, 90}, red)};
+    const engine::Bitmap together = Hud(items);
+    EXPECT_EQ(renderer->LastStats().hudItems, 9);
+    EXPECT_EQ(renderer->LastStats().hudDraws, 6);  // flat, rounded, disc, radial, cut, flat
+
+    // The same picture as drawing each item by itself in its order.
+    engine::RenderFrame empty;
+    empty.size = {320, 180};
+    empty.skyTop = empty.skyHorizon = {0, 0, 0, 1};
+    renderer->Render(empty);
+    for (const UiDrawItem& item : items) {
+        renderer->RenderUi({item}, {320, 180});
+    }
+    EXPECT_EQ(renderer->ReadPixels().rgba, together.rgba);
+}
+
+}  // namespace
