@@ -5,7 +5,9 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <future>
 
 #include "engine/core/Log.h"
@@ -52,8 +54,8 @@ dtQueryFilter FilterOf(int areaMask) {
     return filter;
 }
 
-// Each scene by its address and its first object: a scene made again at the same address, or
-// one that got its first objects, reads as a change.
+// Each scene by its address and its first root object: a scene made again at the same address
+// reads as a change.
 struct SceneMark {
     const Scene* scene = nullptr;
     ObjectId first;
@@ -69,11 +71,16 @@ struct NavMeshSystem::Impl {
         bool wantsPath = false;
         bool arrived = false;
         Vec3 written{0.0f};  // the position last given to the object
+        // The destination of the path in the corridor, and the mesh it was planned on.
+        Vec3 planned{0.0f};
+        int plannedOn = -1;
     };
 
     explicit Impl(World& w) : world(w) {}
 
     World& world;
+    // The scene set as last seen; looked at again only when the scene manager's version moved.
+    std::uint64_t sceneSetVersion = ~std::uint64_t{0};
     std::vector<SceneMark> marks;
     struct BuildResult {
         BuiltMesh built;
@@ -89,15 +96,18 @@ struct NavMeshSystem::Impl {
     std::vector<int> filterMasks{NavMesh::AllAreas};  // crowd filter type -> area mask
     std::vector<AgentRecord> agents;
     int installs = 0;
+    // The corners of an agent's path while its length is summed.
+    mutable std::array<Vec3, kMaxCorners> cornerScratch;
 
     // ---- Builds ----
 
-    std::vector<SceneMark> CurrentMarks() const {
+    std::vector<SceneMark> CurrentMarks() {
+        sceneSetVersion = world.scenes().SceneSetVersion();
         std::vector<SceneMark> result;
         for (Scene* scene : world.scenes().ScenesWithKeptObjects()) {
             SceneMark mark{scene, {}};
-            if (!scene->objects().empty()) {
-                mark.first = scene->objects().front()->Id();
+            if (!scene->roots().empty()) {
+                mark.first = scene->roots().front()->gameObject().Id();
             }
             result.push_back(mark);
         }
@@ -132,20 +142,29 @@ struct NavMeshSystem::Impl {
                 Install(std::make_unique<BuiltMesh>(std::move(result.built)));
             }
         }
-        std::vector<SceneMark> now = CurrentMarks();
-        if (now != marks) {
-            const bool removed = std::any_of(marks.begin(), marks.end(), [&](const SceneMark& m) {
-                return std::find(now.begin(), now.end(), m) == now.end();
-            });
-            marks = std::move(now);
-            if (removed) {
-                DropMesh();
-            }
-            StartBuild();
+        if (world.scenes().SceneSetVersion() != sceneSetVersion) {
+            NoticeSceneSet();
         }
         if (wait && building.valid()) {
             Poll(true);
         }
+    }
+
+    // A scene was loaded or unloaded since the last look: a new build, and when a scene went,
+    // no mesh until it is in place.
+    void NoticeSceneSet() {
+        std::vector<SceneMark> now = CurrentMarks();
+        if (now == marks) {
+            return;
+        }
+        const bool removed = std::any_of(marks.begin(), marks.end(), [&](const SceneMark& m) {
+            return std::find(now.begin(), now.end(), m) == now.end();
+        });
+        marks = std::move(now);
+        if (removed) {
+            DropMesh();
+        }
+        StartBuild();
     }
 
     void DropMesh() {
@@ -311,6 +330,8 @@ struct NavMeshSystem::Impl {
             return false;
         }
         r.arrived = false;
+        r.planned = r.agent->destination_;
+        r.plannedOn = installs;
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef == targetRef &&
             ag->corridor.getPathCount() > 0 && ag->corridor.getLastPoly() == targetRef) {
             // The same end polygon: slide the end of the path instead of planning anew.
@@ -325,6 +346,7 @@ struct NavMeshSystem::Impl {
                                            &count, kMaxPathPolys)) ||
             count == 0) {
             crowd->resetMoveTarget(r.crowdIndex);
+            r.plannedOn = -1;
             return false;
         }
         Vec3 end = target;
@@ -360,24 +382,17 @@ struct NavMeshSystem::Impl {
         return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() > 0;
     }
 
-    std::vector<Vec3> Corners(const dtCrowdAgent& ag) const {
-        std::vector<Vec3> corners(kMaxCorners);
-        int count = 0;
-        query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
-                                ag.corridor.getPathCount(), &corners[0].x, nullptr, nullptr, &count,
-                                kMaxCorners);
-        corners.resize(static_cast<size_t>(count));
-        return corners;
-    }
-
     float Remaining(const dtCrowdAgent& ag) const {
         if (!HasPath(ag)) {
             return 0.0f;
         }
-        const std::vector<Vec3> corners = Corners(ag);
+        int count = 0;
+        query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                ag.corridor.getPathCount(), &cornerScratch[0].x, nullptr, nullptr,
+                                &count, kMaxCorners);
         float length = 0.0f;
-        for (size_t i = 1; i < corners.size(); ++i) {
-            length += glm::distance(corners[i - 1], corners[i]);
+        for (int i = 1; i < count; ++i) {
+            length += glm::distance(cornerScratch[i - 1], cornerScratch[i]);
         }
         return length;
     }
@@ -493,16 +508,18 @@ bool NavMeshSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath&
     if (partial) {
         impl_->query->closestPointOnPoly(polys[count - 1], F(end), &end.x, nullptr);
     }
-    std::vector<Vec3> corners(kMaxCorners);
+    // The straight path has at most a corner at each end and one at each portal between the
+    // polygons, so the caller's corners need no more room than that.
+    path.corners.resize(static_cast<size_t>(std::min(count + 1, kMaxCorners)));
     int cornerCount = 0;
-    if (dtStatusFailed(impl_->query->findStraightPath(F(start), F(end), polys, count, &corners[0].x,
-                                                      nullptr, nullptr, &cornerCount,
-                                                      kMaxCorners)) ||
+    if (dtStatusFailed(impl_->query->findStraightPath(
+            F(start), F(end), polys, count, &path.corners[0].x, nullptr, nullptr, &cornerCount,
+            static_cast<int>(path.corners.size()))) ||
         cornerCount == 0) {
+        path.corners.clear();
         return false;
     }
-    corners.resize(static_cast<size_t>(cornerCount));
-    path.corners = std::move(corners);
+    path.corners.resize(static_cast<size_t>(cornerCount));
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
@@ -660,6 +677,12 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
     if (r.crowdIndex < 0) {
         impl_->Place(r, Impl::PositionOf(agent));
         return r.crowdIndex >= 0 && Impl::HasPath(*impl_->crowd->getAgent(r.crowdIndex));
+    }
+    if (r.plannedOn == impl_->installs && r.planned == target &&
+        Impl::HasPath(*impl_->crowd->getAgent(r.crowdIndex))) {
+        // Asked again for the path it has: planning anew would find the same.
+        r.arrived = false;
+        return true;
     }
     return impl_->Plan(r);
 }
