@@ -74,6 +74,8 @@ struct NavMeshSystem::Impl {
         // The destination of the path in the corridor, and the mesh it was planned on.
         Vec3 planned{0.0f};
         int plannedOn = -1;
+        // The length of the path as the last step left it; negative once the path changed.
+        float remaining = -1.0f;
     };
 
     explicit Impl(World& w) : world(w) {}
@@ -221,6 +223,13 @@ struct NavMeshSystem::Impl {
         for (size_t i = 0; i < filterMasks.size(); ++i) {
             *crowd->getEditableFilter(static_cast<int>(i)) = FilterOf(filterMasks[i]);
         }
+        // Steering around others samples two rings of seven directions, refined twice. The
+        // crowd's default refines five times, which made avoidance the largest part of an
+        // agent's step; each refinement halves the sampling radius, so the last three moved
+        // the chosen velocity by less than a quarter of the first radius together.
+        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        avoidance.adaptiveDepth = 2;
+        crowd->setObstacleAvoidanceParams(0, &avoidance);
         for (AgentRecord& r : agents) {
             if (r.agent != nullptr) {
                 Place(r, PositionOf(*r.agent));
@@ -287,6 +296,7 @@ struct NavMeshSystem::Impl {
 
     // Puts the agent on the mesh near `position`; plans its path again when it has one.
     void Place(AgentRecord& r, Vec3 position) {
+        r.remaining = -1.0f;
         if (r.crowdIndex >= 0) {
             crowd->removeAgent(r.crowdIndex);
             r.crowdIndex = -1;
@@ -319,6 +329,7 @@ struct NavMeshSystem::Impl {
 
     // Plans the path to the agent's destination at once, replacing the crowd's corridor.
     bool Plan(AgentRecord& r) {
+        r.remaining = -1.0f;
         dtCrowdAgent* ag = crowd->getEditableAgent(r.crowdIndex);
         const dtQueryFilter& filter = *crowd->getFilter(ag->params.queryFilterType);
         dtPolyRef targetRef = 0;
@@ -439,7 +450,8 @@ struct NavMeshSystem::Impl {
             }
             const dtCrowdAgent& ag = *crowd->getAgent(r.crowdIndex);
             const bool hasPath = HasPath(ag);
-            r.arrived = hasPath && Remaining(ag) <= std::max(a.stoppingDistance, kArrivedDistance);
+            r.remaining = Remaining(ag);
+            r.arrived = hasPath && r.remaining <= std::max(a.stoppingDistance, kArrivedDistance);
             a.position_ = V(ag.npos);
             a.velocity_ = V(ag.vel);
             a.desiredVelocity_ = r.arrived || a.isStopped ? Vec3(0.0f) : V(ag.nvel);
@@ -458,6 +470,7 @@ struct NavMeshSystem::Impl {
     // The object was moved by other code: a short move carries the agent along its path, a
     // long one places it anew.
     void Follow(AgentRecord& r, Vec3 at) {
+        r.remaining = -1.0f;
         dtCrowdAgent* ag = crowd->getEditableAgent(r.crowdIndex);
         if (glm::distance(at, V(ag->npos)) > kFollowDistance) {
             Place(r, at);
@@ -707,6 +720,7 @@ void NavMeshSystem::ResetPath(NavMeshAgent& agent) {
     Impl::AgentRecord& r = impl_->agents[static_cast<size_t>(agent.slot_)];
     r.wantsPath = false;
     r.arrived = false;
+    r.remaining = -1.0f;
     if (r.crowdIndex >= 0) {
         impl_->crowd->resetMoveTarget(r.crowdIndex);
     }
@@ -737,7 +751,11 @@ NavMeshPathStatus NavMeshSystem::PathStatus(const NavMeshAgent& agent) const {
 
 float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = impl_->CrowdAgent(agent);
-    return ag != nullptr ? impl_->Remaining(*ag) : 0.0f;
+    if (ag == nullptr) {
+        return 0.0f;
+    }
+    const float known = impl_->agents[static_cast<size_t>(agent.slot_)].remaining;
+    return known >= 0.0f ? known : impl_->Remaining(*ag);
 }
 
 bool NavMeshSystem::IsOnNavMesh(const NavMeshAgent& agent) const {
