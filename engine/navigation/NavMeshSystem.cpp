@@ -582,6 +582,15 @@ void ForEachGroundPolygon(const dtNavMesh& mesh, Visit visit) {
     }
 }
 
+bool HasLinkOnEdge(const dtMeshTile& tile, const dtPoly& poly, int edge) {
+    for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
+        if (tile.links[k].edge == edge) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 NavMeshTriangulation NavMeshSystem::Triangulation() {
@@ -640,9 +649,18 @@ void NavMeshSystem::DrawDebugLines() {
         for (int j = 0; j < poly.vertCount; ++j) {
             const Vec3 a = V(&tile.verts[poly.verts[j] * 3]) + lift;
             const Vec3 b = V(&tile.verts[poly.verts[(j + 1) % poly.vertCount] * 3]) + lift;
-            const bool border = poly.neis[j] == 0;
+            const unsigned short nei = poly.neis[j];
+            bool border = nei == 0;
+            bool drawn = border || nei > static_cast<unsigned short>(p + 1);
+            if ((nei & DT_EXT_LINK) != 0) {
+                // An edge on the side of a tile: a border unless it leads into the next tile,
+                // and then drawn from the tile on its west or south side.
+                border = !HasLinkOnEdge(tile, poly, j);
+                const int side = nei & 0xff;
+                drawn = border || side == 0 || side == 2;
+            }
             // Shared edges are met twice; draw them once.
-            if (border || poly.neis[j] > static_cast<unsigned short>(p + 1)) {
+            if (drawn) {
                 draw.Add(a, b, border ? kEdge : kInner, 0.0f);
             }
         }
