@@ -196,7 +196,7 @@ void PrintProgress(int frames) {
 /// After the first frame, when the start scene has had its turn to load: false, with the reason
 /// in the log, when it did not (a broken scene file names itself and the place just before).
 bool Started(engine::World& world, const std::string& scene) {
-    if (world.scenes().GetSceneByName(scene) != nullptr) {
+    if (world.Scenes().GetSceneByName(scene) != nullptr) {
         return true;
     }
     engine::Log::Error("The game cannot start: scene '" + scene + "' did not load.");
@@ -244,7 +244,7 @@ int RunFrames(engine::World& world, const std::string& scene, game::ZoneBot* bot
             return 1;
         }
         if (steps.fixed) {
-            world.scenes().FinishPendingReads();
+            world.Scenes().FinishPendingReads();
             engine::NavMesh::WaitUntilReady();
         }
         if (steps.afterFrame && !steps.afterFrame(frame)) {
@@ -291,8 +291,8 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
 int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot,
                 engine::Window& window, engine::GlRenderer& renderer, const HudFonts& fonts) {
     auto& inspector = world.System<engine::Inspector>();
-    engine::InspectorOverlay overlay(window.nativeWindow(), window.glContext());
-    if (options.inspector && !inspector.visible()) {
+    engine::InspectorOverlay overlay(window.NativeWindow(), window.GlContext());
+    if (options.inspector && !inspector.Visible()) {
         inspector.Toggle();
     }
     window.SetEventFilter([&overlay, &inspector](const SDL_Event& event) {
@@ -345,7 +345,7 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         std::printf(
             "%d frames in %.1f s of real time: %.1f frames per second, the scene at %.0f %% of "
             "the window's resolution at the end.\n",
-            framesRun, seconds, framesRun / seconds, renderer.resolutionScale() * 100.0f);
+            framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f);
     }
     return status;
 }
@@ -445,14 +445,14 @@ int Play(const Options& options) {
     if (options.level >= 0) {
         game::PlayerPrefsManager::SetCurrentLevel(options.level);
     }
-    if (!world.scenes().HasScene(options.scene)) {
+    if (!world.Scenes().HasScene(options.scene)) {
         engine::Log::Error("No scene named '" + options.scene + "'.");
         return 1;
     }
     engine::Log::Info("Starting '" + options.scene + "' at level " +
                       std::to_string(game::PlayerPrefsManager::CurrentLevel()) + ", settings in " +
-                      world.settings().FilePath().string());
-    world.scenes().LoadScene(options.scene);
+                      world.Settings().FilePath().string());
+    world.Scenes().LoadScene(options.scene);
     // With --bot, the bot sets the input before every frame in whichever way the game runs.
     std::optional<game::ZoneBot> botStorage;
     if (options.bot) {

@@ -32,7 +32,7 @@ inline game::CharacterController& MakeWalkingHumanoid(engine::Scene& scene, cons
     model.AddComponent<engine::ProceduralHumanoid>();
     auto& character = root.AddComponent<game::CharacterController>();
     character.m_Grounder =
-        scene.world().System<engine::AssetCatalogue>().Load<game::Grounder>("Player Grounder");
+        scene.World().System<engine::AssetCatalogue>().Load<game::Grounder>("Player Grounder");
     character.GroundMask = ~engine::LayerMask::Layer(8);
     character.ForwardMask = ~engine::LayerMask::Layer(8);
     character.ForwarCastHeight = 0.5f;

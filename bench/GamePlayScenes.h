@@ -12,13 +12,13 @@ namespace bench_support {
 inline bool LoadGamePlayWithEnvironment(engine::World& world) {
     constexpr float kFrame = 1.0f / 60.0f;
     game::PlayerPrefsManager::SetCurrentLevel(12);
-    world.scenes().LoadScene("Game Play");
-    for (int frame = 0; frame < 600 && world.scenes().sceneCount() < 2; ++frame) {
+    world.Scenes().LoadScene("Game Play");
+    for (int frame = 0; frame < 600 && world.Scenes().sceneCount() < 2; ++frame) {
         world.Tick(kFrame);
-        world.scenes().FinishPendingReads();
+        world.Scenes().FinishPendingReads();
     }
     world.Tick(kFrame);
-    return world.scenes().sceneCount() >= 2;
+    return world.Scenes().sceneCount() >= 2;
 }
 
 }  // namespace bench_support

@@ -35,7 +35,7 @@ void BM_PhysicsAndLocomotionFrame(benchmark::State& state) {
     engine::WorldOptions options;
     options.dataFolder = std::filesystem::temp_directory_path() / "koravelle-bench";
     engine::World world(options);
-    world.scenes().LoadScene("Test Environment");
+    world.Scenes().LoadScene("Test Environment");
     world.Tick(1.0f / 60.0f);
     engine::Scene& crowd = world.CreateScene("Crowd");
     const int count = static_cast<int>(state.range(0));

@@ -246,7 +246,7 @@ void BM_NavigationBuildScaling(benchmark::State& state) {
         }
     }
     state.counters["engine_rebuild_ms"] = ms(engineTime);
-    state.counters["input_triangles"] = level.input().triangleCount();
+    state.counters["input_triangles"] = level.input().TriangleCount();
 }
 BENCHMARK(BM_NavigationBuildScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
 

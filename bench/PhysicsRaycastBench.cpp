@@ -59,7 +59,7 @@ public:
     }
 
     const std::vector<Ray>& rays() const { return rays_; }
-    btCollisionWorld& native() { return world_.System<engine::PhysicsWorld>().simulation().world; }
+    btCollisionWorld& native() { return world_.System<engine::PhysicsWorld>().Simulation().world; }
 
     /// Casts every ray through the engine; returns the number of hits.
     int CastEngine() const {

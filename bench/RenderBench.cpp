@@ -35,7 +35,7 @@ std::unique_ptr<engine::World> GameplayWorld() {
     options.dataFolder = std::filesystem::temp_directory_path() / "koravelle-bench";
     auto world = std::make_unique<engine::World>(options);
     world->System<engine::Screen>().SetSize({1280.0f, 720.0f});
-    world->scenes().LoadScene("Game Play");
+    world->Scenes().LoadScene("Game Play");
     // Past the loads of the first frames, so that every measured frame is a frame of play.
     for (int i = 0; i < 10; ++i) {
         world->Tick(kFrame);

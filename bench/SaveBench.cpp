@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 
 namespace {
 

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         engine::World world(options);
         world.System<engine::Screen>().SetSize({1280.0f, 720.0f});
         game::PlayerPrefsManager::SetCurrentLevel(0);
-        world.scenes().LoadScene(kScene);
+        world.Scenes().LoadScene(kScene);
         game::ZoneBot bot(world);
 
         // Low-water marks of the windows that end at the middle and at the end.
@@ -155,14 +155,14 @@ int main(int argc, char** argv) {
         for (std::uint64_t frame = 1; frame <= frames; ++frame) {
             bot.Step(kFrame);
             world.Tick(kFrame);
-            world.scenes().FinishPendingReads();
+            world.Scenes().FinishPendingReads();
             // Past the last level the bot has nothing to do: start again from the first.
             idle = LevelHasMission() ? 0.0f : idle + kFrame;
             if (idle >= kIdleBeforeRestart) {
                 idle = 0.0f;
                 ++rounds;
                 game::PlayerPrefsManager::SetCurrentLevel(0);
-                world.scenes().LoadScene(kScene);
+                world.Scenes().LoadScene(kScene);
             }
 
             if (frame == 1 || frame % (frames / 10) == 0) {

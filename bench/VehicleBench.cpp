@@ -67,7 +67,7 @@ engine::Rigidbody& Vehicle(engine::World& world, Vec3 position, float mass, Vec3
 // The test environment loaded and settled in a world of its own.
 std::unique_ptr<engine::World> Environment() {
     auto world = std::make_unique<engine::World>(Options());
-    world->scenes().LoadScene("Test Environment");
+    world->Scenes().LoadScene("Test Environment");
     world->Tick(kStep);
     return world;
 }
@@ -86,7 +86,7 @@ float StepPhysics(engine::World& world, const engine::Rigidbody* probe,
     if (car != nullptr) {
         car->FixedUpdate();
     }
-    world.System<engine::PhysicsWorld>().simulation().Step(kStep);
+    world.System<engine::PhysicsWorld>().Simulation().Step(kStep);
     return probe != nullptr ? probe->transform().position().y : 0.0f;
 }
 

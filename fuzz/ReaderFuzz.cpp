@@ -14,7 +14,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/cutscene/TimelineAsset.h"
 #include "engine/scene/SceneFile.h"
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 
 namespace {
 

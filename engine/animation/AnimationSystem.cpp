@@ -12,7 +12,7 @@ AnimationSystem::AnimationSystem(World& world) : world_(world) {
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::Controller(const std::string& name) {
-    return controllers_.Get(world_.options().contentFolder / "animation", name);
+    return controllers_.Get(world_.Options().contentFolder / "animation", name);
 }
 
 void AnimationSystem::Add(Animator& animator) {
@@ -30,7 +30,7 @@ void AnimationSystem::Remove(Animator& animator) {
 
 void AnimationSystem::UpdateAll() {
     std::erase_if(animators_, [](const Ref<Animator>& ref) { return !ref; });
-    const float dt = world_.time().deltaTime;
+    const float dt = world_.Clock().deltaTime;
     // A copy: animators enabled during the pass start next frame, disabled ones are skipped.
     const std::vector<Ref<Animator>> animators = animators_;
     for (const Ref<Animator>& ref : animators) {

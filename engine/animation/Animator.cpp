@@ -23,7 +23,7 @@ constexpr int kMostCallRounds = 8;
 constexpr float kMostLookAtDegrees = 70.0f;
 
 AnimationSystem& SystemOf(const Component& component) {
-    return component.gameObject().scene().world().System<AnimationSystem>();
+    return component.gameObject().scene().World().System<AnimationSystem>();
 }
 
 const char* TypeWord(ParameterType type) {
@@ -92,7 +92,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    if (auto* system = gameObject().scene().world().FindSystem<AnimationSystem>()) {
+    if (auto* system = gameObject().scene().World().FindSystem<AnimationSystem>()) {
         system->Remove(*this);
     }
     wasDisabled_ = true;
@@ -199,7 +199,7 @@ Transform* Animator::BoneRoot() {
     }
     // The search walks the object's hierarchy; a character without a rig makes it once a frame
     // at most.
-    const std::uint64_t frame = gameObject().scene().world().time().frameCount;
+    const std::uint64_t frame = gameObject().scene().World().Clock().frameCount;
     if (boneRootSearchFrame_ == frame) {
         return nullptr;
     }

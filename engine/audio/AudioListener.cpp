@@ -11,7 +11,7 @@ const bool kRegistered = RegisterType<AudioListener, Behaviour>("AudioListener")
 }  // namespace
 
 float AudioListener::volume() {
-    return World::Current().System<AudioSystem>().volume();
+    return World::Current().System<AudioSystem>().Volume();
 }
 
 void AudioListener::SetVolume(float value) {

@@ -36,7 +36,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Of(const Component& component) {
-    return component.gameObject().scene().world().System<AudioSystem>();
+    return component.gameObject().scene().World().System<AudioSystem>();
 }
 
 bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
@@ -58,7 +58,7 @@ bool AudioSystem::OpenDevice() {
     return UseBackend(std::make_unique<SdlAudioBackend>());
 }
 
-float AudioSystem::volume() const {
+float AudioSystem::Volume() const {
     std::lock_guard lock(mutex_);
     return volume_;
 }

@@ -50,10 +50,10 @@ public:
     bool UseBackend(std::unique_ptr<AudioBackend> backend);
     /// Mixes to the default audio device; false, with a warning, when there is none.
     bool OpenDevice();
-    AudioBackend& backend() { return *backend_; }
+    AudioBackend& Backend() { return *backend_; }
 
     /// The listener volume, 0 to 1, applied to everything the world plays; 0 silences it.
-    float volume() const;
+    float Volume() const;
     void SetVolume(float value);
 
     /// Renders the next `frames` stereo frames at AudioClip::kSampleRate into

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 World& WorldOf(const Component& component) {
-    return component.gameObject().scene().world();
+    return component.gameObject().scene().World();
 }
 
 }  // namespace

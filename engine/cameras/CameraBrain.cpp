@@ -35,11 +35,11 @@ void CameraBrain::OnEnable() {
     hasOutput_ = false;
     blending_ = false;
     active_.Reset();
-    gameObject().scene().world().System<CameraRig>().AddBrain(*this);
+    gameObject().scene().World().System<CameraRig>().AddBrain(*this);
 }
 
 void CameraBrain::OnDisable() {
-    if (auto* rig = gameObject().scene().world().FindSystem<CameraRig>()) {
+    if (auto* rig = gameObject().scene().World().FindSystem<CameraRig>()) {
         rig->RemoveBrain(*this);
     }
 }
@@ -50,7 +50,7 @@ bool CameraBrain::UpdatesInFixedStep() const {
             return true;
         case UpdateMethod::SmartUpdate: {
             const VirtualCamera* next =
-                gameObject().scene().world().System<CameraRig>().HighestPriority();
+                gameObject().scene().World().System<CameraRig>().HighestPriority();
             if (next == nullptr) {
                 return false;
             }
@@ -83,7 +83,7 @@ void CameraBrain::SwitchTo(VirtualCamera* next) {
 }
 
 void CameraBrain::UpdateBrain(float dt, const Vec3& shake) {
-    VirtualCamera* next = gameObject().scene().world().System<CameraRig>().HighestPriority();
+    VirtualCamera* next = gameObject().scene().World().System<CameraRig>().HighestPriority();
     if (next != ActiveVirtualCamera()) {
         SwitchTo(next);
     }

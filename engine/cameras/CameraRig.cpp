@@ -93,7 +93,7 @@ void CameraRig::AddImpulse(float amplitude, float frequency, float duration) {
 }
 
 double CameraRig::Now() const {
-    const TimeState& clock = world_.time();
+    const TimeState& clock = world_.Clock();
     return clock.inFixedStep ? clock.fixedTime : clock.time;
 }
 
@@ -126,7 +126,7 @@ void CameraRig::UpdateBrains(bool fixedStep) {
         });
     }
     const Vec3 shake = ShakeOffset();
-    const float dt = fixedStep ? world_.time().fixedDeltaTime : world_.time().deltaTime;
+    const float dt = fixedStep ? world_.Clock().fixedDeltaTime : world_.Clock().deltaTime;
     // A brain's update may enable or disable others: walk a copy.
     const std::vector<Ref<CameraBrain>> brains = brains_;
     for (const Ref<CameraBrain>& ref : brains) {

@@ -27,7 +27,7 @@ CameraState FollowCamera::ComputeState(float dt) {
     if (target == nullptr) {
         return VirtualCamera::ComputeState(dt);
     }
-    const std::uint64_t frame = gameObject().scene().world().time().frameCount;
+    const std::uint64_t frame = gameObject().scene().World().Clock().frameCount;
     const Vec3 wanted = WantedPosition(*target);
     Vec3 position = wanted;
     if (placed_ && frame - lastFrame_ <= kStaleFrames && positionDamping > 0.0f) {

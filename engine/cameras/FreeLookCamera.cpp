@@ -45,7 +45,7 @@ Vec3 FreeLookCamera::FollowedPoint(const Transform& follow, float dt) {
 }
 
 CameraState FreeLookCamera::ComputeState(float dt) {
-    Input& input = gameObject().scene().world().System<Input>();
+    Input& input = gameObject().scene().World().System<Input>();
     m_XAxis.Update(dt, input);
     m_YAxis.Update(dt, input);
 

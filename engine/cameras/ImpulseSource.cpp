@@ -8,7 +8,7 @@
 namespace engine {
 
 void ImpulseSource::GenerateImpulse() {
-    gameObject().scene().world().System<CameraRig>().AddImpulse(m_Amplitude, m_Frequency,
+    gameObject().scene().World().System<CameraRig>().AddImpulse(m_Amplitude, m_Frequency,
                                                                 m_Duration);
 }
 

@@ -11,17 +11,17 @@ void VirtualCamera::OnEnable() {
     if (!everUpdated_) {
         state_ = {transform().position(), transform().rotation(), FieldOfView};
     }
-    gameObject().scene().world().System<CameraRig>().AddVirtualCamera(*this);
+    gameObject().scene().World().System<CameraRig>().AddVirtualCamera(*this);
 }
 
 void VirtualCamera::OnDisable() {
-    if (auto* rig = gameObject().scene().world().FindSystem<CameraRig>()) {
+    if (auto* rig = gameObject().scene().World().FindSystem<CameraRig>()) {
         rig->RemoveVirtualCamera(*this);
     }
 }
 
 const CameraState& VirtualCamera::UpdateState(float dt) {
-    const TimeState& clock = gameObject().scene().world().time();
+    const TimeState& clock = gameObject().scene().World().Clock();
     const Stamp now{clock.frameCount, clock.fixedStepCount, clock.inFixedStep};
     if (everUpdated_ && now == updated_) {
         return state_;

@@ -26,7 +26,7 @@ void Behaviour::SetEnabled(bool value) {
         return;
     }
     enabled_ = value;
-    gameObject().scene().world().OnEnabledChanged(*this);
+    gameObject().scene().World().OnEnabledChanged(*this);
 }
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
@@ -41,7 +41,7 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
     state->id = RoutineId{nextRoutineId++};
     RoutineState& ref = *state;
     routines_.push_back(std::move(state));
-    object.scene().world().TrackRoutineOwner(*this);
+    object.scene().World().TrackRoutineOwner(*this);
     const RoutineId id = ref.id;
     Resume(ref);
     return id;
@@ -125,7 +125,7 @@ void Behaviour::AfterSuspend(RoutineState& state) {
         state.running = false;
     }
     const RoutineWait& wait = Current(state).promise().wait;
-    const TimeState& clock = gameObject().scene().world().time();
+    const TimeState& clock = gameObject().scene().World().Clock();
     state.resumeFrame = clock.frameCount + 1;
     state.resumeFixed = clock.fixedStepCount + 1;
     state.deadline = clock.time + wait.seconds;
@@ -138,7 +138,7 @@ void Behaviour::DestroyHandle(RoutineState& state) {
 }
 
 bool Behaviour::IsDue(const RoutineState& state) const {
-    const TimeState& clock = gameObject().scene().world().time();
+    const TimeState& clock = gameObject().scene().World().Clock();
     const RoutineWait& wait = Current(state).promise().wait;
     switch (wait.kind) {
         case RoutineWait::Kind::FixedStep:

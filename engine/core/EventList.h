@@ -44,8 +44,8 @@ public:
 
     void Invoke() const;
 
-    const std::vector<Call>& persistentCalls() const { return calls_; }
-    size_t listenerCount() const { return listeners_.size(); }
+    const std::vector<Call>& PersistentCalls() const { return calls_; }
+    size_t ListenerCount() const { return listeners_.size(); }
     bool empty() const { return calls_.empty() && listeners_.empty(); }
 
 private:

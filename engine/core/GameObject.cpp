@@ -20,7 +20,7 @@ void GameObject::SetActive(bool value) {
         return;
     }
     activeSelf_ = value;
-    scene_->world().OnActiveChanged(*this);
+    scene_->World().OnActiveChanged(*this);
 }
 
 Component& GameObject::AddComponent(const TypeInfo& type) {
@@ -35,7 +35,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    scene_->world().OnComponentAttached(ref);
+    scene_->World().OnComponentAttached(ref);
 }
 
 void GameObject::RefreshActiveInHierarchy() {

@@ -24,13 +24,13 @@ float Random::NextFloat(float min, float max) {
 }
 
 int Random::Range(int min, int maxExclusive) {
-    return World::Current().random().NextInt(min, maxExclusive);
+    return World::Current().Random().NextInt(min, maxExclusive);
 }
 float Random::Range(float min, float max) {
-    return World::Current().random().NextFloat(min, max);
+    return World::Current().Random().NextFloat(min, max);
 }
 float Random::value() {
-    return World::Current().random().NextValue();
+    return World::Current().Random().NextValue();
 }
 
 }  // namespace engine

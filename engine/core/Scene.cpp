@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Scene::Scene(World& world, std::string name) : name_(std::move(name)), world_(&world) {
+Scene::Scene(engine::World& world, std::string name) : name_(std::move(name)), world_(&world) {
 }
 
 Scene::~Scene() = default;
@@ -17,7 +17,7 @@ GameObject& Scene::CreateObject(std::string name) {
     return ref;
 }
 
-std::vector<GameObject*> Scene::objects() const {
+std::vector<GameObject*> Scene::Objects() const {
     std::vector<GameObject*> live;
     live.reserve(objects_.size());
     for (const auto& object : objects_) {

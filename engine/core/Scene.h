@@ -14,18 +14,18 @@ class World;
 /// registered factory) or by World::CreateScene.
 class Scene {
 public:
-    Scene(World& world, std::string name);
+    Scene(engine::World& world, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
-    World& world() const { return *world_; }
+    engine::World& World() const { return *world_; }
     /// Top-level objects, in the order they were made or moved to the root.
-    const std::vector<Transform*>& roots() const { return roots_; }
+    const std::vector<Transform*>& Roots() const { return roots_; }
     /// Every object of the scene that is not destroyed, in creation order. An object destroyed
     /// this frame is left out at once, though its memory lasts until the frame ends.
-    std::vector<GameObject*> objects() const;
+    std::vector<GameObject*> Objects() const;
 
     /// Makes an empty active object at the root. In a running scene it is live at once; in a
     /// scene being built it wakes with the rest of the scene.
@@ -36,7 +36,7 @@ public:
     GameObject* FindPath(std::string_view path) const;
 
     /// True once the scene has been woken: new components then run their lifecycle at once.
-    bool isLive() const { return live_; }
+    bool IsLive() const { return live_; }
 
 private:
     friend class World;
@@ -44,7 +44,7 @@ private:
     friend class Transform;
 
     std::string name_;
-    World* world_;
+    engine::World* world_;
     bool live_ = false;
     bool hasDestroyed_ = false;  // objects to free at the end of the frame
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 TimeState& Clock() {
-    return World::Current().time();
+    return World::Current().Clock();
 }
 
 std::string Text(float value) {

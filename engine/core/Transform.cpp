@@ -93,7 +93,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& object = gameObject();
     if (newParent != nullptr) {
         if (newParent->gameObject().scene_ != object.scene_) {
-            object.scene_->world().MoveTree(object, *newParent->gameObject().scene_);
+            object.scene_->World().MoveTree(object, *newParent->gameObject().scene_);
         }
         parent_ = newParent;
         newParent->children_.push_back(this);
@@ -109,7 +109,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                            parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
                            parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
     }
-    object.scene_->world().OnActiveChanged(object);
+    object.scene_->World().OnActiveChanged(object);
 }
 
 Vec3 Transform::position() const {

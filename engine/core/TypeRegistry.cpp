@@ -204,7 +204,7 @@ void FieldCodec<EventList>::Set(EventList& field, const FieldValue& value) {
 
 FieldValue FieldCodec<EventList>::Get(const EventList& field) {
     FieldValue::Calls calls;
-    for (const EventList::Call& call : field.persistentCalls()) {
+    for (const EventList::Call& call : field.PersistentCalls()) {
         EventCallValue value;
         Object* target = call.target.Get();
         value.target.object = target;

@@ -37,8 +37,8 @@ World::World(WorldOptions options)
     if (options_.contentFolder.empty()) {
         options_.contentFolder = KORAVELLE_CONTENT_DIR;
     }
-    settings_ = std::make_unique<Settings>(options_.dataFolder.empty() ? Settings::DefaultFolder()
-                                                                       : options_.dataFolder);
+    settings_ = std::make_unique<engine::Settings>(
+        options_.dataFolder.empty() ? engine::Settings::DefaultFolder() : options_.dataFolder);
     scenes_ = MakeSceneHost(*this);
 }
 

@@ -100,11 +100,11 @@ public:
     /// Runs one frame of dt seconds of real time.
     void Tick(float dt);
 
-    TimeState& time() { return time_; }
-    Random& random() { return random_; }
-    SceneManager& scenes() { return scenes_->Manager(); }
-    Settings& settings() { return *settings_; }
-    const WorldOptions& options() const { return options_; }
+    TimeState& Clock() { return time_; }
+    engine::Random& Random() { return random_; }
+    SceneManager& Scenes() { return scenes_->Manager(); }
+    engine::Settings& Settings() { return *settings_; }
+    const WorldOptions& Options() const { return options_; }
 
     /// Makes an empty live scene and adds it to the loaded scenes (tests, tools).
     Scene& CreateScene(std::string name);
@@ -200,8 +200,8 @@ private:
 
     WorldOptions options_;
     TimeState time_;
-    Random random_;
-    std::unique_ptr<Settings> settings_;
+    engine::Random random_;
+    std::unique_ptr<engine::Settings> settings_;
     std::unique_ptr<SceneHost> scenes_;  // the scene layer's SceneManager
 
     std::vector<Component*> frameLists_[3];

@@ -48,7 +48,7 @@ void Director::EnsureAsset() {
     resolvedName_ = timeline;
     asset_ = timeline.empty()
                  ? nullptr
-                 : gameObject().scene().world().System<TimelineLibrary>().Timeline(timeline);
+                 : gameObject().scene().World().System<TimelineLibrary>().Timeline(timeline);
     ResetTrackStates();
 }
 
@@ -260,7 +260,7 @@ void Director::EvaluateTrack(const TimelineTrack& track, TrackState& state, bool
                 if (auto* source = bound->GetComponent<AudioSource>()) {
                     const AudioCue& c = track.cues[static_cast<size_t>(cue)];
                     auto* clip =
-                        gameObject().scene().world().System<AssetCatalogue>().Load<AudioClip>(
+                        gameObject().scene().World().System<AssetCatalogue>().Load<AudioClip>(
                             c.clip);
                     if (clip != nullptr) {
                         source->PlayOneShot(Ref<AudioClip>(clip), c.volume);

@@ -3,7 +3,7 @@
 namespace engine {
 
 std::shared_ptr<const TimelineAsset> TimelineLibrary::Timeline(const std::string& name) {
-    return timelines_.Get(world_.options().contentFolder / "timelines", name);
+    return timelines_.Get(world_.Options().contentFolder / "timelines", name);
 }
 
 }  // namespace engine

@@ -57,11 +57,11 @@ Transform* FullBodyBipedIK::Bone(HumanBodyBones bone) const {
 }
 
 void FullBodyBipedIK::OnEnable() {
-    gameObject().scene().world().System<IKSystem>().Add(*this);
+    gameObject().scene().World().System<IKSystem>().Add(*this);
 }
 
 void FullBodyBipedIK::OnDisable() {
-    gameObject().scene().world().System<IKSystem>().Remove(*this);
+    gameObject().scene().World().System<IKSystem>().Remove(*this);
     pose_.Release();
     bound_ = false;
 }

@@ -37,11 +37,11 @@ GrounderFBBIK::GrounderFBBIK()
 }
 
 void GrounderFBBIK::OnEnable() {
-    gameObject().scene().world().System<IKSystem>().Add(*this);
+    gameObject().scene().World().System<IKSystem>().Add(*this);
 }
 
 void GrounderFBBIK::OnDisable() {
-    gameObject().scene().world().System<IKSystem>().Remove(*this);
+    gameObject().scene().World().System<IKSystem>().Remove(*this);
     // Left in place, the last goals would hold the feet where the ground was while the
     // character moves on.
     if (FullBodyBipedIK* body = Body()) {

@@ -32,11 +32,11 @@ void MatchChildren(const Transform& joint, const Transform& source,
 }  // namespace
 
 void HandPoser::OnEnable() {
-    gameObject().scene().world().System<IKSystem>().Add(*this);
+    gameObject().scene().World().System<IKSystem>().Add(*this);
 }
 
 void HandPoser::OnDisable() {
-    gameObject().scene().world().System<IKSystem>().Remove(*this);
+    gameObject().scene().World().System<IKSystem>().Remove(*this);
     pose_.Release();
 }
 

@@ -43,11 +43,11 @@ Transform& LookAtIK::Root() const {
 }
 
 void LookAtIK::OnEnable() {
-    gameObject().scene().world().System<IKSystem>().Add(*this);
+    gameObject().scene().World().System<IKSystem>().Add(*this);
 }
 
 void LookAtIK::OnDisable() {
-    gameObject().scene().world().System<IKSystem>().Remove(*this);
+    gameObject().scene().World().System<IKSystem>().Remove(*this);
     pose_.Release();
     boundRoot_.Reset();
 }

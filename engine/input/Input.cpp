@@ -179,7 +179,7 @@ void Input::Sample() {
             Log::Error(std::string("Exception in an input source: ") + e.what());
         }
     }
-    const float dt = world_.time().unscaledDeltaTime;
+    const float dt = world_.Clock().unscaledDeltaTime;
     for (auto& [name, axis] : axes_) {
         float raw = 0.0f;
         for (Contribution& c : axis.contributions) {

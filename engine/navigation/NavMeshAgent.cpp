@@ -6,7 +6,7 @@
 namespace engine {
 
 void NavMeshAgent::OnEnable() {
-    gameObject().scene().world().System<NavMeshSystem>().Register(*this);
+    gameObject().scene().World().System<NavMeshSystem>().Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {

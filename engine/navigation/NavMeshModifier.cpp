@@ -6,7 +6,7 @@
 namespace engine {
 
 void NavMeshModifier::OnEnable() {
-    gameObject().scene().world().System<NavMeshSystem>();
+    gameObject().scene().World().System<NavMeshSystem>();
 }
 
 namespace {

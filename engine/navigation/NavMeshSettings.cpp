@@ -6,7 +6,7 @@
 namespace engine {
 
 void NavMeshSettings::OnEnable() {
-    gameObject().scene().world().System<NavMeshSystem>();
+    gameObject().scene().World().System<NavMeshSystem>();
 }
 
 namespace {

@@ -104,12 +104,12 @@ struct NavMeshSystem::Impl {
     // ---- Builds ----
 
     std::vector<SceneMark> CurrentMarks() {
-        sceneSetVersion = world.scenes().SceneSetVersion();
+        sceneSetVersion = world.Scenes().SceneSetVersion();
         std::vector<SceneMark> result;
-        for (Scene* scene : world.scenes().ScenesWithKeptObjects()) {
+        for (Scene* scene : world.Scenes().ScenesWithKeptObjects()) {
             SceneMark mark{scene, {}};
-            if (!scene->roots().empty()) {
-                mark.first = scene->roots().front()->gameObject().Id();
+            if (!scene->Roots().empty()) {
+                mark.first = scene->Roots().front()->gameObject().Id();
             }
             result.push_back(mark);
         }
@@ -144,7 +144,7 @@ struct NavMeshSystem::Impl {
                 Install(std::make_unique<BuiltMesh>(std::move(result.built)));
             }
         }
-        if (world.scenes().SceneSetVersion() != sceneSetVersion) {
+        if (world.Scenes().SceneSetVersion() != sceneSetVersion) {
             NoticeSceneSet();
         }
         if (wait && building.valid()) {
@@ -412,7 +412,7 @@ struct NavMeshSystem::Impl {
 
     void Step() {
         Poll(false);
-        const float dt = world.time().fixedDeltaTime;
+        const float dt = world.Clock().fixedDeltaTime;
         for (AgentRecord& r : agents) {
             if (r.agent == nullptr) {
                 continue;
@@ -632,7 +632,7 @@ void NavMeshSystem::Rebuild() {
     impl_->StartBuild();
 }
 
-int NavMeshSystem::buildsInstalled() const {
+int NavMeshSystem::BuildsInstalled() const {
     return impl_->installs;
 }
 

@@ -38,7 +38,7 @@ public:
     void WaitUntilReady();
     void Rebuild();
     /// Meshes put in place so far (an empty scene set gives an empty mesh, and counts).
-    int buildsInstalled() const;
+    int BuildsInstalled() const;
 
     /// Adds the polygon edges of the mesh in use to this frame's debug lines.
     void DrawDebugLines();

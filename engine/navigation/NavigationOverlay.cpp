@@ -110,8 +110,8 @@ const std::vector<Vec2>& NavigationOverlay::Ground() const {
         ground_.clear();
         return ground_;
     }
-    if (navigation->buildsInstalled() != groundBuild_) {
-        groundBuild_ = navigation->buildsInstalled();
+    if (navigation->BuildsInstalled() != groundBuild_) {
+        groundBuild_ = navigation->BuildsInstalled();
         const NavMeshTriangulation mesh = navigation->Triangulation();
         ground_.clear();
         ground_.reserve(mesh.indices.size());

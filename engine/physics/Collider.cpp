@@ -25,15 +25,15 @@ Bounds Collider::bounds() const {
     if (proxy_ == nullptr) {
         return {};
     }
-    return gameObject().scene().world().System<PhysicsWorld>().BoundsOf(*this);
+    return gameObject().scene().World().System<PhysicsWorld>().BoundsOf(*this);
 }
 
 void Collider::OnEnable() {
-    gameObject().scene().world().System<PhysicsWorld>().Register(*this);
+    gameObject().scene().World().System<PhysicsWorld>().Register(*this);
 }
 
 void Collider::OnDisable() {
-    if (auto* physics = gameObject().scene().world().FindSystem<PhysicsWorld>()) {
+    if (auto* physics = gameObject().scene().World().FindSystem<PhysicsWorld>()) {
         physics->Unregister(*this);
     }
 }

@@ -16,7 +16,7 @@ Transform* RaycastHit::transform() const {
 }
 
 Vec3 Physics::gravity() {
-    return PhysicsWorld::Current().gravity();
+    return PhysicsWorld::Current().Gravity();
 }
 
 void Physics::SetGravity(Vec3 value) {

@@ -205,7 +205,7 @@ PhysicsWorld& PhysicsWorld::Current() {
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world), simulation_(std::make_unique<physics_detail::Simulation>()) {
     world.AddPhaseHook(FramePhase::FixedStep, SystemOrder::Physics,
-                       [this] { simulation_->Step(world_.time().fixedDeltaTime); });
+                       [this] { simulation_->Step(world_.Clock().fixedDeltaTime); });
     world.AddPhaseHook(FramePhase::AfterFixedStep, SystemOrder::Triggers,
                        [this] { simulation_->Deliver(); });
     // Exits of colliders that went away after the frame's last step, while they still exist.
@@ -220,7 +220,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-Vec3 PhysicsWorld::gravity() const {
+Vec3 PhysicsWorld::Gravity() const {
     return simulation_->gravity;
 }
 

@@ -38,7 +38,7 @@ public:
     /// The current world's physics, made on first use.
     static PhysicsWorld& Current();
 
-    Vec3 gravity() const;
+    Vec3 Gravity() const;
     void SetGravity(Vec3 value);
 
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
@@ -51,7 +51,7 @@ public:
     void SyncTransforms();
 
     /// The simulation behind this world, for engine code that talks to the physics library.
-    physics_detail::Simulation& simulation() { return *simulation_; }
+    physics_detail::Simulation& Simulation() { return *simulation_; }
 
 private:
     friend class Rigidbody;

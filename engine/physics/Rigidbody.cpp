@@ -9,11 +9,11 @@
 namespace engine {
 
 void Rigidbody::OnEnable() {
-    gameObject().scene().world().System<PhysicsWorld>().Register(*this);
+    gameObject().scene().World().System<PhysicsWorld>().Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (auto* physics = gameObject().scene().world().FindSystem<PhysicsWorld>()) {
+    if (auto* physics = gameObject().scene().World().FindSystem<PhysicsWorld>()) {
         physics->Unregister(*this);
     }
 }

@@ -47,12 +47,12 @@ WheelCollider::WheelCollider() : action_(std::make_unique<physics_detail::WheelA
 WheelCollider::~WheelCollider() = default;
 
 void WheelCollider::OnEnable() {
-    action_->Add(gameObject().scene().world().System<PhysicsWorld>().simulation());
+    action_->Add(gameObject().scene().World().System<PhysicsWorld>().Simulation());
 }
 
 void WheelCollider::OnDisable() {
     // A world that is ending may have dropped its physics already, and the wheels with it.
-    action_->Remove(gameObject().scene().world().FindSystem<PhysicsWorld>() != nullptr);
+    action_->Remove(gameObject().scene().World().FindSystem<PhysicsWorld>() != nullptr);
 }
 
 float WheelCollider::rpm() const {

@@ -20,7 +20,7 @@ FrameLoop::Step FrameLoop::Plan(Clock::time_point previous, Clock::time_point du
 }
 
 float FrameLoop::RunFrame() {
-    const int rate = world_.time().targetFrameRate > 0 ? world_.time().targetFrameRate : 60;
+    const int rate = world_.Clock().targetFrameRate > 0 ? world_.Clock().targetFrameRate : 60;
     const auto interval =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     const Step step = Plan(previous_, due_, Clock::now(), interval);

@@ -310,11 +310,11 @@ void Window::SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
     state_->filter = std::move(filter);
 }
 
-SDL_Window* Window::nativeWindow() const {
+SDL_Window* Window::NativeWindow() const {
     return state_->window;
 }
 
-void* Window::glContext() const {
+void* Window::GlContext() const {
     return state_->context;
 }
 

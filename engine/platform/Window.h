@@ -62,8 +62,8 @@ public:
     void SetEventFilter(std::function<bool(const SDL_Event&)> filter);
 
     /// The platform window and its GL context, for tools that draw into it.
-    SDL_Window* nativeWindow() const;
-    void* glContext() const;
+    SDL_Window* NativeWindow() const;
+    void* GlContext() const;
 
 private:
     struct State;

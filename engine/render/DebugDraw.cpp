@@ -17,14 +17,14 @@ void DebugDraw::DrawRay(Vec3 origin, Vec3 direction, Color color, float seconds)
 }
 
 void DebugDraw::Add(Vec3 from, Vec3 to, Color color, float seconds) {
-    const TimeState& clock = world_.time();
+    const TimeState& clock = world_.Clock();
     lines_.push_back(
         {from, to, color, seconds > 0.0f ? clock.time + seconds : 0.0, clock.frameCount});
 }
 
 void DebugDraw::DropExpired() {
     // Runs at the start of a frame: lines of the frame before go, timed ones when their time is up.
-    const TimeState& clock = world_.time();
+    const TimeState& clock = world_.Clock();
     std::erase_if(lines_, [&clock](const Line& line) {
         return line.until > 0.0 ? clock.time > line.until : line.frame < clock.frameCount;
     });

@@ -8,16 +8,16 @@
 
 namespace engine {
 
-Vec3 DirectionalLight::direction() const {
+Vec3 DirectionalLight::Direction() const {
     return Normalize(transform().forward());
 }
 
 void DirectionalLight::OnEnable() {
-    gameObject().scene().world().System<RenderScene>().Add(*this);
+    gameObject().scene().World().System<RenderScene>().Add(*this);
 }
 
 void DirectionalLight::OnDisable() {
-    if (auto* scene = gameObject().scene().world().FindSystem<RenderScene>()) {
+    if (auto* scene = gameObject().scene().World().FindSystem<RenderScene>()) {
         scene->Remove(*this);
     }
 }

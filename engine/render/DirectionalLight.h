@@ -14,7 +14,7 @@ public:
     bool shadows = true;
 
     /// The direction the light travels (unit length).
-    Vec3 direction() const;
+    Vec3 Direction() const;
 
     void OnEnable() override;
     void OnDisable() override;

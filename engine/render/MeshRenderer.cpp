@@ -25,11 +25,11 @@ const Mesh* MeshRenderer::SharedMesh() const {
 }
 
 void MeshRenderer::OnEnable() {
-    gameObject().scene().world().System<RenderScene>().Add(*this);
+    gameObject().scene().World().System<RenderScene>().Add(*this);
 }
 
 void MeshRenderer::OnDisable() {
-    if (auto* scene = gameObject().scene().world().FindSystem<RenderScene>()) {
+    if (auto* scene = gameObject().scene().World().FindSystem<RenderScene>()) {
         scene->Remove(*this);
     }
 }

@@ -62,7 +62,7 @@ Vec2 PaintSurface::ToPicture(Vec2 screenPosition) const {
         return screenPosition;
     }
     const RectTransform::Rect area =
-        rect->ScreenRect(gameObject().scene().world().System<Screen>().Size());
+        rect->ScreenRect(gameObject().scene().World().System<Screen>().Size());
     const Vec2 size = area.max - area.min;
     if (size.x <= 0.0f || size.y <= 0.0f) {
         return Vec2(-1e9f);

@@ -80,7 +80,7 @@ public:
     void Emit(const EmitParams& params, int count);
     void Clear() { particles_.clear(); }
 
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& Particles() const { return particles_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
     using Vertex = EffectVertex;

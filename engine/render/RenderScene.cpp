@@ -98,7 +98,7 @@ void RenderScene::CollectLight() {
         frame_.shadows = true;
         return;
     }
-    frame_.lightDirection = light->direction();
+    frame_.lightDirection = light->Direction();
     frame_.lightColor = Vec3(light->color) * light->intensity;
     frame_.shadows = light->shadows;
 }
@@ -141,8 +141,8 @@ const Bitmap* RenderScene::Texture(const std::string& name, const GameObject& us
 }
 
 void RenderScene::CollectSceneObjects() {
-    for (Scene* scene : world_.scenes().ScenesWithKeptObjects()) {
-        for (const auto& object : scene->objects()) {
+    for (Scene* scene : world_.Scenes().ScenesWithKeptObjects()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }

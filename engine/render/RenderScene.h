@@ -98,7 +98,7 @@ public:
     /// Builds the frame of the world as it stands now. Call on the main thread, outside Tick.
     const RenderFrame& Collect();
     /// The frame made by the last Collect.
-    const RenderFrame& frame() const { return frame_; }
+    const RenderFrame& Frame() const { return frame_; }
 
     /// The colour of a humanoid's bones when its object has no MeshRenderer.
     static constexpr Color kDefaultCharacterColor{0.85f, 0.7f, 0.55f, 1.0f};

@@ -18,7 +18,7 @@ public:
 
     /// Takes the time the last frame's work took; returns the scale for the next frame.
     float Update(float workSeconds);
-    float scale() const { return scale_; }
+    float Scale() const { return scale_; }
 
     /// Frames a new scale holds before the next change, after kSettleFrames that do not count.
     static constexpr int kHoldFrames = 60;

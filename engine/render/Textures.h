@@ -19,7 +19,7 @@ namespace engine {
 ///   (pointing down, a closed drop-down list's arrow): shapes, white on a transparent background.
 ///
 /// The game registers its pictures beside the code that shows them, with RegisterBuiltinTexture:
-/// the HUD's icons in game/core/HudPictures.cpp, the front end's in game/frontend/ (MenuPictures,
+/// the HUD's icons in game/core/HudPictures.cpp, the front end's in game/menus/ (MenuPictures,
 /// LevelCards), the story pages in game/guidance/StoryPictures.cpp, the dressing icons and the
 /// colouring fruit in game/props/ (DressPictures, ColouringPictures).
 ///

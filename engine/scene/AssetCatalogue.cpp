@@ -77,7 +77,7 @@ AssetCatalogue::AssetCatalogue(World& world) : world_(world) {
 }
 
 std::filesystem::path AssetCatalogue::AssetPath(const std::string& name) const {
-    return world_.options().contentFolder / "assets" / (name + ".json");
+    return world_.Options().contentFolder / "assets" / (name + ".json");
 }
 
 std::optional<std::string> AssetCatalogue::Check(const std::filesystem::path& folder,

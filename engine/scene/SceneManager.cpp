@@ -21,7 +21,7 @@ SceneManager::~SceneManager() {
 }
 
 SceneManager& SceneManager::Current() {
-    return World::Current().scenes();
+    return World::Current().Scenes();
 }
 
 void SceneManager::RegisterScene(std::string name, Factory build) {
@@ -29,7 +29,7 @@ void SceneManager::RegisterScene(std::string name, Factory build) {
 }
 
 std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
-    return world_.options().contentFolder / "scenes" / (name + ".json");
+    return world_.Options().contentFolder / "scenes" / (name + ".json");
 }
 
 bool SceneManager::CheckName(const std::string& name) const {
@@ -76,7 +76,7 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
         const std::filesystem::path path = ScenePath(name);
         AsyncOperation* op = operation.get();
         // The operation outlives the read: the pending entry holds it until completion.
-        const std::filesystem::path assets = world_.options().contentFolder / "assets";
+        const std::filesystem::path assets = world_.Options().contentFolder / "assets";
         pending.read = std::async(std::launch::async, [path, op, assets] {
             return ReadSceneFile(
                 path, [op](float f) { op->progress_ = 0.9f * f; },
@@ -101,7 +101,7 @@ void SceneManager::ProcessPending() {
             }
             data = head.read.get();
         } else {
-            const std::filesystem::path assets = world_.options().contentFolder / "assets";
+            const std::filesystem::path assets = world_.Options().contentFolder / "assets";
             data = ReadSceneFile(ScenePath(head.name), {},
                                  [&assets](const std::string& name, std::type_index type) {
                                      return AssetCatalogue::Check(assets, name, type);

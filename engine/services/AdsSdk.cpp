@@ -40,7 +40,7 @@ Vec2 AnchorOf(AdPosition position) {
 
 AdsSdk::AdsSdk(World& world) : world_(world) {
     world.AddPhaseHook(FramePhase::FrameStart, SystemOrder::Ads, [this] {
-        const float dt = world_.time().unscaledDeltaTime;
+        const float dt = world_.Clock().unscaledDeltaTime;
         clock_ += dt;
         TickVideo(dt);
         Deliver();
@@ -82,7 +82,7 @@ std::shared_ptr<RewardedVideoAd> AdsSdk::CreateRewardedVideo(const std::string& 
 }
 
 double AdsSdk::LatencySeconds() const {
-    return std::max(0, world_.settings().GetInt("AdsLatencyMs", kDefaultLatencyMs)) / 1000.0;
+    return std::max(0, world_.Settings().GetInt("AdsLatencyMs", kDefaultLatencyMs)) / 1000.0;
 }
 
 void AdsSdk::Load(const std::shared_ptr<Ad>& ad) {
@@ -91,8 +91,8 @@ void AdsSdk::Load(const std::shared_ptr<Ad>& ad) {
     }
     ad->state_ = AdState::Loading;
     const int fillRate =
-        std::clamp(world_.settings().GetInt("AdsFillRate", kDefaultFillRate), 0, 100);
-    const bool filled = world_.random().NextInt(0, 100) < fillRate;
+        std::clamp(world_.Settings().GetInt("AdsFillRate", kDefaultFillRate), 0, 100);
+    const bool filled = world_.Random().NextInt(0, 100) < fillRate;
     Later(LatencySeconds(), [this, ad, filled] {
         // A view destroyed while its request was out hears nothing more.
         if (ad->state_ != AdState::Loading) {
@@ -116,7 +116,7 @@ bool AdsSdk::Show(const std::shared_ptr<Ad>& ad) {
     ad->state_ = AdState::Showing;
     showing_ = ad;
     videoLength_ = static_cast<float>(
-        std::max(1, world_.settings().GetInt("AdsVideoSeconds", kDefaultVideoSeconds)));
+        std::max(1, world_.Settings().GetInt("AdsVideoSeconds", kDefaultVideoSeconds)));
     videoLeft_ = dynamic_cast<RewardedVideoAd*>(ad.get()) != nullptr ? videoLength_ : 0.0f;
     Redraw();
     Later(0.0, [ad] { ad->OnOpening.Raise(); });

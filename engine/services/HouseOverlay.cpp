@@ -13,7 +13,7 @@ GameObject& HouseOverlay::Root() {
     if (!root_) {
         GameObject& root = world_.CreateObject("House Overlay");
         root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
-        world_.scenes().DontDestroyOnLoad(root);
+        world_.Scenes().DontDestroyOnLoad(root);
         root_ = root;
     }
     return *root_;

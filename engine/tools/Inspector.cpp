@@ -130,7 +130,7 @@ std::vector<const TypeInfo*> Chain(const TypeInfo& type) {
 Inspector::Inspector(World& world) : world_(world), sink_(std::make_shared<Sink>()) {
     Log::AddSink(sink_);
     world.AddPhaseHook(FramePhase::FrameStart, SystemOrder::Inspector, [this] {
-        frameTimes_.push_back(world_.time().unscaledDeltaTime);
+        frameTimes_.push_back(world_.Clock().unscaledDeltaTime);
         if (frameTimes_.size() > kFrames) {
             frameTimes_.pop_front();
         }
@@ -156,9 +156,9 @@ std::vector<Inspector::Node> Inspector::Hierarchy() const {
                 visit(*child, scene, depth + 1);
             }
         };
-    std::vector<Scene*> scenes = world_.scenes().ScenesWithKeptObjects();
+    std::vector<Scene*> scenes = world_.Scenes().ScenesWithKeptObjects();
     for (Scene* scene : scenes) {
-        for (Transform* root : scene->roots()) {
+        for (Transform* root : scene->Roots()) {
             visit(*root, scene->name(), 0);
         }
     }

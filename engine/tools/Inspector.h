@@ -57,12 +57,12 @@ public:
     /// Real seconds of the last frames, oldest first.
     const std::deque<float>& FrameTimes() const { return frameTimes_; }
 
-    bool visible() const { return visible_; }
+    bool Visible() const { return visible_; }
     void Toggle() { visible_ = !visible_; }
 
     /// While on, every frame draws the navigation mesh's polygons as debug lines (when the
     /// world has a navigation mesh), whether the overlay shows or not.
-    bool showNavMesh() const { return showNavMesh_; }
+    bool ShowNavMesh() const { return showNavMesh_; }
     void SetShowNavMesh(bool on) { showNavMesh_ = on; }
 
     static constexpr size_t kLogLines = 500;

@@ -33,7 +33,7 @@ bool InspectorOverlay::ProcessEvent(const SDL_Event& event, Inspector& inspector
         inspector.Toggle();
         return true;
     }
-    if (!inspector.visible()) {
+    if (!inspector.Visible()) {
         return false;
     }
     ImGui_ImplSDL2_ProcessEvent(&event);
@@ -46,7 +46,7 @@ bool InspectorOverlay::ProcessEvent(const SDL_Event& event, Inspector& inspector
 }
 
 void InspectorOverlay::Draw(Inspector& inspector) {
-    if (!inspector.visible()) {
+    if (!inspector.Visible()) {
         return;
     }
     ImGui_ImplOpenGL3_NewFrame();
@@ -65,7 +65,7 @@ void InspectorOverlay::DrawHierarchy(Inspector& inspector) {
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({280, 420}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Hierarchy");
-    bool navMesh = inspector.showNavMesh();
+    bool navMesh = inspector.ShowNavMesh();
     if (ImGui::Checkbox("Navigation mesh", &navMesh)) {
         inspector.SetShowNavMesh(navMesh);
     }

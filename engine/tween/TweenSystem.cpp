@@ -97,7 +97,7 @@ void LogFailure(const Tween& tween, const Object* target, const char* what) {
 }  // namespace
 
 void TweenSystem::Run() {
-    const TimeState& time = world_.time();
+    const TimeState& time = world_.Clock();
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         Tween& tween = *tweens_[i];

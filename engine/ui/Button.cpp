@@ -23,7 +23,7 @@ bool Button::Click() {
     return true;
 }
 
-Button::State Button::state() const {
+Button::State Button::CurrentState() const {
     if (!interactable || !CanvasGroup::EffectOn(gameObject()).interactable) {
         return State::Disabled;
     }
@@ -31,12 +31,12 @@ Button::State Button::state() const {
 }
 
 void Button::OnEnable() {
-    gameObject().scene().world().System<PointerInput>().AddTarget(*this);
+    gameObject().scene().World().System<PointerInput>().AddTarget(*this);
 }
 
 void Button::OnDisable() {
     pressed_ = false;
-    if (auto* pointers = gameObject().scene().world().FindSystem<PointerInput>()) {
+    if (auto* pointers = gameObject().scene().World().FindSystem<PointerInput>()) {
         pointers->RemoveTarget(*this);
     }
 }
@@ -53,7 +53,7 @@ void Button::OnPointerUp(const PointerEvent& event) {
     }
     // A press counts only when it is let go where a tap would reach the button: over it or its
     // pictures, and not over something that has come over it meanwhile.
-    if (gameObject().scene().world().System<PointerInput>().HitTest(event.position) == this) {
+    if (gameObject().scene().World().System<PointerInput>().HitTest(event.position) == this) {
         Click();
     }
 }

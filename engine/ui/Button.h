@@ -29,7 +29,7 @@ public:
     /// A press from code or a tap: raises onClick when the button is reachable. Returns whether
     /// it was taken.
     bool Click();
-    State state() const;
+    State CurrentState() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,11 +6,11 @@
 namespace engine {
 
 void DragTarget::OnEnable() {
-    gameObject().scene().world().System<PointerInput>().AddTarget(*this);
+    gameObject().scene().World().System<PointerInput>().AddTarget(*this);
 }
 
 void DragTarget::OnDisable() {
-    if (auto* pointers = gameObject().scene().world().FindSystem<PointerInput>()) {
+    if (auto* pointers = gameObject().scene().World().FindSystem<PointerInput>()) {
         pointers->RemoveTarget(*this);
     }
     dragging_ = false;

@@ -15,7 +15,7 @@ public:
     virtual void OnDragMove(const PointerEvent& /*event*/) {}
     virtual void OnEndDrag(const PointerEvent& /*event*/) {}
 
-    bool isDragging() const { return dragging_; }
+    bool IsDragging() const { return dragging_; }
 
     void OnEnable() override;
     void OnDisable() override;

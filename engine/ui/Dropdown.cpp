@@ -53,12 +53,12 @@ RectTransform::Rect Dropdown::PointerArea(const RectTransform::Rect& own) const 
 }
 
 void Dropdown::OnEnable() {
-    gameObject().scene().world().System<PointerInput>().AddTarget(*this);
+    gameObject().scene().World().System<PointerInput>().AddTarget(*this);
 }
 
 void Dropdown::OnDisable() {
     expanded_ = false;
-    if (auto* pointers = gameObject().scene().world().FindSystem<PointerInput>()) {
+    if (auto* pointers = gameObject().scene().World().FindSystem<PointerInput>()) {
         pointers->RemoveTarget(*this);
     }
 }
@@ -69,7 +69,7 @@ void Dropdown::OnPointerUp(const PointerEvent& event) {
         return;
     }
     const RectTransform::Rect own =
-        rect->ScreenRect(gameObject().scene().world().System<Screen>().Size());
+        rect->ScreenRect(gameObject().scene().World().System<Screen>().Size());
     if (own.Contains(event.position)) {
         expanded_ ? Hide() : Show();
         return;

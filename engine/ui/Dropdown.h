@@ -28,7 +28,7 @@ public:
     std::string captionText() const;
     void AddValueListener(std::function<void(int)> listener);
 
-    bool isExpanded() const { return expanded_; }
+    bool IsExpanded() const { return expanded_; }
     void Show();
     void Hide() { expanded_ = false; }
     /// Row `index` of the open list, below `own` (the drop-down's rectangle on screen).

@@ -175,10 +175,10 @@ TextLayout LayoutText(const Font& regular, const Font* bold, std::string_view te
     for (const TextRun& run : runs) {
         const float runSize = run.size > 0.0f ? run.size : size;
         const Font& font = run.bold && bold != nullptr ? *bold : regular;
-        const float scale = runSize / font.pixelHeight();
-        const float runLine = font.lineHeight() * scale;
+        const float scale = runSize / font.PixelHeight();
+        const float runLine = font.LineHeight() * scale;
         if (!firstLineSized) {
-            baseline = -font.ascent() * scale;
+            baseline = -font.Ascent() * scale;
             firstLineSized = true;
         }
         lineHeight = std::max(lineHeight, runLine);
@@ -234,7 +234,7 @@ TextLayout LayoutText(const Font& regular, const Font* bold, std::string_view te
     widest = std::max(widest, penX);
     layout.size = {
         widest, -baseline + lineHeight -
-                    (lineHeight > 0.0f ? regular.ascent() * size / regular.pixelHeight() : 0.0f)};
+                    (lineHeight > 0.0f ? regular.Ascent() * size / regular.PixelHeight() : 0.0f)};
     layout.size.y = static_cast<float>(layout.lines) * lineHeight;
     layout.lineWidths.assign(static_cast<size_t>(layout.lines), 0.0f);
     for (const TextQuad& quad : layout.quads) {

@@ -32,14 +32,14 @@ public:
 
     /// The glyph of a character, or nullptr when the atlas does not hold it.
     const Glyph* Find(char32_t character) const;
-    float pixelHeight() const { return pixelHeight_; }
+    float PixelHeight() const { return pixelHeight_; }
     /// Distance between baselines, pixels.
-    float lineHeight() const { return lineHeight_; }
-    float ascent() const { return ascent_; }
-    int atlasWidth() const { return atlasWidth_; }
-    int atlasHeight() const { return atlasHeight_; }
+    float LineHeight() const { return lineHeight_; }
+    float Ascent() const { return ascent_; }
+    int AtlasWidth() const { return atlasWidth_; }
+    int AtlasHeight() const { return atlasHeight_; }
     /// Row by row from the top, one coverage byte a pixel.
-    const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    const std::vector<std::uint8_t>& Atlas() const { return atlas_; }
 
 private:
     float pixelHeight_ = 0.0f;

@@ -7,12 +7,12 @@
 namespace engine {
 
 void Graphic::OnEnable() {
-    gameObject().scene().world().System<PointerInput>().AddGraphic(*this);
+    gameObject().scene().World().System<PointerInput>().AddGraphic(*this);
 }
 
 void Graphic::OnDisable() {
     // The world may be shutting down: reach the system only if it exists.
-    if (auto* pointers = gameObject().scene().world().FindSystem<PointerInput>()) {
+    if (auto* pointers = gameObject().scene().World().FindSystem<PointerInput>()) {
         pointers->RemoveGraphic(*this);
     }
 }

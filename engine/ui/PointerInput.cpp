@@ -22,7 +22,7 @@ std::vector<int> HierarchyPath(const GameObject& object) {
     std::vector<int> path;
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         const std::vector<Transform*>& siblings =
-            t->parent() != nullptr ? t->parent()->children() : object.scene().roots();
+            t->parent() != nullptr ? t->parent()->children() : object.scene().Roots();
         const auto it = std::find(siblings.begin(), siblings.end(), t);
         path.push_back(static_cast<int>(it - siblings.begin()));
     }
@@ -123,7 +123,7 @@ bool PointerInput::PressShortcut(std::string_view name) {
         return false;
     }
     const Vec2 screen = world_.System<Screen>().Size();
-    const std::vector<Scene*> scenes = world_.scenes().ScenesWithKeptObjects();
+    const std::vector<Scene*> scenes = world_.Scenes().ScenesWithKeptObjects();
     Button* best = nullptr;
     for (const Ref<Component>& ref : targets_) {
         auto* button = dynamic_cast<Button*>(ref.Get());
@@ -155,7 +155,7 @@ bool PointerInput::PressShortcut(std::string_view name) {
 
 Component* PointerInput::TopmostAt(Vec2 position) const {
     const Vec2 screen = world_.System<Screen>().Size();
-    const std::vector<Scene*> scenes = world_.scenes().ScenesWithKeptObjects();
+    const std::vector<Scene*> scenes = world_.Scenes().ScenesWithKeptObjects();
     Component* best = nullptr;
     bool bestOnTop = false;
     const auto consider = [&](Component& candidate, const RectTransform::Rect& area, bool onTop) {

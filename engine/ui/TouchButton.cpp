@@ -7,14 +7,14 @@ namespace engine {
 
 void TouchButton::OnPointerDown(const PointerEvent& event) {
     if (pointers_.empty()) {
-        input().Press(buttonName, source());
+        InputSystem().Press(buttonName, Source());
     }
     pointers_.push_back(event.pointerId);
 }
 
 void TouchButton::OnPointerUp(const PointerEvent& event) {
     if (std::erase(pointers_, event.pointerId) > 0 && pointers_.empty()) {
-        input().Release(buttonName, source());
+        InputSystem().Release(buttonName, Source());
     }
 }
 

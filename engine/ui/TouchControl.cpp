@@ -7,12 +7,12 @@
 
 namespace engine {
 
-Input& TouchControl::input() const {
-    return gameObject().scene().world().System<Input>();
+Input& TouchControl::InputSystem() const {
+    return gameObject().scene().World().System<Input>();
 }
 
 void TouchControl::OnEnable() {
-    World& world = gameObject().scene().world();
+    World& world = gameObject().scene().World();
     if (source_ == Input::kCodeSource) {
         source_ = world.System<Input>().NewSource();
     }
@@ -21,7 +21,7 @@ void TouchControl::OnEnable() {
 
 void TouchControl::OnDisable() {
     // The world may be shutting down: reach only systems that exist, never make one now.
-    World& world = gameObject().scene().world();
+    World& world = gameObject().scene().World();
     if (auto* pointers = world.FindSystem<PointerInput>()) {
         pointers->RemoveTarget(*this);
     }
@@ -36,7 +36,7 @@ RectTransform::Rect TouchControl::ScreenRect() const {
     if (rect == nullptr) {
         return {};
     }
-    return rect->ScreenRect(gameObject().scene().world().System<Screen>().Size());
+    return rect->ScreenRect(gameObject().scene().World().System<Screen>().Size());
 }
 
 namespace {

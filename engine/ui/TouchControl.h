@@ -21,8 +21,8 @@ public:
 
 protected:
     /// The input of this control's world, feeding under the control's source.
-    Input& input() const;
-    Input::SourceId source() const { return source_; }
+    Input& InputSystem() const;
+    Input::SourceId Source() const { return source_; }
     /// The control's rectangle on the screen of its world, in pixels; an empty rectangle at the
     /// origin without a RectTransform.
     RectTransform::Rect ScreenRect() const;

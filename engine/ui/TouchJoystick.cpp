@@ -32,8 +32,8 @@ void TouchJoystick::OnPointerUp(const PointerEvent& event) {
 
 void TouchJoystick::Feed(Vec2 value) {
     value_ = value;
-    input().SetRaw(horizontalAxis, value.x, source());
-    input().SetRaw(verticalAxis, value.y, source());
+    InputSystem().SetRaw(horizontalAxis, value.x, Source());
+    InputSystem().SetRaw(verticalAxis, value.y, Source());
 }
 
 void TouchJoystick::Forget() {

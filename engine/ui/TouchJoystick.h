@@ -16,7 +16,7 @@ public:
     std::string verticalAxis = "Vertical";
 
     /// The deflection fed now, each component in [-1, 1].
-    Vec2 value() const { return value_; }
+    Vec2 Value() const { return value_; }
     bool IsHeld() const { return held_; }
 
     void OnPointerDown(const PointerEvent& event) override;

@@ -14,8 +14,8 @@ void TouchLookPad::OnDrag(const PointerEvent& event) {
     if (!held_ || event.pointerId != pointer_) {
         return;
     }
-    input().AddDelta(horizontalAxis, event.delta.x * sensitivity, source());
-    input().AddDelta(verticalAxis, event.delta.y * sensitivity, source());
+    InputSystem().AddDelta(horizontalAxis, event.delta.x * sensitivity, Source());
+    InputSystem().AddDelta(verticalAxis, event.delta.y * sensitivity, Source());
 }
 
 void TouchLookPad::OnPointerUp(const PointerEvent& event) {

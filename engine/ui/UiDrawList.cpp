@@ -110,7 +110,7 @@ private:
             }
             const auto* button = object.GetComponent<Button>();
             const Color tint = button != nullptr && button->enabled()
-                                   ? image->color * ButtonLook(button->state())
+                                   ? image->color * ButtonLook(button->CurrentState())
                                    : image->color;
             if (UiDrawItem* item =
                     Add(UiDrawItem::Shape::Rect, shown, tint, alpha, image->activeSprite())) {
@@ -121,7 +121,7 @@ private:
             }
         } else if (const auto* button = object.GetComponent<Button>();
                    button != nullptr && button->enabled()) {
-            AddRounded(rect, ButtonLook(button->state()), alpha, kButtonCorner);
+            AddRounded(rect, ButtonLook(button->CurrentState()), alpha, kButtonCorner);
         }
         if (const auto* slider = object.GetComponent<Slider>();
             slider != nullptr && slider->enabled()) {
@@ -138,7 +138,7 @@ private:
             Add(UiDrawItem::Shape::Circle, rect, {1.0f, 1.0f, 1.0f, 0.25f}, alpha);
             const Vec2 centre = (rect.min + rect.max) * 0.5f;
             const Vec2 half = (rect.max - rect.min) * 0.5f;
-            const Vec2 knob = centre + stick->value() * half;
+            const Vec2 knob = centre + stick->Value() * half;
             const Vec2 knobHalf = half * 0.4f;
             Add(UiDrawItem::Shape::Circle, {knob - knobHalf, knob + knobHalf},
                 {1.0f, 1.0f, 1.0f, stick->IsHeld() ? 0.8f : 0.55f}, alpha);
@@ -178,7 +178,7 @@ private:
         const Vec2 chevron(rect.max.x - height * 0.5f, (rect.min.y + rect.max.y) * 0.5f);
         const Vec2 half(height * 0.22f);
         Add(UiDrawItem::Shape::Rect, {chevron - half, chevron + half}, ink, alpha, "Chevron");
-        if (!list.isExpanded()) {
+        if (!list.IsExpanded()) {
             return;
         }
         std::vector<UiDrawItem> mine;
@@ -241,9 +241,9 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world, Vec2 screenSize, const Fon
                                         const Font* bold) {
     // Canvases on active objects, lowest sorting order first; equal orders keep hierarchy order.
     std::vector<Canvas*> canvases;
-    std::vector<Scene*> scenes = world.scenes().ScenesWithKeptObjects();
+    std::vector<Scene*> scenes = world.Scenes().ScenesWithKeptObjects();
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (auto* canvas = object->GetComponent<Canvas>();
                 canvas != nullptr && canvas->IsActiveAndEnabled()) {
                 canvases.push_back(canvas);

@@ -41,7 +41,7 @@ float Ramp(float current, float target, float ramp, float dt) {
 }  // namespace
 
 void BicycleInputHub::Awake() {
-    Input& input = gameObject().scene().world().System<Input>();
+    Input& input = gameObject().scene().World().System<Input>();
     for (const Ref<TouchButton>* button : {&pedalButton, &backButton, &leftButton, &rightButton}) {
         if (*button) {
             input.DefineButton((*button)->buttonName);

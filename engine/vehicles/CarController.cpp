@@ -51,7 +51,7 @@ float CarController::ForwardSpeed() const {
 
 void CarController::Awake() {
     // The pedals and steering buttons of the on-screen controls feed these buttons.
-    Input& input = gameObject().scene().world().System<Input>();
+    Input& input = gameObject().scene().World().System<Input>();
     for (const std::string* name : {&gasButton, &brakeButton, &leftButton, &rightButton}) {
         if (!name->empty()) {
             input.DefineButton(*name);

@@ -41,7 +41,7 @@ std::variant<AdIds::Settings, std::string> AdIds::Read(const std::filesystem::pa
 
 const AdIds::Settings& AdIds::Current() {
     static const Settings settings = [] {
-        auto read = Read(engine::World::Current().options().contentFolder / "ads.json");
+        auto read = Read(engine::World::Current().Options().contentFolder / "ads.json");
         if (auto* error = std::get_if<std::string>(&read)) {
             engine::Log::Error(*error);
             return Settings{};

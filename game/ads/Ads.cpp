@@ -19,7 +19,7 @@ namespace {
 constexpr float kRatePopUpDelay = 2.5f;
 
 engine::Settings& Store() {
-    return engine::World::Current().settings();
+    return engine::World::Current().Settings();
 }
 
 AdmobScript& Adapter() {

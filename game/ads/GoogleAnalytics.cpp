@@ -68,7 +68,7 @@ void GoogleAnalytics::Prepare() {
     const engine::Vec2 size = world.System<engine::Screen>().Size();
     screenRes_ =
         std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
-    clientID_ = engine::LoadOrCreateDeviceId(world.settings().FilePath().parent_path());
+    clientID_ = engine::LoadOrCreateDeviceId(world.Settings().FilePath().parent_path());
     // The ads settings' tracking id, whatever becomes of the deployment file below.
     propertyID = AdIds::Current().propertyID;
     ReadDeployment();
@@ -79,7 +79,7 @@ void GoogleAnalytics::Prepare() {
 
 void GoogleAnalytics::ReadDeployment() {
     const std::filesystem::path file =
-        engine::World::Current().options().contentFolder / kDeploymentFile;
+        engine::World::Current().Options().contentFolder / kDeploymentFile;
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) {
         return;
@@ -144,11 +144,11 @@ void GoogleAnalytics::ReadDeployment() {
 }
 
 bool GoogleAnalytics::AnalyticsOff() {
-    return engine::World::Current().settings().GetInt(kOffKey) != 0;
+    return engine::World::Current().Settings().GetInt(kOffKey) != 0;
 }
 
 void GoogleAnalytics::SetAnalyticsOff(bool off) {
-    engine::World::Current().settings().SetInt(kOffKey, off ? 1 : 0);
+    engine::World::Current().Settings().SetInt(kOffKey, off ? 1 : 0);
 }
 
 void GoogleAnalytics::LogScreen(const std::string& title) {

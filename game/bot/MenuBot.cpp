@@ -1,14 +1,12 @@
 #include "game/bot/MenuBot.h"
 
-#include <algorithm>
-
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RatingPopup.h"
 #include "engine/ui/PointerInput.h"
 #include "game/core/PlayerPrefsManager.h"
-#include "game/frontend/LevelSelectionManager.h"
-#include "game/frontend/MainMenu.h"
-#include "game/frontend/Splash.h"
+#include "game/menus/LevelSelectionManager.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/Splash.h"
 
 namespace game {
 
@@ -59,8 +57,7 @@ bool MenuBot::Step(float dt) {
         world_.System<engine::PointerInput>().PressShortcut("Submit");
         return true;
     }
-    const int target =
-        std::clamp(PlayerPrefsManager::UnlockedLevel(), 0, PlayerPrefsManager::totallevels);
+    const int target = selection->HighestPlayableLevel();
     const int shown = selection->ShownLevel();
     if (shown < target && selection->RightBtn) {
         selection->RightBtn->Click();

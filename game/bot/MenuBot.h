@@ -5,8 +5,9 @@
 namespace game {
 
 /// Goes through the front end as a player would, for headless runs and tests: waits out the
-/// splash, presses Play in the main menu, and in the level selection pages to the highest open
-/// level and presses Play there. It looks at each screen for kLook seconds before each press.
+/// splash, presses Play in the main menu, and in the level selection pages to the highest
+/// playable level (open, and made) and presses Play there. It looks at each screen for kLook
+/// seconds before each press.
 /// Over any scene, it answers the rating pop-up with "Later", closes interstitials and watches
 /// rewarded videos to their end before closing them.
 class MenuBot {

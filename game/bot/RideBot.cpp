@@ -20,8 +20,8 @@ const engine::GameObject* NearestZoneFor(engine::World& world, const engine::Gam
     const engine::Vec3 from = cycle.transform().position();
     const engine::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (engine::Scene* scene : world.scenes().LoadedScenes()) {
-        for (const auto& object : scene->objects()) {
+    for (engine::Scene* scene : world.Scenes().LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
             const auto* zone = object->GetComponent<TriggerEvents>();
             if (zone == nullptr || !zone->IsActiveAndEnabled() ||
                 std::find(zone->TriggerTags.begin(), zone->TriggerTags.end(), cycle.tag()) ==

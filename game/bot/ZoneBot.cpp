@@ -11,6 +11,7 @@
 #include "game/core/UIManager.h"
 #include "game/guidance/ButtonEventsAssign.h"
 #include "game/guidance/DialogueManager.h"
+#include "game/guidance/PathTarget.h"
 #include "game/guidance/Story_Controller.h"
 #include "game/guidance/TimelineManager.h"
 #include "game/guidance/TriggerEvents.h"
@@ -85,8 +86,8 @@ void ZoneBot::Step(float dt) {
     const engine::Vec3 player = manager->Player->transform().position();
     const TriggerEvents* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (engine::Scene* scene : world_.scenes().LoadedScenes()) {
-        for (const auto& object : scene->objects()) {
+    for (engine::Scene* scene : world_.Scenes().LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
             const auto* zone = object->GetComponent<TriggerEvents>();
             // Interaction zones (those that bind the action button) are not missions' marks.
             if (zone == nullptr || !zone->IsActiveAndEnabled() ||
@@ -103,8 +104,16 @@ void ZoneBot::Step(float dt) {
     if (drive_.Step(nearest)) {
         return;
     }
-    if (nearest != nullptr && best > kArrived) {
-        SteerTowards(player, NextCorner(player, nearest->transform().position(), route_));
+    // A mark without a zone of its own (the car or the bicycle to go back to) is only the map's
+    // target: the bot heads there as a player following the map would.
+    const engine::Transform* goal = nearest != nullptr ? &nearest->transform() : nullptr;
+    if (goal == nullptr) {
+        if (const PathTarget* mark = world_.FindFirst<PathTarget>()) {
+            goal = &mark->transform();
+        }
+    }
+    if (goal != nullptr && GroundDistance(player, goal->position()) > kArrived) {
+        SteerTowards(player, NextCorner(player, goal->position(), route_));
     }
 }
 

@@ -13,7 +13,8 @@ namespace game {
 
 /// Plays the loaded level as a person with the stick would, for headless runs and tests: walks
 /// the player to the nearest marked zone (an active TriggerEvents that does not bind the action
-/// button) along the navigation mesh's route, round walls and through doors, presses the action
+/// button), or with none to the map's target (the first active PathTarget), along the navigation
+/// mesh's route, round walls and through doors, presses the action
 /// button whenever it shows, skips cutscenes that may be skipped (and waits out the others),
 /// reads conversations through with the continue button and, once the
 /// mission-complete panel has shown for a second, presses its main button (the "Submit"

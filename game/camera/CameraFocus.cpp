@@ -2,7 +2,6 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/camera/CameraManager.h"
-#include "game/character/ControllerInputManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 
@@ -34,7 +33,7 @@ engine::Routine CameraFocus::FocusNumerator() {
         VirtualCameraFocus->LookAt = &player;
     }
     UIManager::Instance()->Focus(OffControls);
-    engine::Ref<ControllerInputManager>(gameManager->Controller())->CanControl = !OffControls;
+    gameManager->SetControlls(!OffControls);
 
     co_await engine::WaitForSeconds(StartEventDelay);
     On_VirtualCameraFocus_Start.Invoke();
@@ -54,8 +53,7 @@ engine::Routine CameraFocus::LeaveFocus() {
     co_await engine::WaitForSeconds(EndEventDelay);
     On_VirtualCameraFocus_End.Invoke();
     UIManager::Instance()->Focus(!OnControls);
-    engine::Ref<ControllerInputManager>(GameManager::Instance()->Controller())->CanControl =
-        OnControls;
+    GameManager::Instance()->SetControlls(OnControls);
 }
 
 engine::Routine CameraFocus::EndManulayNumerator() {

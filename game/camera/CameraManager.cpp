@@ -2,7 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "game/character/ControllerInputManager.h"
+#include "game/core/PlayerControl.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void CameraManager::Init() {
     // Only the values written every frame below move the orbit.
     MainCamera->m_XAxis.m_InputAxisName.clear();
     MainCamera->m_YAxis.m_InputAxisName.clear();
-    Controller = gameManager->Player->GetComponent<ControllerInputManager>();
+    Controller = gameManager->Player->GetComponent<PlayerControl>();
 }
 
 void CameraManager::TickUpdate() {

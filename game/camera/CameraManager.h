@@ -8,7 +8,7 @@
 
 namespace game {
 
-class ControllerInputManager;
+class PlayerControl;
 
 /// The camera singleton: knows the brain, the player's orbit camera and the shake source, and
 /// feeds the orbit's two axes from the look controls every frame while the player has control.
@@ -41,7 +41,7 @@ public:
 private:
     engine::Ref<engine::Camera> camera_;
     engine::Ref<GameManager> gameManager;
-    engine::Ref<ControllerInputManager> Controller;
+    engine::Ref<PlayerControl> Controller;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/character/CharacterController.h"
+#include "game/camera/ICameraTarget.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -16,9 +16,8 @@ engine::Routine CameraTargetSetPlayer::WaitForGameManager() {
         co_await engine::NextFrame();
     }
     engine::Animator* player = GameManager::Instance()->Player.Get();
-    CharacterController* character =
-        player != nullptr ? player->GetComponent<CharacterController>() : nullptr;
-    engine::Animator* model = character != nullptr ? character->m_Character.Get() : nullptr;
+    ICameraTarget* character = player != nullptr ? player->GetComponent<ICameraTarget>() : nullptr;
+    engine::Animator* model = character != nullptr ? character->VisibleModel() : nullptr;
     engine::VirtualCamera* camera = GetComponent<engine::VirtualCamera>();
     if (model == nullptr || camera == nullptr) {
         co_return;

@@ -5,6 +5,7 @@
 #include "engine/ik/GrounderFBBIK.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/camera/ICameraTarget.h"
 #include "game/character/Grounder.h"
 #include "game/character/MinMax.h"
 
@@ -15,7 +16,7 @@ namespace game {
 /// the speed fraction) and a jump request; it probes the ground, turns, tests for an obstacle
 /// ahead, drives the animator's locomotion parameters, leans the model, and sets the body's
 /// horizontal velocity when the animator reports its root motion.
-class CharacterController final : public engine::Behaviour {
+class CharacterController final : public engine::Behaviour, public ICameraTarget {
 public:
     /// Animator on the visible model (a child); leaned into the move, followed by the camera.
     engine::Ref<engine::Animator> m_Character;
@@ -57,6 +58,9 @@ public:
     float forwardAmount() const { return m_ForwardAmount; }
     float turnAmount() const { return m_TurnAmount; }
     bool canMoveForward() const { return CanMoveForward; }
+
+    /// m_Character, which the camera rig follows.
+    engine::Animator* VisibleModel() const override { return m_Character.Get(); }
 
 private:
     void HandleGroundedMovement(bool jump);

@@ -3,18 +3,18 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "game/core/HubMember.h"
+#include "game/core/PlayerControl.h"
 
 namespace game {
 
 class CharacterController;
 
 /// Turns the touch controls into one Move per frame on the player's character: a move relative
-/// to the camera, a run toggle that doubles the speed, and a jump request.
-class ControllerInputManager final : public TickingBehaviour<ControllerInputManager> {
+/// to the camera, a run toggle that doubles the speed, and a jump request. CanControl
+/// (PlayerControl) switches it off.
+class ControllerInputManager final
+    : public TickingBehaviour<ControllerInputManager, PlayerControl> {
 public:
-    /// False stops the input from moving the humanoid and zeroes the camera's look input.
-    bool CanControl = true;
-
     /// Takes the rendering camera (the camera manager's brain) and the character.
     void Start() override;
     void TickUpdate() override;

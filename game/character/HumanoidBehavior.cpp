@@ -12,7 +12,7 @@ void HumanoidBehavior::Start() {
     SetDefaultState();
 }
 
-void HumanoidBehavior::SetAction(const std::string& action, ActionTrigger* trigger) {
+void HumanoidBehavior::SetAction(const std::string& action, HumanoidAction* trigger) {
     ActionPerforming = action;
     CurrentTrigger = trigger;
     m_Animator->CrossFadeInFixedTime(action, 0.1f);
@@ -25,13 +25,13 @@ void HumanoidBehavior::StopAction() {
 }
 
 void HumanoidBehavior::SetDefaultState() {
-    if (ActionTrigger* action = DefaultAction.Get()) {
+    if (HumanoidAction* action = DefaultAction.Get()) {
         action->SetAction();
     }
 }
 
 void HumanoidBehavior::ActionEvents(const std::string& str) {
-    if (AnimationEventTriggers* table = AnimationTriggers.Get()) {
+    if (AnimationEventTable* table = AnimationTriggers.Get()) {
         table->EventTrigger(str);
     }
 }

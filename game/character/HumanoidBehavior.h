@@ -5,8 +5,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
-#include "game/guidance/ActionTrigger.h"
-#include "game/guidance/AnimationEventTriggers.h"
+#include "game/character/AnimationEventTable.h"
+#include "game/character/HumanoidAction.h"
 
 namespace game {
 
@@ -18,15 +18,15 @@ public:
     /// Shown by the dialogue box.
     std::string CharacterName;
     /// Started when the character starts; optional.
-    engine::Ref<ActionTrigger> DefaultAction;
+    engine::Ref<HumanoidAction> DefaultAction;
     /// The action state last started.
     std::string ActionPerforming;
-    engine::Ref<ActionTrigger> CurrentTrigger;
-    engine::Ref<AnimationEventTriggers> AnimationTriggers;
+    engine::Ref<HumanoidAction> CurrentTrigger;
+    engine::Ref<AnimationEventTable> AnimationTriggers;
 
     void Start() override;
     /// Cross-fades into the state `action` over 0.1 s with "Action" true.
-    virtual void SetAction(const std::string& action, ActionTrigger* trigger);
+    virtual void SetAction(const std::string& action, HumanoidAction* trigger);
     /// "Action" false, back to "None" over 0.1 s; the action's name and trigger are kept.
     void StopAction();
     /// Starts DefaultAction, when one is set.

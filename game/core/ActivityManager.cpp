@@ -1,10 +1,16 @@
 #include "game/core/ActivityManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
 
 namespace game {
+namespace {
+constexpr const char* kLevelSelection = "Level Selection";
+}  // namespace
 
 void ActivityManager::Init() {
     NextActivity();
@@ -21,6 +27,18 @@ void ActivityManager::NextActivity() {
             currentActivity = entry.m_Activity;
             return;
         }
+    }
+    // In a scene of missions, a level of the game's range that has none would leave the player
+    // with nothing to do and no way on (the reward panel's Next reaches the first level not yet
+    // made, say): back to the level selection, whose cards start only levels that have a
+    // mission. A stored value outside the range, or a scene without missions (a sandbox), stays
+    // as it is.
+    engine::SceneManager& scenes = engine::World::Current().Scenes();
+    if (!Activity.empty() && level >= 0 && level <= PlayerPrefsManager::totallevels &&
+        scenes.HasScene(kLevelSelection)) {
+        engine::Log::Warning("Level " + std::to_string(level) +
+                             " has no mission; back to the level selection.");
+        scenes.LoadScene(kLevelSelection);
     }
 }
 

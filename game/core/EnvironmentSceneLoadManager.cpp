@@ -16,7 +16,7 @@ void EnvironmentSceneLoadManager::Init() {
     LoadingSlider = m_UIManager->LoadingSlider;
     LoadingText = m_UIManager->LoadingText;
 
-    const int index = engine::World::Current().settings().GetInt("EnironmentIndex");
+    const int index = engine::World::Current().Settings().GetInt("EnironmentIndex");
     if (sceneName.empty()) {
         engine::Log::Error(name() + ": sceneName lists no environment scene to load.");
         return;

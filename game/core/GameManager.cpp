@@ -7,14 +7,29 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/Ads.h"
-#include "game/character/ControllerInputManager.h"
-#include "game/character/Left_IK.h"
-#include "game/character/Right_Ik.h"
+#include "game/core/IHandIK.h"
+#include "game/core/PlayerControl.h"
 #include "game/core/ZoMethods.h"
 
 namespace game {
 
-ControllerInputManager* GameManager::Controller() const {
+namespace {
+
+/// The player's IK component for `hand`. Without one it throws, naming the component a designer
+/// adds to the player for it, which the world reports for the call that asked.
+IHandIK& HandIKOf(const engine::GameObject& player, engine::AvatarIKGoal hand,
+                  const char* component) {
+    for (IHandIK* ik : player.GetComponents<IHandIK>()) {
+        if (ik->Hand() == hand) {
+            return *ik;
+        }
+    }
+    throw engine::MissingReferenceError("'" + player.name() + "' has no " + component + ".");
+}
+
+}  // namespace
+
+PlayerControl* GameManager::Controller() const {
     return Controller_.Get();
 }
 
@@ -30,7 +45,7 @@ void GameManager::Start() {
 void GameManager::InitAllBehavior() {
     engine::Time::SetTargetFrameRate(60);
     if (engine::Animator* animator = Player.Get()) {
-        Controller_ = animator->GetComponent<ControllerInputManager>();
+        Controller_ = animator->GetComponent<PlayerControl>();
     } else {
         // Without a player the managers still initialise; only player control is lost.
         engine::Log::Error("GameManager on '" + name() +
@@ -84,11 +99,13 @@ void GameManager::GoogleAnalytic(const std::string& str) {
 }
 
 void GameManager::RightHand_IKRef() {
-    Player->gameObject().RequireComponent<Right_Ik>().l_HandObj = RightHand;
+    HandIKOf(Player->gameObject(), engine::AvatarIKGoal::RightHand, "game::Right_Ik")
+        .SetHandObject(RightHand);
 }
 
 void GameManager::LeftHand_IKRef() {
-    Player->gameObject().RequireComponent<Left_IK>().l_HandObj = LeftHand;
+    HandIKOf(Player->gameObject(), engine::AvatarIKGoal::LeftHand, "game::Left_IK")
+        .SetHandObject(LeftHand);
 }
 
 void GameManager::ActiveButtonOff(bool val) {

@@ -13,7 +13,7 @@
 
 namespace game {
 
-class ControllerInputManager;
+class PlayerControl;
 
 /// The gameplay scene's update hub and its board of references around the player.
 ///
@@ -45,7 +45,7 @@ public:
     engine::Ref<engine::AudioSource> Audio;
 
     /// The player's input manager, found when the game manager starts; empty before.
-    ControllerInputManager* Controller() const;
+    PlayerControl* Controller() const;
 
     void Awake() override;
     /// Time scale 1, target frame rate 60, then InitAllBehavior.
@@ -82,7 +82,7 @@ public:
 private:
     void InitAllBehavior();
 
-    engine::Ref<ControllerInputManager> Controller_;
+    engine::Ref<PlayerControl> Controller_;
 };
 
 }  // namespace game

@@ -41,9 +41,10 @@ private:
     static void Tick(engine::Object& target) { static_cast<T&>(target).T::TickUpdate(); }
 };
 
-/// A behaviour whose TickUpdate runs from the per-frame list while it is enabled.
-template <class T>
-class TickingBehaviour : public engine::Behaviour, public UpdateHubMember<T> {
+/// A behaviour whose TickUpdate runs from the per-frame list while it is enabled. Base is
+/// engine::Behaviour or a behaviour class of the game's own.
+template <class T, class Base = engine::Behaviour>
+class TickingBehaviour : public Base, public UpdateHubMember<T> {
 public:
     void OnEnable() override { this->AddUpdate(); }
     void OnDisable() override { this->RemoveUpdate(); }

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kCurrentLevel = "currentlevel";
 constexpr const char* kUnlockLevel = "UnlockLevel";
 engine::Settings& Store() {
-    return engine::World::Current().settings();
+    return engine::World::Current().Settings();
 }
 
 /// The stored level as it is. Nothing the game writes lies outside the levels, so a value there

@@ -39,7 +39,7 @@ void Tutorial_::Update() {
 void Tutorial_::PlaceAt(const engine::Vec3& screenPoint) {
     transform().SetPosition(screenPoint);
     if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) {
-        const engine::Vec2 screen = gameObject().scene().world().System<engine::Screen>().Size();
+        const engine::Vec2 screen = gameObject().scene().World().System<engine::Screen>().Size();
         rect->SetScreenPosition(engine::Vec2(screenPoint), screen);
     }
 }

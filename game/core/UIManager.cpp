@@ -6,7 +6,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/settings/Settings.h"
-#include "game/character/ControllerInputManager.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/LoadingProgress.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -30,7 +29,7 @@ void UIManager::TickUpdate() {
 
 void UIManager::ShowSaveNotice() {
     // Saves happen whenever progress changes; the notice follows within a frame.
-    const std::string& problem = engine::World::Current().settings().SaveProblem();
+    const std::string& problem = engine::World::Current().Settings().SaveProblem();
     if (problem == shownSaveProblem) {
         return;
     }
@@ -45,7 +44,7 @@ void UIManager::ShowSaveNotice() {
 
 void UIManager::Focus(bool focus) {
     isFocus = focus;
-    engine::Ref<ControllerInputManager>(gameManager->Controller())->CanControl = !focus;
+    gameManager->SetControlls(!focus);
     ControlsGroup->blocksRaycasts = !focus;
 }
 

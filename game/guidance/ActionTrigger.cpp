@@ -87,7 +87,7 @@ void ActionTrigger::OnDestroy() {
 }
 
 namespace {
-const bool kRegistered = engine::RegisterType<ActionTrigger, engine::Behaviour>(
+const bool kRegistered = engine::RegisterType<ActionTrigger, HumanoidAction>(
     "ActionTrigger", [](engine::TypeBuilder<ActionTrigger>& t) {
         t.Field("IsPlayer", &ActionTrigger::IsPlayer)
             .Field("ActionToPerform", &ActionTrigger::ActionToPerform)

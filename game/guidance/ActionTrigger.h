@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Transform.h"
+#include "game/character/HumanoidAction.h"
 #include "game/core/HubMember.h"
 #include "game/guidance/AnimationEventTriggers.h"
 
@@ -17,7 +18,7 @@ class StateIK;
 /// hands it this action's animation-event table, switches the action's hand IK on and, with a
 /// TeleportPosition, places it on that spot (snapped and held for PositionSetTimer seconds, or
 /// glided for PositionLerpTimer seconds). StopAction returns it to "None".
-class ActionTrigger final : public engine::Behaviour, public UpdateHubMember<ActionTrigger> {
+class ActionTrigger final : public HumanoidAction, public UpdateHubMember<ActionTrigger> {
 public:
     /// The action is the player's: with Behavior empty, the player's humanoid acts.
     bool IsPlayer = false;
@@ -45,7 +46,7 @@ public:
     bool PositionSet = false;
     float timer = 0.0f;
 
-    void SetAction();
+    void SetAction() override;
     void StopAction();
 
     /// The placement runs from the game manager's per-frame list; AddUpdate puts it there once,

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/EventList.h"
+#include "game/character/AnimationEventTable.h"
 
 namespace game {
 
@@ -15,13 +15,13 @@ struct AnimationEvents {
 };
 
 /// A table from animation-event names to event lists, handed to a humanoid for an action.
-class AnimationEventTriggers final : public engine::Behaviour {
+class AnimationEventTriggers final : public AnimationEventTable {
 public:
     /// Searched in order.
     std::vector<AnimationEvents> AnimationCallBacks;
 
     /// Raises the list of the first entry named exactly `str`; nothing when none matches.
-    void EventTrigger(const std::string& str);
+    void EventTrigger(const std::string& str) override;
 };
 
 }  // namespace game

@@ -17,8 +17,8 @@ constexpr float kFadeStep = 0.05f;
 constexpr float kCornerReached = 1.0f;
 
 engine::GameObject* FindActiveWithTag(std::string_view tag) {
-    for (engine::Scene* scene : engine::World::Current().scenes().LoadedScenes()) {
-        for (const auto& object : scene->objects()) {
+    for (engine::Scene* scene : engine::World::Current().Scenes().LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
             if (object->activeInHierarchy() && object->CompareTag(tag)) {
                 return &*object;
             }
@@ -29,8 +29,8 @@ engine::GameObject* FindActiveWithTag(std::string_view tag) {
 
 std::vector<engine::Ref<PathTarget>> ActiveTargets() {
     std::vector<engine::Ref<PathTarget>> found;
-    for (engine::Scene* scene : engine::World::Current().scenes().LoadedScenes()) {
-        for (const auto& object : scene->objects()) {
+    for (engine::Scene* scene : engine::World::Current().Scenes().LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }

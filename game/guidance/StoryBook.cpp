@@ -13,8 +13,8 @@ namespace game {
 void StoryBook::Open() {
     // The panel waits hidden in the HUD, where FindFirst, which sees only active objects,
     // cannot reach it.
-    for (engine::Scene* scene : engine::World::Current().scenes().LoadedScenes()) {
-        for (const auto& object : scene->objects()) {
+    for (engine::Scene* scene : engine::World::Current().Scenes().LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
             if (object->GetComponent<Story_Controller>() == nullptr) {
                 continue;
             }

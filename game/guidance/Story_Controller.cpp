@@ -64,16 +64,31 @@ void Story_Controller::Left() {
     }
 }
 
+void Story_Controller::OnEnable() {
+    if (completion_ == Completion::Cancelled) {
+        Check_Complete();
+    }
+}
+
+void Story_Controller::OnDisable() {
+    if (completion_ == Completion::Waiting) {
+        completion_ = Completion::Cancelled;
+    }
+}
+
 void Story_Controller::Check_Complete() {
-    // Only the first press on the last page counts: the mission completes once.
-    if (page == LastPage() && !completing_) {
-        completing_ = true;
+    // Only the first press on the last page counts, so that the mission completes once; a pause
+    // that switching the panel off cancelled may start again.
+    const bool free = completion_ == Completion::NotStarted || completion_ == Completion::Cancelled;
+    if (page == LastPage() && free) {
+        completion_ = Completion::Waiting;
         StartRoutine(Wait());
     }
 }
 
 engine::Routine Story_Controller::Wait() {
     co_await engine::WaitForSeconds(kCompleteDelay);
+    completion_ = Completion::Done;
     ActivityManager::Instance()->CurrentActivityComplete();
 }
 

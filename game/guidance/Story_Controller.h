@@ -15,7 +15,8 @@ namespace game {
 /// last page is already on the right locks both buttons and completes the current mission 4 s
 /// of game time later. The left page, its caption and the back button start as the scene sets
 /// them (normally hidden); every forward turn shows them, and turning back to the first page
-/// hides them again.
+/// hides them again. Switching the panel off during the pause cancels the completion; switched on
+/// again, the panel starts the pause anew.
 class Story_Controller final : public engine::Behaviour {
 public:
     /// The pages' pictures by name, in reading order; at least two.
@@ -36,12 +37,17 @@ public:
     /// Shows page 0 on the right. A story with fewer than two pages, or with captions that do
     /// not match its pictures, is named in an error and the panel does not turn.
     void Start() override;
+    /// Starts the pause again when switching the panel off cancelled it.
+    void OnEnable() override;
+    /// Cancels a pause that is running (its routine ends with the panel).
+    void OnDisable() override;
 
     /// Turns forward; on the last page, locks the buttons and starts the completion.
     void Right();
     /// Turns back, never before the first page.
     void Left();
-    /// Starts the completion when the last page is on the right (once per panel).
+    /// Starts the completion when the last page is on the right, unless it is already under way
+    /// or done: the mission completes once per panel.
     void Check_Complete();
 
     /// Seconds of game time between the last forward press and the mission's completion.
@@ -53,8 +59,10 @@ private:
     void ShowRight();
     void ShowLeft();
 
+    enum class Completion { NotStarted, Waiting, Cancelled, Done };
+
     bool valid_ = false;
-    bool completing_ = false;
+    Completion completion_ = Completion::NotStarted;
 };
 
 }  // namespace game

@@ -81,10 +81,12 @@ void DrawingController::apple_filler() {
 void DrawingController::banan_filler() {
     scratching->Play();
     // The threshold sits just under 1 because a hundred single-precision hundredths add up to a
-    // little less than 1; the flag makes the completion happen once.
+    // little less than 1; the flag makes the completion happen once. The wait runs on the
+    // activity manager, not on the panel: closing the panel during it must not cancel the
+    // completion that the flag would then block for good.
     if (Stroke(banana, *fillbannna) >= 0.999f && !set) {
         succes->Play();
-        StartRoutine(banana_wait());
+        ActivityManager::Instance()->LevelComplete(kCompleteDelay);
         set = true;
     }
 }
@@ -118,11 +120,6 @@ engine::Routine DrawingController::mango_wait() {
 engine::Routine DrawingController::apple_wait() {
     co_await engine::WaitForSeconds(kNextPictureDelay);
     De_active_apple();
-}
-
-engine::Routine DrawingController::banana_wait() {
-    co_await engine::WaitForSeconds(kCompleteDelay);
-    ActivityManager::Instance()->CurrentActivityComplete();
 }
 
 namespace {

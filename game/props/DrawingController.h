@@ -15,7 +15,7 @@ namespace game {
 /// the banana. Every stroke on a picture adds one percent to that picture's progress, which its
 /// fill image shows and the percentage label reads. A full mango or apple hands over to the next
 /// picture 1 s of game time later; a full banana plays the success sound and completes the
-/// current mission 2 s later, once.
+/// current mission 2 s later, once, whether the panel is still open then or not.
 ///
 /// Progress is reset only when the component starts, the first time the panel opens; opening
 /// the panel again later goes on where the player left off.
@@ -69,7 +69,8 @@ public:
 
     /// Seconds of game time from a full mango or apple to the next picture.
     static constexpr float kNextPictureDelay = 1.0f;
-    /// Seconds of game time from a full banana to the mission's completion.
+    /// Seconds of game time from a full banana to the mission's completion; the activity manager
+    /// waits them, so that the completion outlives the panel.
     static constexpr float kCompleteDelay = 2.0f;
 
 private:
@@ -77,7 +78,6 @@ private:
     float Stroke(float& progress, engine::Image& fill);
     engine::Routine mango_wait();
     engine::Routine apple_wait();
-    engine::Routine banana_wait();
 
     bool set = false;
     float mango = 0.0f;

@@ -39,13 +39,13 @@ void GenerateColliders::GanerateColliders() {
         engine::AddMeshCollider(*renderer);
         engine::Log::Info("Add MeshCollider To Object Named " + object.name());
     }
-    gameObject().scene().world().Destroy(*this);
+    gameObject().scene().World().Destroy(*this);
 }
 
 void GenerateColliders::RemoveColliders() {
     std::vector<engine::Collider*> colliders;
     CollectInTree(gameObject(), colliders);
-    engine::World& world = gameObject().scene().world();
+    engine::World& world = gameObject().scene().World();
     for (engine::Collider* collider : colliders) {
         world.Destroy(*collider);
     }

@@ -51,7 +51,7 @@ void MouseDragBehaviour::OnEndDrag(const engine::PointerEvent& /*event*/) {
 }
 
 engine::Vec2 MouseDragBehaviour::ScreenSize() const {
-    return gameObject().scene().world().System<engine::Screen>().Size();
+    return gameObject().scene().World().System<engine::Screen>().Size();
 }
 
 engine::Vec2 MouseDragBehaviour::PullOnScreen() const {

@@ -87,11 +87,11 @@ void Player_Refrences::Detaches() {
         branch = branch->parent();
     }
     const std::vector<engine::Transform*>& siblings =
-        canvas != nullptr ? canvas->children() : map.gameObject().scene().roots();
+        canvas != nullptr ? canvas->children() : map.gameObject().scene().Roots();
     const auto branchIndex = std::find(siblings.begin(), siblings.end(), branch) - siblings.begin();
     if (auto* rect = map.gameObject().GetComponent<engine::RectTransform>()) {
         rect->SetParentKeepingScreenRect(
-            canvas, gameObject().scene().world().System<engine::Screen>().Size());
+            canvas, gameObject().scene().World().System<engine::Screen>().Size());
     } else {
         map.SetParent(canvas, true);
     }

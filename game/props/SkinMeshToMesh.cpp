@@ -17,7 +17,7 @@ void SkinMeshToMesh::Convert() {
     auto baked = std::make_shared<const engine::Mesh>(engine::BakeMesh(
         source, glm::inverse(engine::TRS(position, rotation, engine::Vec3(1.0f)))));
 
-    engine::World& world = gameObject().scene().world();
+    engine::World& world = gameObject().scene().World();
     engine::GameObject& copy = world.CreateObject("SkinMeshToMesh", &gameObject().scene());
     copy.transform().SetPositionAndRotation(position, rotation);
     auto& filter = copy.AddComponent<engine::MeshFilter>();

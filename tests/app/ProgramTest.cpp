@@ -153,7 +153,8 @@ TEST(Program, TheBotGoesThroughTheFrontEndAndPlaysTheSampleLevels) {
 struct BotLevel {
     int level;
     const char* frames;
-    const char* name;  // what the bot does there, as the case's name
+    const char* mission;  // the level's activity, as the log names it
+    const char* name;     // what the bot does there, as the case's name
 };
 
 void PrintTo(const BotLevel& c, std::ostream* out) {
@@ -163,29 +164,30 @@ void PrintTo(const BotLevel& c, std::ostream* out) {
 class ProgramBotLevel : public ::testing::TestWithParam<BotLevel> {};
 
 TEST_P(ProgramBotLevel, TheBotFinishesTheLevelHeadless) {
-    // Finishing a level and pressing "Next" stores the following level as the current one (the
-    // bot may go on and finish that one too before the frames run out).
+    // The log says that the mission completed; what the bot does after "Next" depends on what
+    // follows (the last level made goes back to the level selection).
     const BotLevel& c = GetParam();
     testing_support::TempFolder folder;
+    const std::filesystem::path log = folder.path() / "log.txt";
     ASSERT_EQ(RunProgram({"--headless", "--bot", "--level", std::to_string(c.level), "--frames",
-                          c.frames, "--data-dir", folder.path().string()}),
+                          c.frames, "--data-dir", folder.path().string()},
+                         false, log),
               0);
-    std::ifstream file(folder.path() / "settings.json");
-    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
-    ASSERT_TRUE(settings.is_object());
-    EXPECT_GE(settings.value("currentlevel", 0), c.level + 1)
+    std::ifstream file(log);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find(std::string(c.mission) + " Activity Completed"), std::string::npos)
         << "the bot " << c.name << " (level " << c.level << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(VehicleAndPanelLevels, ProgramBotLevel,
-                         ::testing::Values(BotLevel{4, "1200", "DrivesTheCarToTheShop"},
-                                           BotLevel{5, "3000", "RidesTheBicycleRoundTheYard"},
-                                           BotLevel{6, "1800", "ColoursTheThreeFruits"},
-                                           BotLevel{7, "1800", "DressesForTheParty"}),
-                         [](const ::testing::TestParamInfo<BotLevel>& level) {
-                             return "Level" + std::to_string(level.param.level) + "_" +
-                                    level.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    VehicleAndPanelLevels, ProgramBotLevel,
+    ::testing::Values(BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
+                      BotLevel{5, "3000", "Ride Round The Yard", "RidesTheBicycleRoundTheYard"},
+                      BotLevel{6, "1800", "Colour The Fruits", "ColoursTheThreeFruits"},
+                      BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"}),
+    [](const ::testing::TestParamInfo<BotLevel>& level) {
+        return "Level" + std::to_string(level.param.level) + "_" + level.param.name;
+    });
 
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
     testing_support::TempFolder folder;

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "game/core/SaveLoadData.h"
+#include "game/save/SaveLoadData.h"
 #include "tests/interop/SaveRecords.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameData.h"
+#include "game/save/GameData.h"
 
 namespace testing_support {
 

@@ -32,7 +32,7 @@ void GameplayScene::Build(engine::Scene& scene, const std::vector<int>& levels) 
     auto grounder = std::make_unique<game::Grounder>();
     grounder->GroundCheckOffset = {engine::Vec3(0.0f)};
     character.m_Grounder = &static_cast<game::Grounder&>(
-        scene.world().System<engine::AssetCatalogue>().Add("Test Grounder", std::move(grounder)));
+        scene.World().System<engine::AssetCatalogue>().Add("Test Grounder", std::move(grounder)));
     player->AddComponent<game::Right_Ik>();
     player->AddComponent<game::Left_IK>();
     gameManager->Player = &animator;

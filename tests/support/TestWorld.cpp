@@ -64,7 +64,7 @@ void WorldTest::Step(int frames, float dt) {
         // As in headless runs, scene files read and navigation meshes built in the background
         // are waited for, so that what a test sees after a number of frames does not depend on
         // the machine's load.
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
         engine::NavMesh::WaitUntilReady();
     }
 }

@@ -146,10 +146,10 @@ unsigned short FlagsOfMask(int areaMask) {
 
 BuildInput GatherGeometry(World& world) {
     BuildInput input;
-    const std::vector<Scene*> scenes = world.scenes().ScenesWithKeptObjects();
+    const std::vector<Scene*> scenes = world.Scenes().ScenesWithKeptObjects();
     const NavMeshSettings* settings = nullptr;
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }
@@ -162,7 +162,7 @@ BuildInput GatherGeometry(World& world) {
     input.settings = SettingsOf(settings);
     GeometryCollector out(input);
     for (Scene* scene : scenes) {
-        for (const auto& object : scene->objects()) {
+        for (const auto& object : scene->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }
@@ -276,7 +276,7 @@ std::vector<std::vector<int>> TrianglesByTile(const BuildInput& input, const Til
         const int t = static_cast<int>(std::floor((v - origin) / grid.tileSize));
         return std::clamp(t, 0, count - 1);
     };
-    for (int t = 0; t < input.triangleCount(); ++t) {
+    for (int t = 0; t < input.TriangleCount(); ++t) {
         float lo[2] = {1e30f, 1e30f};
         float hi[2] = {-1e30f, -1e30f};
         for (int k = 0; k < 3; ++k) {
@@ -435,7 +435,7 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid) 
 BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error) {
     BuiltMesh built;
     built.settings = input.settings;
-    if (input.triangleCount() == 0) {
+    if (input.TriangleCount() == 0) {
         return built;
     }
     const TileGrid grid = GridOf(input);

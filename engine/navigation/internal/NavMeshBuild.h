@@ -36,7 +36,7 @@ struct BuildInput {
     std::vector<int> triangles;   // three vertex indices per triangle
     std::vector<unsigned char> areas;
 
-    int triangleCount() const { return static_cast<int>(areas.size()); }
+    int TriangleCount() const { return static_cast<int>(areas.size()); }
 };
 
 struct NavMeshDeleter {

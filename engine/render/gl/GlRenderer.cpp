@@ -107,7 +107,7 @@ void GlRenderer::SetResolutionScale(float scale) {
     parts_->targets.SetResolutionScale(std::clamp(scale, kMinResolutionScale, 1.0f));
 }
 
-float GlRenderer::resolutionScale() const {
+float GlRenderer::ResolutionScale() const {
     return parts_->targets.ResolutionScale();
 }
 

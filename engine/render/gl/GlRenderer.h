@@ -55,7 +55,7 @@ public:
     /// [kMinResolutionScale, 1]) and stretches it over the frame; the HUD stays sharp at full
     /// size. Below 1 it trades sharpness for speed where filling pixels is what costs.
     void SetResolutionScale(float scale);
-    float resolutionScale() const;
+    float ResolutionScale() const;
     static constexpr float kMinResolutionScale = 0.25f;
 
     /// True when the context draws on the processor (a software rasteriser), where every pixel

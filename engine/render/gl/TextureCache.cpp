@@ -79,8 +79,8 @@ GLuint TextureCache::Atlas(const Font& font) {
         return it->second;
     }
     const BindingKept kept;
-    const GLuint texture = NewTexture(GL_R8, font.atlasWidth(), font.atlasHeight(), GL_RED,
-                                      font.atlas().data(), GL_LINEAR, false, GL_CLAMP_TO_EDGE);
+    const GLuint texture = NewTexture(GL_R8, font.AtlasWidth(), font.AtlasHeight(), GL_RED,
+                                      font.Atlas().data(), GL_LINEAR, false, GL_CLAMP_TO_EDGE);
     return atlases_.emplace(&font, texture).first->second;
 }
 

@@ -501,9 +501,9 @@ TEST_F(Animator, SceneFilesSetFieldsByNameAndNameTheControllerOfContentAnimation
         {"name": "Sneaky", "components": [{"type": "Animator", "controller": "../animation/Walker"}]}
     ]})");
     MakeWorld(content.path());
-    world().scenes().LoadScene("Yard");
+    world().Scenes().LoadScene("Yard");
     Step();
-    engine::Scene& yard = *world().scenes().GetSceneByName("Yard");
+    engine::Scene& yard = *world().Scenes().GetSceneByName("Yard");
     auto* walker = yard.FindRoot("Walker")->GetComponent<engine::Animator>();
     auto* still = yard.FindRoot("Still")->GetComponent<engine::Animator>();
     auto* sneaky = yard.FindRoot("Sneaky")->GetComponent<engine::Animator>();

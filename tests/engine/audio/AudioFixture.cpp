@@ -26,7 +26,7 @@ engine::AudioSource& AudioTest::Source(engine::Vec3 position, float spatialBlend
 }
 
 std::vector<float> AudioTest::Render(int frames) {
-    return dynamic_cast<engine::NullAudioBackend&>(audio().backend()).Render(frames);
+    return dynamic_cast<engine::NullAudioBackend&>(audio().Backend()).Render(frames);
 }
 
 std::vector<float> AudioTest::Left(const std::vector<float>& stereo) {

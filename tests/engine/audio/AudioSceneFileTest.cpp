@@ -28,10 +28,10 @@ TEST_F(AudioSceneFile, SourcesNameBuiltInClipsAndButtonsPlayThemAsOneShots) {
                                             "method": "PlayOneShot", "argument": "ButtonClick"}]}]}
     ]})");
     MakeWorld(data.path() / "content");
-    world().scenes().LoadScene("Room");
+    world().Scenes().LoadScene("Room");
     Step();
     ASSERT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
-    engine::Scene& scene = *world().scenes().ActiveScene();
+    engine::Scene& scene = *world().Scenes().ActiveScene();
     const auto& speaker = *scene.FindPath("Speaker")->GetComponent<engine::AudioSource>();
     ASSERT_TRUE(speaker.isPlaying());
     EXPECT_TRUE(speaker.loop);

@@ -234,7 +234,7 @@ TEST_F(AudioSystem, FallsBackToSilenceWhenThereIsNoAudioDevice) {
     const bool opened = OpenDeviceWithDriver(audio(), "koravelle-no-such-driver");
     EXPECT_FALSE(opened);
     EXPECT_TRUE(log->Contains("No sound", engine::LogLevel::Warning));
-    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().backend()), nullptr);
+    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().Backend()), nullptr);
     engine::AudioSource& source = Source();
     source.clip = Clip("Beep", {0.5f});
     source.Play();

@@ -41,10 +41,10 @@ TEST_F(CameraSceneFile, SetsRigAndTouchControlFieldsByName) {
             {"type": "TouchButton", "buttonName": "Run"}]}
     ]})");
     MakeWorld(data.path() / "content");
-    world().scenes().LoadScene("Rig");
+    world().Scenes().LoadScene("Rig");
     Step();
     ASSERT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
-    engine::Scene& scene = *world().scenes().ActiveScene();
+    engine::Scene& scene = *world().Scenes().ActiveScene();
 
     const engine::GameObject& main = *scene.FindPath("Main Camera");
     EXPECT_EQ(engine::Camera::main(), main.GetComponent<engine::Camera>());

@@ -216,8 +216,8 @@ TEST_F(EventListTest, RemovingListenersKeepsThePersistentCalls) {
     list.RemoveAllListeners();
     list.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"persistent", "second", "persistent"}));
-    EXPECT_EQ(list.persistentCalls().size(), 1u);
-    EXPECT_EQ(list.listenerCount(), 0u);
+    EXPECT_EQ(list.PersistentCalls().size(), 1u);
+    EXPECT_EQ(list.ListenerCount(), 0u);
 }
 
 TEST_F(EventListTest, ListenerThatEditsTheListDuringARaiseLeavesThatRaiseAsItBegan) {

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(Lifecycle, SceneLoadWakesEveryActiveObjectBeforeAnyStart) {
-    world().scenes().RegisterScene("Two", [](engine::Scene& scene) {
+    world().Scenes().RegisterScene("Two", [](engine::Scene& scene) {
         scene.CreateObject("A").AddComponent<Recorder>();
         engine::GameObject& b = scene.CreateObject("B");
         b.AddComponent<Recorder>();
@@ -50,7 +50,7 @@ TEST_F(Lifecycle, SceneLoadWakesEveryActiveObjectBeforeAnyStart) {
         hidden.AddComponent<Recorder>();
         hidden.SetActive(false);
     });
-    world().scenes().LoadScene("Two");
+    world().Scenes().LoadScene("Two");
     EXPECT_TRUE(calls.empty()) << "a load takes effect at the next frame";
     Step();
     const std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "B.Awake",  "B.OnEnable",
@@ -100,14 +100,14 @@ TEST_F(Lifecycle, DestroyedObjectIsDeadAtOnceAndFreedAtTheEndOfTheFrame) {
     world().Destroy(object);
     EXPECT_FALSE(recorder);
     EXPECT_FALSE(childRef) << "children go with their parent";
-    EXPECT_EQ(world().scenes().ActiveScene()->objects(), std::vector<engine::GameObject*>{&other})
+    EXPECT_EQ(world().Scenes().ActiveScene()->Objects(), std::vector<engine::GameObject*>{&other})
         << "the scene's objects leave out the destroyed ones before they are freed";
     world().Destroy(other);
     EXPECT_THROW(recorder->Update(), engine::MissingReferenceError);
     Step();
     const std::vector<std::string> expected = {"A.OnDisable", "A.OnDestroy"};
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(world().scenes().ActiveScene()->objects().size(), 0u);
+    EXPECT_EQ(world().Scenes().ActiveScene()->Objects().size(), 0u);
 }
 
 // A component whose Update throws must not stop the others.
@@ -230,7 +230,7 @@ public:
     }
 
 private:
-    engine::World& world() const { return gameObject().scene().world(); }
+    engine::World& world() const { return gameObject().scene().World(); }
     bool wholeObject_;
 };
 

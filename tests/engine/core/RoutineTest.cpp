@@ -63,7 +63,7 @@ public:
     Routine DestroySelf(bool* freed) {
         FrameGuard guard{freed};
         co_await engine::NextFrame();
-        gameObject().scene().world().Destroy(gameObject());
+        gameObject().scene().World().Destroy(gameObject());
         Note("destroyed");
         co_await engine::NextFrame();
         Note("after the next wait");

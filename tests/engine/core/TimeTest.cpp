@@ -65,7 +65,7 @@ TEST_F(TimeScale, EveryFrameEndsAndRunsAtMostTheLongestFramesWorthOfFixedSteps) 
     for (const Case& c : cases) {
         MakeWorld();
         engine::Time::SetTimeScale(c.scale);
-        engine::TimeState& t = world().time();
+        engine::TimeState& t = world().Clock();
         world().Tick(c.dt);
         EXPECT_EQ(t.fixedStepCount, c.steps) << c.dt << " x" << c.scale;
         EXPECT_TRUE(std::isfinite(t.time) && std::isfinite(t.fixedAccumulator))

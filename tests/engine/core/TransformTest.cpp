@@ -31,7 +31,7 @@ void ExpectSameRotation(Quat actual, Quat expected, const std::string& what) {
 }
 
 bool IsRoot(const Transform& t) {
-    const auto& roots = t.gameObject().scene().roots();
+    const auto& roots = t.gameObject().scene().Roots();
     return std::find(roots.begin(), roots.end(), &t) != roots.end();
 }
 

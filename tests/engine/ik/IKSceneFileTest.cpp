@@ -31,13 +31,13 @@ TEST_F(IKSceneFile, ComponentsAndEffectorsAreSetByFieldName) {
         {"name": "Hand", "components": [
             {"type": "HandPoser", "enabled": false, "poseRoot": "Grip", "weight": 0.4}]},
         {"name": "Grip"}]})";
-    world().scenes().RegisterScene("IK", [&](engine::Scene& scene) {
+    world().Scenes().RegisterScene("IK", [&](engine::Scene& scene) {
         auto parsed = engine::ParseScene(text, "ik.json");
         ASSERT_TRUE(std::holds_alternative<engine::SceneData>(parsed))
             << std::get<std::string>(parsed);
         engine::InstantiateScene(std::get<engine::SceneData>(parsed), scene);
     });
-    world().scenes().LoadScene("IK");
+    world().Scenes().LoadScene("IK");
     Step();
 
     auto* character = world().FindFirst<engine::FullBodyBipedIK>();

@@ -120,7 +120,7 @@ TEST_F(NavMeshTest, QueriesBeforeTheBuildIsInPlaceFindNoPath) {
 TEST_F(NavMeshTest, AWorldWithoutGeometryHasAnEmptyMeshAndNoPaths) {
     auto& system = BuildNow();
     EXPECT_TRUE(system.IsReady());
-    EXPECT_EQ(system.buildsInstalled(), 1);
+    EXPECT_EQ(system.BuildsInstalled(), 1);
     NavMeshPath path;
     EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0.0f), Vec3(1, 0, 0), NavMesh::AllAreas, path));
     NavMeshHit hit;
@@ -272,7 +272,7 @@ TEST_F(NavMeshTest, SettingsOfTheSceneShapeTheMesh) {
 TEST_F(NavMeshTest, LoadingAndUnloadingAScenesRebuildsTheMesh) {
     Floor();
     auto& system = BuildNow();
-    world().scenes().RegisterScene("Island", [](engine::Scene& scene) {
+    world().Scenes().RegisterScene("Island", [](engine::Scene& scene) {
         engine::GameObject& island = scene.CreateObject("Island");
         island.transform().SetPosition(Vec3(100, -0.5f, 0));
         island.AddComponent<engine::BoxCollider>().size = Vec3(10, 1, 10);
@@ -280,14 +280,14 @@ TEST_F(NavMeshTest, LoadingAndUnloadingAScenesRebuildsTheMesh) {
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(100, 0, 0), hit, 0.5f, NavMesh::AllAreas));
 
-    world().scenes().LoadScene("Island", engine::LoadSceneMode::Additive);
+    world().Scenes().LoadScene("Island", engine::LoadSceneMode::Additive);
     Step();
     system.WaitUntilReady();
     EXPECT_TRUE(NavMesh::SamplePosition(Vec3(100, 0, 0), hit, 0.5f, NavMesh::AllAreas));
     EXPECT_TRUE(NavMesh::SamplePosition(Vec3(0, 0, 0), hit, 0.5f, NavMesh::AllAreas));
 
     // The mesh of the unloaded scene goes at once, before the new build is in place.
-    world().scenes().UnloadScene(*world().scenes().GetSceneByName("Island"));
+    world().Scenes().UnloadScene(*world().Scenes().GetSceneByName("Island"));
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(100, 0, 0), hit, 0.5f, NavMesh::AllAreas));
     system.WaitUntilReady();
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(100, 0, 0), hit, 0.5f, NavMesh::AllAreas));

@@ -302,12 +302,12 @@ TEST_F(Rigidbody, SceneFileFieldsReachThePhysics) {
     ]})";
     auto parsed = engine::ParseScene(text, "physics.scene");
     ASSERT_TRUE(std::holds_alternative<engine::SceneData>(parsed)) << std::get<std::string>(parsed);
-    world().scenes().RegisterScene("Physics", [&](engine::Scene& scene) {
+    world().Scenes().RegisterScene("Physics", [&](engine::Scene& scene) {
         engine::InstantiateScene(std::get<engine::SceneData>(parsed), scene);
     });
-    world().scenes().LoadScene("Physics");
+    world().Scenes().LoadScene("Physics");
     StepSeconds(2.0f);
-    engine::Scene& scene = *world().scenes().ActiveScene();
+    engine::Scene& scene = *world().Scenes().ActiveScene();
     auto* ball = scene.FindRoot("Ball")->GetComponent<engine::Rigidbody>();
     EXPECT_EQ(ball->mass, 3.0f);
     EXPECT_EQ(ball->constraints, RigidbodyConstraints::FreezeRotation);

@@ -114,7 +114,7 @@ TEST_F(Triggers, ExitOfADestroyedColliderArrivesInTheSameFrame) {
     calls.clear();
     // The frame's fixed steps are over when Update runs; the report cannot wait for the next
     // frame's, by which time the ball is freed.
-    world().time().fixedAccumulator = 0.0;
+    world().Clock().fixedAccumulator = 0.0;
     world().Destroy(*ball);
     world().Tick(0.001f);
     EXPECT_EQ(calls, std::vector<std::string>{"Zone.Exit(Ball)"});

@@ -251,12 +251,12 @@ TEST_F(WheelColliderTest, ASceneFilesWheelHoldsItsBodyWhereItsSpringBalancesTheW
     ]})";
     auto parsed = engine::ParseScene(text, "cart.scene");
     ASSERT_TRUE(std::holds_alternative<engine::SceneData>(parsed)) << std::get<std::string>(parsed);
-    world().scenes().RegisterScene("Cart", [&](engine::Scene& scene) {
+    world().Scenes().RegisterScene("Cart", [&](engine::Scene& scene) {
         engine::InstantiateScene(std::get<engine::SceneData>(parsed), scene);
     });
-    world().scenes().LoadScene("Cart");
+    world().Scenes().LoadScene("Cart");
     Steps(200);
-    engine::GameObject& cart = *world().scenes().ActiveScene()->FindRoot("Cart");
+    engine::GameObject& cart = *world().Scenes().ActiveScene()->FindRoot("Cart");
     const auto& wheel = *cart.transform().Find("Wheel")->gameObject().GetComponent<WheelCollider>();
     EXPECT_EQ(wheel.sidewaysFriction.stiffness, 0.5f);
     EXPECT_EQ(wheel.sidewaysFriction.extremumSlip, 0.2f) << "fields left out keep their values";
@@ -267,7 +267,7 @@ TEST_F(WheelColliderTest, ASceneFilesWheelHoldsItsBodyWhereItsSpringBalancesTheW
     engine::WheelHit hit;
     ASSERT_TRUE(wheel.GetGroundHit(hit));
     EXPECT_NEAR(hit.force, 100.0f * 9.81f, 5.0f);
-    engine::GameObject& floor = *world().scenes().ActiveScene()->FindRoot("Floor");
+    engine::GameObject& floor = *world().Scenes().ActiveScene()->FindRoot("Floor");
     EXPECT_EQ(hit.collider, floor.GetComponent<engine::BoxCollider>());
 }
 

@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(window, nullptr);
     }
     void Push(SDL_Event event) {
-        event.button.windowID = SDL_GetWindowID(window->nativeWindow());
+        event.button.windowID = SDL_GetWindowID(window->NativeWindow());
         SDL_PushEvent(&event);
     }
     void Button(Uint32 type, Uint8 button, int x, int y) {

@@ -119,9 +119,9 @@ TEST_F(Particles, EmitPlacesParticlesWhereAskedAndTheyFlyOutOfTheCone) {
     tracks.Emit({Vec3(3, 0, 1), Vec3(0, 45, 0)}, 1);
     tracks.Emit(30);
     ASSERT_EQ(tracks.particleCount(), 31);
-    EXPECT_EQ(tracks.particles()[0].position, Vec3(3, 0, 1));
-    EXPECT_EQ(tracks.particles()[0].rotation3D, Vec3(0, 45, 0));
-    for (const auto& p : tracks.particles()) {
+    EXPECT_EQ(tracks.Particles()[0].position, Vec3(3, 0, 1));
+    EXPECT_EQ(tracks.Particles()[0].rotation3D, Vec3(0, 45, 0));
+    for (const auto& p : tracks.Particles()) {
         EXPECT_GT(p.velocity.y, 2.0f * std::cos(glm::radians(25.0f)) - 1e-3f);
     }
     const auto quads = tracks.BuildBillboards({0, 0, -10}, {0, 1, 0});

@@ -43,9 +43,9 @@ protected:
                 {"type": "MeshRenderer", "color": [1, 0, 0, 1]}]}
         ]})");
         MakeWorld(data.path() / "content");
-        world().scenes().LoadScene("Look");
+        world().Scenes().LoadScene("Look");
         Step();
-        scene = world().scenes().ActiveScene();
+        scene = world().Scenes().ActiveScene();
     }
 
     std::vector<DrawItem> ItemsOfColor(const engine::RenderFrame& frame, Color color) {
@@ -233,13 +233,13 @@ TEST_F(RenderSceneTest, ObjectsKeptAcrossLoadsAreStillDrawn) {
     LoadLook();
     engine::GameObject& hero = *scene->FindPath("Hero");
     hero.AddComponent<engine::LineRenderer>().SetPositions({{0, 0, 3}, {0, 0, 6}});
-    world().scenes().DontDestroyOnLoad(hero);
+    world().Scenes().DontDestroyOnLoad(hero);
     data.Write("content/scenes/Next.json", R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -5],
          "components": [{"type": "Camera"}]}]})");
-    world().scenes().LoadScene("Next");
+    world().Scenes().LoadScene("Next");
     Step();
-    ASSERT_EQ(world().scenes().GetSceneByName("Look"), nullptr) << "the first scene is gone";
+    ASSERT_EQ(world().Scenes().GetSceneByName("Look"), nullptr) << "the first scene is gone";
     const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
     EXPECT_FALSE(ItemsOfColor(frame, Color(1, 0, 0, 1)).empty()) << "the kept humanoid";
     EXPECT_EQ(frame.effects.size(), 1u) << "its line";

@@ -66,16 +66,16 @@ protected:
     }
     bool LoadScene(const std::string& text) {
         content.Write("scenes/S.json", text);
-        world().scenes().LoadScene("S");
+        world().Scenes().LoadScene("S");
         Step();
-        return world().scenes().GetSceneByName("S") != nullptr;
+        return world().Scenes().GetSceneByName("S") != nullptr;
     }
     testing_support::TempFolder content;
 };
 
 TEST_F(Assets, SceneFieldsShareTheAssetLoadedByName) {
     ASSERT_TRUE(LoadScene(SceneUsing("Probe")));
-    engine::Scene& scene = *world().scenes().GetSceneByName("S");
+    engine::Scene& scene = *world().Scenes().GetSceneByName("S");
     ProbeSettings* a = scene.FindPath("A")->GetComponent<UsesProbe>()->settings.Get();
     ProbeSettings* b = scene.FindPath("B")->GetComponent<UsesProbe>()->settings.Get();
     ASSERT_NE(a, nullptr);
@@ -104,7 +104,7 @@ TEST_F(Assets, SceneNamingABadAssetIsRefusedWhole) {
 
 TEST_F(Assets, BuiltInAssetsAreNamedLikeFilesAndNoFileReplacesThem) {
     ASSERT_TRUE(LoadScene(SceneUsing("BuiltInProbe")));
-    engine::Scene& scene = *world().scenes().GetSceneByName("S");
+    engine::Scene& scene = *world().Scenes().GetSceneByName("S");
     ProbeSettings* a = scene.FindPath("A")->GetComponent<UsesProbe>()->settings.Get();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, scene.FindPath("B")->GetComponent<UsesProbe>()->settings.Get());

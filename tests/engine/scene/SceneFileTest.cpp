@@ -149,7 +149,7 @@ protected:
     // Loads a scene file through the scene manager, as the game does.
     void Load(const std::string& name, const std::string& text) {
         content.Write("scenes/" + name + ".json", text);
-        world().scenes().LoadScene(name);
+        world().Scenes().LoadScene(name);
         Step();
     }
 
@@ -161,9 +161,9 @@ TEST_F(SceneFileTest, ValidFileBuildsEveryObjectFieldAndReference) {
     ASSERT_TRUE(kRegistered);
     Load("Valid", kValidScene);
     ASSERT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
-    engine::Scene* scene = world().scenes().GetSceneByName("Valid");
+    engine::Scene* scene = world().Scenes().GetSceneByName("Valid");
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(world().scenes().ActiveScene(), scene);
+    EXPECT_EQ(world().Scenes().ActiveScene(), scene);
 
     GameObject* root = scene->FindPath("Root");
     GameObject* arm = scene->FindPath("Root/Arm");
@@ -171,7 +171,7 @@ TEST_F(SceneFileTest, ValidFileBuildsEveryObjectFieldAndReference) {
     GameObject* target = scene->FindPath("Target");
     GameObject* hidden = scene->FindPath("Hidden");
     ASSERT_TRUE(root && arm && hand && target && hidden);
-    EXPECT_EQ(scene->roots().size(), 3u);
+    EXPECT_EQ(scene->Roots().size(), 3u);
 
     EXPECT_EQ(root->tag(), "Player");
     EXPECT_EQ(root->layer(), 5);
@@ -290,24 +290,24 @@ TEST_F(SceneFileTest, BrokenFileIsRejectedWholeWithTheFilePointerAndExpectation)
     };
     Load("Base", Holding(""));
     ASSERT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
-    engine::Scene* base = world().scenes().ActiveScene();
+    engine::Scene* base = world().Scenes().ActiveScene();
     ASSERT_NE(base, nullptr);
-    const size_t baseObjects = base->objects().size();
+    const size_t baseObjects = base->Objects().size();
 
     for (const Case& c : cases) {
         log->Clear();
         const int madeBefore = SceneFileHolder::made;
         Load(c.name, c.text);
-        const std::string file = world().scenes().ScenePath(c.name).string();
+        const std::string file = world().Scenes().ScenePath(c.name).string();
         const std::string expected =
             file + ": " + (c.pointer.empty() ? "" : c.pointer + ": ") + c.expectation;
         const std::vector<std::string> errors = log->Texts(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_NE(errors[0].find(expected), std::string::npos)
             << c.name << "\n  logged:   " << errors[0] << "\n  expected: " << expected;
-        EXPECT_EQ(world().scenes().LoadedScenes(), std::vector<engine::Scene*>{base}) << c.name;
-        EXPECT_EQ(world().scenes().ActiveScene(), base) << c.name;
-        EXPECT_EQ(base->objects().size(), baseObjects) << c.name;
+        EXPECT_EQ(world().Scenes().LoadedScenes(), std::vector<engine::Scene*>{base}) << c.name;
+        EXPECT_EQ(world().Scenes().ActiveScene(), base) << c.name;
+        EXPECT_EQ(base->Objects().size(), baseObjects) << c.name;
         EXPECT_EQ(SceneFileHolder::made, madeBefore) << c.name << ": nothing may be made";
 
         // The parser gives the same message to tools that call it directly.

@@ -60,7 +60,7 @@ protected:
     }
     ~SceneManagerTest() override { journal = nullptr; }
 
-    engine::SceneManager& scenes() { return world().scenes(); }
+    engine::SceneManager& scenes() { return world().Scenes(); }
     std::vector<std::string> SceneNames() {
         std::vector<std::string> names;
         for (Scene* scene : scenes().LoadedScenes()) {

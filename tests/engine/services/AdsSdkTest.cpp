@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(AdsService, LoadResultsArriveAfterTheLatencyAtTheStartOfAFrame) {
-    world().settings().SetInt("AdsLatencyMs", 250);
+    world().Settings().SetInt("AdsLatencyMs", 250);
     auto ad = Sdk().CreateInterstitial("unit");
     std::vector<std::string> events;
     ad->OnLoaded.Add([&] { events.push_back("loaded"); });
@@ -40,7 +40,7 @@ TEST_F(AdsService, LoadResultsArriveAfterTheLatencyAtTheStartOfAFrame) {
     EXPECT_EQ(events, std::vector<std::string>{"loaded"});
     EXPECT_TRUE(ad->IsLoaded());
 
-    world().settings().SetInt("AdsLatencyMs", 0);
+    world().Settings().SetInt("AdsLatencyMs", 0);
     auto next = Sdk().CreateRewardedVideo("unit");
     bool loaded = false;
     next->OnLoaded.Add([&] { loaded = true; });
@@ -51,8 +51,8 @@ TEST_F(AdsService, LoadResultsArriveAfterTheLatencyAtTheStartOfAFrame) {
 }
 
 TEST_F(AdsService, AFillRateOfZeroMakesEveryLoadFail) {
-    world().settings().SetInt("AdsFillRate", 0);
-    world().settings().SetInt("AdsLatencyMs", 0);
+    world().Settings().SetInt("AdsFillRate", 0);
+    world().Settings().SetInt("AdsLatencyMs", 0);
     auto banner = Sdk().CreateBanner("unit", engine::AdSize::Banner(), engine::AdPosition::Top);
     std::vector<std::string> failures;
     banner->OnFailedToLoad.Add([&](const std::string& message) { failures.push_back(message); });
@@ -81,8 +81,8 @@ TEST_F(AdsService, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
     };
     for (const Case& c : cases) {
         MakeWorld();
-        world().settings().SetInt("AdsLatencyMs", 0);
-        world().settings().SetInt("AdsVideoSeconds", 5);
+        world().Settings().SetInt("AdsLatencyMs", 0);
+        world().Settings().SetInt("AdsVideoSeconds", 5);
         auto video = Sdk().CreateRewardedVideo("unit");
         int rewards = 0;
         int closes = 0;
@@ -105,7 +105,7 @@ TEST_F(AdsService, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
 }
 
 TEST_F(AdsService, BannersAreDrawnWhereAskedUntilHiddenOrDestroyed) {
-    world().settings().SetInt("AdsLatencyMs", 0);
+    world().Settings().SetInt("AdsLatencyMs", 0);
     auto standard =
         Sdk().CreateBanner("unit", engine::AdSize::Banner(), engine::AdPosition::BottomRight);
     auto offset = Sdk().CreateBanner("unit", engine::AdSize::MediumRectangle(), 5, 55);

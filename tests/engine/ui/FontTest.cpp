@@ -33,7 +33,7 @@ TEST_F(FontTest, AtlasHoldsInkedGlyphsOfLatinText) {
         EXPECT_GT(glyph->advance, 0.0f);
     }
     EXPECT_EQ(regular->Find(U'\u4e00'), nullptr) << "outside the atlas";
-    const auto& atlas = regular->atlas();
+    const auto& atlas = regular->Atlas();
     EXPECT_GT(std::count_if(atlas.begin(), atlas.end(), [](auto v) { return v > 128; }), 1000);
 }
 

@@ -80,13 +80,13 @@ TEST_F(Widgets, DisabledButtonIgnoresClicksAndLooksDisabled) {
     Tap({640, 360});
     EXPECT_FALSE(button.Click());
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(button.state(), engine::Button::State::Disabled);
+    EXPECT_EQ(button.CurrentState(), engine::Button::State::Disabled);
     button.interactable = true;
     world().System<engine::PointerInput>().PointerDown(1, {640, 360});
-    EXPECT_EQ(button.state(), engine::Button::State::Pressed);
+    EXPECT_EQ(button.CurrentState(), engine::Button::State::Pressed);
     world().System<engine::PointerInput>().PointerUp(1, {100, 100});
     EXPECT_EQ(clicks, 0) << "let go outside the button, a press is no click";
-    EXPECT_EQ(button.state(), engine::Button::State::Normal);
+    EXPECT_EQ(button.CurrentState(), engine::Button::State::Normal);
 }
 
 TEST_F(Widgets, ShortcutKeyClicksOnlyTheTopmostReachableButtonWithThatShortcut) {
@@ -178,27 +178,27 @@ TEST_F(Widgets, DropdownOpensOnATapAndATapOnARowChoosesItOverWhatLiesBelow) {
     Tap({640, 160});
     EXPECT_EQ(pressed, 1) << "closed, the list leaves the button below it alone";
     Tap({640, 360});
-    ASSERT_TRUE(list.isExpanded());
+    ASSERT_TRUE(list.IsExpanded());
     Tap({640, 160});  // the second row, over the button
     EXPECT_EQ(chosen, (std::vector<int>{1}));
     EXPECT_EQ(pressed, 1);
-    EXPECT_FALSE(list.isExpanded());
+    EXPECT_FALSE(list.IsExpanded());
     EXPECT_EQ(list.captionText(), "Interstitial");
 
     Tap({640, 360});
     Tap({640, 360});
-    EXPECT_FALSE(list.isExpanded()) << "a tap on the list closes it again";
+    EXPECT_FALSE(list.IsExpanded()) << "a tap on the list closes it again";
     EXPECT_EQ(chosen.size(), 1u);
     Tap({640, 360});
     Tap({1200, 700});
-    EXPECT_FALSE(list.isExpanded()) << "a tap beside the open list closes it";
+    EXPECT_FALSE(list.IsExpanded()) << "a tap beside the open list closes it";
     Tap({640, 360});
     Tap({640, 160});  // the button is under the row, but the row takes it
     EXPECT_EQ(pressed, 1);
     Tap({640, 360});
     list.gameObject().SetActive(false);
     list.gameObject().SetActive(true);
-    EXPECT_FALSE(list.isExpanded()) << "hidden, the list closes";
+    EXPECT_FALSE(list.IsExpanded()) << "hidden, the list closes";
 }
 
 TEST(RichText, SplitsStyledRunsAndLeavesBrokenTagsAsText) {

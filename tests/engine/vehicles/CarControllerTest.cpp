@@ -156,10 +156,10 @@ TEST_F(CarControllerTest, IsMadeFromASceneFileWithItsWheels) {
          "children": [{"name": "Wheel", "components": [{"type": "WheelCollider"}]},
                       {"name": "Model"}]}]})");
     MakeWorld(data.path() / "content");
-    world().scenes().LoadScene("Car");
+    world().Scenes().LoadScene("Car");
     Step();
     ASSERT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
-    engine::Scene& scene = *world().scenes().ActiveScene();
+    engine::Scene& scene = *world().Scenes().ActiveScene();
     const auto* car = scene.FindPath("Car")->GetComponent<CarController>();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->maxSpeed, 12.0f);

@@ -21,8 +21,8 @@ public:
 
     game::Ads& MakeFacade(game::Ads::APKFor store = game::Ads::APKFor::Android,
                           game::Ads::BannerType banner = game::Ads::BannerType::Banner) {
-        if (!world().settings().HasKey("AdsLatencyMs")) {
-            world().settings().SetInt("AdsLatencyMs", 0);
+        if (!world().Settings().HasKey("AdsLatencyMs")) {
+            world().Settings().SetInt("AdsLatencyMs", 0);
         }
         engine::GameObject& services = world().CreateObject("Services");
         services.SetActive(false);

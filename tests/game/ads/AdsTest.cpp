@@ -99,7 +99,7 @@ TEST_F(AdsFacade, TheStoredBannerKindChoosesTheBannerRequest) {
     };
     for (const Case& c : cases) {
         MakeWorld();
-        world().settings().SetInt("banner", 0);
+        world().Settings().SetInt("banner", 0);
         Ads& ads = MakeFacade(Ads::APKFor::Android, c.type);
         ads.bannerPosition = engine::AdPosition::TopRight;
         EXPECT_EQ(ads.Banner(), c.stored) << "the facade's wake stores the build's banner kind";
@@ -149,7 +149,7 @@ TEST_F(AdsFacade, RewardedVideoFallsBackThroughTheSourcesInOrder) {
     MakeFacade();
     Ads& ads = *Ads::Calling();
     // Later loads take a second, so a source used once stays empty for the rest of the test.
-    world().settings().SetInt("AdsLatencyMs", 1000);
+    world().Settings().SetInt("AdsLatencyMs", 1000);
     const std::vector<std::shared_ptr<engine::Ad>> order = {
         game::AdmobScript::rewardedAd, Videos().Placement("rewardedVideo"),
         Videos().Placement("video"), Adapter().interstitial};
@@ -163,7 +163,7 @@ TEST_F(AdsFacade, RewardedVideoFallsBackThroughTheSourcesInOrder) {
 }
 
 TEST_F(AdsFacade, RewardedVideoWithNothingLoadedShowsAndReportsNothing) {
-    world().settings().SetInt("AdsFillRate", 0);
+    world().Settings().SetInt("AdsFillRate", 0);
     Ads& ads = MakeFacade();
     log->Clear();
     ads.ShowRewardedVideo();
@@ -173,7 +173,7 @@ TEST_F(AdsFacade, RewardedVideoWithNothingLoadedShowsAndReportsNothing) {
 }
 
 TEST_F(AdsFacade, AnInterstitialIsShownOnceAndTheNextLoadsBehindIt) {
-    world().settings().SetInt("AdsLatencyMs", 500);
+    world().Settings().SetInt("AdsLatencyMs", 500);
     MakeFacade();
     EXPECT_FALSE(Adapter().ShowInterstitial()) << "the first load has not come back";
     const auto first = Adapter().interstitial;
@@ -191,7 +191,7 @@ TEST_F(AdsFacade, AnInterstitialIsShownOnceAndTheNextLoadsBehindIt) {
 }
 
 TEST_F(AdsFacade, ARewardedVideoIsReloadedAfterEveryShowAttempt) {
-    world().settings().SetInt("AdsLatencyMs", 500);
+    world().Settings().SetInt("AdsLatencyMs", 500);
     MakeFacade();
     const auto first = game::AdmobScript::rewardedAd;
     EXPECT_FALSE(Adapter().ShowRewardBasedVideo());
@@ -200,7 +200,7 @@ TEST_F(AdsFacade, ARewardedVideoIsReloadedAfterEveryShowAttempt) {
 }
 
 TEST_F(AdsFacade, FailedLoadsAreLoggedWithTheServicesMessage) {
-    world().settings().SetInt("AdsFillRate", 0);
+    world().Settings().SetInt("AdsFillRate", 0);
     Ads& ads = MakeFacade();
     ads.ShowAdmobBanner();
     Step();
@@ -264,7 +264,7 @@ TEST_F(AdsFacade, TheRatingPopUpOpensTwoAndAHalfSecondsAfterStart) {
     for (const Case& c : cases) {
         MakeWorld();
         Ads& ads = MakeFacade();
-        EXPECT_EQ(world().settings().GetInt("AdsStatus"), 1);
+        EXPECT_EQ(world().Settings().GetInt("AdsStatus"), 1);
         auto& popup = world().System<engine::RatingPopup>();
         StepSeconds(2.3f);
         EXPECT_FALSE(popup.IsOpen()) << c.line;

@@ -22,7 +22,7 @@ protected:
     /// The facade of the first scene, then the panel's scene loaded over it.
     game::Demo& OpenPanel() {
         MakeFacade();
-        world().scenes().LoadScene("Ads Test");
+        world().Scenes().LoadScene("Ads Test");
         Step();
         game::Demo* demo = world().FindFirst<game::Demo>();
         EXPECT_NE(demo, nullptr);
@@ -128,11 +128,11 @@ TEST_F(AdsTestPanel, TheFirstBannerChoiceHidesBothBannersAndTheLabelNamesTheStor
 }
 
 TEST_F(AdsTestPanel, TheDeveloperKeyOpensThePanelAndGoesBack) {
-    world().scenes().RegisterScene("Menu", [](engine::Scene& scene) {
+    world().Scenes().RegisterScene("Menu", [](engine::Scene& scene) {
         scene.CreateObject("Shortcut").AddComponent<game::AdsTestShortcut>();
     });
     MakeFacade();
-    world().scenes().LoadScene("Menu");
+    world().Scenes().LoadScene("Menu");
     Step();
     auto Press = [&] {
         engine::Input::PressButton(game::AdsTestShortcut::kButton);
@@ -141,11 +141,11 @@ TEST_F(AdsTestPanel, TheDeveloperKeyOpensThePanelAndGoesBack) {
         Step(2);
     };
     Press();
-    ASSERT_NE(world().scenes().ActiveScene(), nullptr);
-    EXPECT_EQ(world().scenes().ActiveScene()->name(), "Ads Test");
+    ASSERT_NE(world().Scenes().ActiveScene(), nullptr);
+    EXPECT_EQ(world().Scenes().ActiveScene()->name(), "Ads Test");
     EXPECT_NE(world().FindFirst<game::Demo>(), nullptr);
     Press();
-    EXPECT_EQ(world().scenes().ActiveScene()->name(), "Menu");
+    EXPECT_EQ(world().Scenes().ActiveScene()->name(), "Menu");
     EXPECT_TRUE(Ads::Calling()) << "the facade survives both loads";
 }
 

@@ -54,7 +54,7 @@ protected:
     }
 
     std::string DeviceId() {
-        std::ifstream in(world().settings().FilePath().parent_path() / "device-id");
+        std::ifstream in(world().Settings().FilePath().parent_path() / "device-id");
         std::string id;
         std::getline(in, id);
         return id;
@@ -122,10 +122,10 @@ TEST_F(Analytics, TheTrackingIdIsTheAdsSettingsUnlessTheDeploymentFileNamesOne) 
 TEST_F(Analytics, NothingIsSentWhileThePlayerHasSwitchedAnalyticsOff) {
     LoopbackHttpServer server;
     game::GoogleAnalytics& analytics = StartSendingTo(server);
-    world().settings().SetInt("analyticsOff", 1);
+    world().Settings().SetInt("analyticsOff", 1);
     analytics.LogScreen("Main Menu");
     analytics.LogEvent("Shop", "Open");
-    world().settings().SetInt("analyticsOff", 0);
+    world().Settings().SetInt("analyticsOff", 0);
     analytics.LogScreen("Level Selection");
     ASSERT_TRUE(analytics.Client()->Flush(kPatience));
     ASSERT_EQ(server.Targets().size(), 1u);

@@ -6,7 +6,8 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RatingPopup.h"
 #include "game/bot/ZoneBot.h"
-#include "tests/game/frontend/FrontEndScenes.h"
+#include "game/menus/LevelSelectionManager.h"
+#include "tests/game/menus/FrontEndScenes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using MenuBot = testing_support::FrontEndTest;
 
 TEST_F(MenuBot, GoesThroughTheFrontEndToTheHighestOpenLevel) {
     game::PlayerPrefsManager::SetUnlockedLevel(4);
-    world().scenes().LoadScene("Splash");
+    world().Scenes().LoadScene("Splash");
     game::ZoneBot bot(world());
     std::vector<std::string> screens;
     bool sawRating = false;
@@ -47,6 +48,24 @@ TEST_F(MenuBot, GoesThroughTheFrontEndToTheHighestOpenLevel) {
     EXPECT_TRUE(sawAd);
     EXPECT_FALSE(engine::RatingPopup::Current().IsOpen());
     EXPECT_EQ(engine::AdsSdk::Current().Showing(), nullptr);
+}
+
+TEST_F(MenuBot, WithEveryLevelUnlockedStartsTheLastLevelThatWasMade) {
+    game::PlayerPrefsManager::SetUnlockedLevel(game::PlayerPrefsManager::totallevels);
+    world().Scenes().LoadScene("Splash");
+    game::ZoneBot bot(world());
+    constexpr float kFrame = 1.0f / 60.0f;
+    int made = 0;
+    for (int frame = 0; frame < 60 * 20 && Loaded("Game Play") == nullptr; ++frame) {
+        if (auto* selection = world().FindFirst<game::LevelSelectionManager>()) {
+            made = selection->PlayableLevels;
+        }
+        bot.Step(kFrame);
+        Step(1, kFrame);
+    }
+    ASSERT_NE(Loaded("Game Play"), nullptr) << "the bot does not stop on a card without a level";
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(game::PlayerPrefsManager::CurrentLevel(), made - 1);
 }
 
 }  // namespace

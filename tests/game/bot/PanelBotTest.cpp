@@ -14,26 +14,23 @@
 #include "game/core/UIManager.h"
 #include "game/props/Dinning_Table.h"
 #include "game/props/Player_Refrences.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 // The bot plays the shipped colouring and dressing levels through their panels.
-class PanelLevels : public testing_support::WorldTest {
+class PanelLevels : public testing_support::ShippedLevelTest {
 protected:
     /// Opens "Game Play" at `level` and lets the bot play until the reward panel shows, at most
     /// `seconds` of game time.
     void Play(int level, float seconds) {
-        world();
-        game::PlayerPrefsManager::SetCurrentLevel(level);
-        world().scenes().LoadScene("Game Play");
-        Step();
-        world().scenes().FinishPendingReads();
+        OpenShippedLevel(level);
         game::ZoneBot bot(world());
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !Rewarded(); ++frame) {
             bot.Step(1.0f / 60.0f);
             Step();
-            world().scenes().FinishPendingReads();
+            world().Scenes().FinishPendingReads();
             engine::NavMesh::WaitUntilReady();
         }
     }
@@ -42,7 +39,7 @@ protected:
         return ui != nullptr && ui->MissionCompletePanel->activeSelf();
     }
     engine::GameObject* Find(const std::string& path) {
-        return world().scenes().GetSceneByName("Game Play")->FindPath(path);
+        return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
     }
 };
 

@@ -21,7 +21,7 @@ protected:
     /// Loads the scene; `extra` adds objects to it after the rig. One frame runs, so every
     /// Init and Start is done.
     void Open(const std::function<void(engine::Scene&)>& extra = {}) {
-        world().scenes().RegisterScene("Game Play", [this, extra](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [this, extra](engine::Scene& scene) {
             gameplay.Build(scene, {0});
             engine::GameObject& view = scene.CreateObject("Main Camera");
             view.AddComponent<engine::Camera>();
@@ -40,7 +40,7 @@ protected:
                 extra(scene);
             }
         });
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
     }
 

@@ -21,7 +21,7 @@ using testing_support::WorldTest;
 class PlayerInput : public WorldTest {
 protected:
     void SetUp() override {
-        world().scenes().RegisterScene("Input", [this](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Input", [this](engine::Scene& scene) {
             gameplay.Build(scene, {});
             engine::GameObject& camera = scene.CreateObject("Camera");
             brain = &camera.AddComponent<engine::CameraBrain>();
@@ -34,7 +34,7 @@ protected:
             floor.transform().SetPosition({0, -0.5f, 0});
             floor.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
         });
-        world().scenes().LoadScene("Input");
+        world().Scenes().LoadScene("Input");
         Step();
     }
     void TearDown() override {

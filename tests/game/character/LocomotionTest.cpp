@@ -16,23 +16,21 @@
 #include "game/character/ControllerInputManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using engine::Vec3;
+using testing_support::ShippedLevelTest;
 using testing_support::WorldTest;
 
 // The shipped gameplay scene on the test environment, at a level without a mission, so that
 // nothing takes control away; input goes in through the named axes and buttons.
-class Locomotion : public WorldTest {
+class Locomotion : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        world();
-        game::PlayerPrefsManager::SetCurrentLevel(12);
-        world().scenes().LoadScene("Game Play");
-        Step();
-        world().scenes().FinishPendingReads();
+        OpenShippedLevel(12);
         Step(30);  // the environment is in place and the player has settled
         player = &game::GameManager::Instance()->Player->gameObject();
         character = player->GetComponent<game::CharacterController>();
@@ -150,7 +148,7 @@ TEST_F(Locomotion, AirborneGravityIsTheMultiplierTimesNormalAtAnyFrameRate) {
             Step(1, dt);
             ++frames;
             highest = std::max(highest, Position().y);
-            samples.emplace_back(world().time().fixedTime, body->velocity().y);
+            samples.emplace_back(world().Clock().fixedTime, body->velocity().y);
         }
         ASSERT_GE(samples.size(), 6u);
         const auto& [t0, v0] = samples[1];

@@ -21,13 +21,13 @@ protected:
     /// Opens a gameplay scene with activities for `levels`; `prepare` may adjust it first.
     void Open(const std::vector<int>& levels,
               const std::function<void(GameplayScene&)>& prepare = {}) {
-        world().scenes().RegisterScene("Game Play", [this, levels, prepare](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [this, levels, prepare](engine::Scene& scene) {
             gameplay.Build(scene, levels);
             if (prepare) {
                 prepare(gameplay);
             }
         });
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
     }
     std::vector<bool> ActiveFlags() const {
@@ -88,12 +88,27 @@ TEST_F(Progression, CompletionUnlocksOnlyFromTheHighestOpenLevel) {
     }
 }
 
+TEST_F(Progression, ALevelWithoutAMissionGoesBackToTheLevelSelection) {
+    // The reward panel's Next after the last level made stores the next index; the load that
+    // follows must not leave the player in a level with nothing to do.
+    world().Scenes().RegisterScene("Level Selection",
+                                   [](engine::Scene& scene) { scene.CreateObject("Cards"); });
+    PlayerPrefsManager::SetCurrentLevel(8);
+    Open({0, 1, 2, 3, 4, 5, 6, 7});
+    Step();
+    EXPECT_EQ(ActiveFlags(), std::vector<bool>(8, false));
+    EXPECT_TRUE(log->Contains("Level 8 has no mission; back to the level selection.",
+                              engine::LogLevel::Warning));
+    EXPECT_NE(world().Scenes().GetSceneByName("Level Selection"), nullptr);
+    EXPECT_EQ(world().Scenes().GetSceneByName("Game Play"), nullptr);
+}
+
 TEST_F(Progression, StoredLevelsKeepTheirBounds) {
     world();
     PlayerPrefsManager::SetUnlockedLevel(12);
     PlayerPrefsManager::SetCurrentLevel(12);
-    EXPECT_EQ(world().settings().GetInt("UnlockLevel"), 9);
-    EXPECT_EQ(world().settings().GetInt("currentlevel"), 12);
+    EXPECT_EQ(world().Settings().GetInt("UnlockLevel"), 9);
+    EXPECT_EQ(world().Settings().GetInt("currentlevel"), 12);
     PlayerPrefsManager::SetUnlockedLevel(-3);
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), -3) << "the bound is an upper one only";
 }

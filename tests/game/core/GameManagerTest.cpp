@@ -56,8 +56,8 @@ protected:
         return scene.CreateObject(name).AddComponent<ProbeManager>();
     }
     void Load(std::function<void(engine::Scene&)> build) {
-        world().scenes().RegisterScene("Hub", std::move(build));
-        world().scenes().LoadScene("Hub");
+        world().Scenes().RegisterScene("Hub", std::move(build));
+        world().Scenes().LoadScene("Hub");
         Step();
     }
 };
@@ -202,10 +202,10 @@ TEST_F(GameManagerHub, InstanceOfAnUnloadedSceneCountsAsNone) {
     game::GameManager* first = game::GameManager::Instance();
     ASSERT_NE(first, nullptr);
     game::GameManager* second = nullptr;
-    world().scenes().RegisterScene("Next", [&](engine::Scene& scene) {
+    world().Scenes().RegisterScene("Next", [&](engine::Scene& scene) {
         second = &scene.CreateObject("GameManager").AddComponent<game::GameManager>();
     });
-    world().scenes().LoadScene("Next");
+    world().Scenes().LoadScene("Next");
     Step();
     EXPECT_EQ(game::GameManager::Instance(), second);
 }

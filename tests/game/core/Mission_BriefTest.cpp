@@ -56,11 +56,11 @@ TEST_F(MissionBrief, DeactivatingTheBriefCancelsTheClose) {
 using ShippedMissionBrief = testing_support::WorldTest;
 
 TEST_F(ShippedMissionBrief, InfoButtonShowsThePanelAndItClosesByItself) {
-    world().scenes().LoadScene("Game Play");
+    world().Scenes().LoadScene("Game Play");
     StepSeconds(4.0f);  // the environment is in and the view has cleared
     // The rating pop-up offered at start covers the HUD until it is answered.
     world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
-    engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
+    engine::Scene& scene = *world().Scenes().GetSceneByName("Game Play");
     engine::GameObject& button = *scene.FindPath("HUD/InfoButton");
     engine::GameObject& panel = *scene.FindPath("HUD/Mission Brief");
     ASSERT_TRUE(button.activeInHierarchy());

@@ -28,14 +28,14 @@ TEST_F(StoredLevels, ValueOutsideTheLevelsStartsNoActivityAndIsReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         MakeWorld();
-        world().settings().SetInt("currentlevel", c.stored);
-        world().settings().SetInt("UnlockLevel", c.stored);
+        world().Settings().SetInt("currentlevel", c.stored);
+        world().Settings().SetInt("UnlockLevel", c.stored);
         testing_support::GameplayScene gameplay;
-        world().scenes().RegisterScene("Game Play", [&gameplay](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [&gameplay](engine::Scene& scene) {
             gameplay.Build(scene, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
         });
         log->Clear();
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
 
         EXPECT_EQ(PlayerPrefsManager::CurrentLevel(), c.stored) << "read as stored";
@@ -50,7 +50,7 @@ TEST_F(StoredLevels, ValueOutsideTheLevelsStartsNoActivityAndIsReported) {
         EXPECT_EQ(log->Contains("\"UnlockLevel\"" + value, engine::LogLevel::Warning), c.reported);
         if (c.reported) {
             EXPECT_TRUE(
-                log->Contains(world().settings().FilePath().string(), engine::LogLevel::Warning));
+                log->Contains(world().Settings().FilePath().string(), engine::LogLevel::Warning));
         }
     }
 }

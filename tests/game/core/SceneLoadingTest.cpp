@@ -50,11 +50,11 @@ class SceneLoading : public WorldTest {
 protected:
     void Open(bool withEnvironment) {
         for (const char* name : {"Env0", "Env1", "Menu"}) {
-            world().scenes().RegisterScene(name, [name](engine::Scene& scene) {
+            world().Scenes().RegisterScene(name, [name](engine::Scene& scene) {
                 scene.CreateObject(std::string(name) + "Ground");
             });
         }
-        world().scenes().RegisterScene("Game Play", [this, withEnvironment](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [this, withEnvironment](engine::Scene& scene) {
             gameplay.Build(scene, {0});
             if (withEnvironment) {
                 environment = &scene.CreateObject("Environment")
@@ -63,11 +63,11 @@ protected:
             }
             hook = &scene.CreateObject("Hook").AddComponent<CallInUpdate>();
         });
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
     }
     bool Loaded(const std::string& name) const {
-        return const_cast<SceneLoading*>(this)->world().scenes().GetSceneByName(name) != nullptr;
+        return const_cast<SceneLoading*>(this)->world().Scenes().GetSceneByName(name) != nullptr;
     }
 
     GameplayScene gameplay;
@@ -79,19 +79,19 @@ TEST_F(SceneLoading, EnvironmentOfAMissingIndexIsTheFirstAndThePlayerWaitsForIt)
     Open(true);
     EXPECT_TRUE(gameplay.body->isKinematic) << "held still while the environment loads";
     EXPECT_TRUE(gameplay.ui->Loading->activeSelf());
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     Step();
     EXPECT_TRUE(Loaded("Env0"));
     EXPECT_FALSE(Loaded("Env1"));
     EXPECT_TRUE(Loaded("Game Play")) << "the environment is added, not swapped in";
-    EXPECT_EQ(world().scenes().ActiveScene()->name(), "Env0");
+    EXPECT_EQ(world().Scenes().ActiveScene()->name(), "Env0");
     EXPECT_FALSE(gameplay.ui->Loading->activeSelf());
     EXPECT_FALSE(gameplay.body->isKinematic);
 }
 
 TEST_F(SceneLoading, OverlappingEnvironmentLoadsBothFollowTheLaterOne) {
     Open(true);
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     // In the next frame the first load completes at the frame's start; the second is asked for
     // in Update, before the first routine looks at its operation again.
     hook->call = [this] { environment->LoadScene("Env1"); };
@@ -100,7 +100,7 @@ TEST_F(SceneLoading, OverlappingEnvironmentLoadsBothFollowTheLaterOne) {
     EXPECT_EQ(environment->RunningRoutineCount(), 2) << "the first routine now waits for Env1";
     EXPECT_TRUE(gameplay.body->isKinematic);
     EXPECT_TRUE(gameplay.ui->Loading->activeSelf());
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     Step();
     EXPECT_TRUE(Loaded("Env1"));
     EXPECT_EQ(environment->RunningRoutineCount(), 0);
@@ -114,7 +114,7 @@ TEST_F(SceneLoading, HudLoadFromAPausedGameResumesTimeAndReplacesTheScenes) {
     gameplay.ui->LoadScene("Menu");
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(gameplay.ui->Loading->activeSelf());
-    world().scenes().FinishPendingReads();
+    world().Scenes().FinishPendingReads();
     Step();
     EXPECT_TRUE(Loaded("Menu"));
     EXPECT_FALSE(Loaded("Game Play"));
@@ -131,7 +131,7 @@ TEST_F(SceneLoading, HudLoadOfASceneThatDoesNotLoadHidesThePanelAndPlayGoesOn) {
         log->Clear();
         gameplay.ui->LoadScene(name);
         for (int frame = 0; frame < 3; ++frame) {
-            world().scenes().FinishPendingReads();
+            world().Scenes().FinishPendingReads();
             Step();
         }
         EXPECT_FALSE(gameplay.ui->Loading->activeSelf());

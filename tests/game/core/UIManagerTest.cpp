@@ -22,9 +22,9 @@ using testing_support::WorldTest;
 class Hud : public WorldTest {
 protected:
     void Open() {
-        world().scenes().RegisterScene(
+        world().Scenes().RegisterScene(
             "Game Play", [this](engine::Scene& scene) { gameplay.Build(scene, {0}); });
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
     }
     float ControlsAlpha() const { return gameplay.ui->ControlsGroup->alpha; }
@@ -122,13 +122,13 @@ TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {
     EXPECT_FALSE(notice.activeSelf()) << "saving works";
 
     // Nothing can be saved under a file, whoever runs the game.
-    const std::filesystem::path folder = world().settings().FilePath().parent_path();
+    const std::filesystem::path folder = world().Settings().FilePath().parent_path();
     std::filesystem::remove_all(folder);
     std::ofstream(folder) << "in the way";
     PlayerPrefsManager::SetCurrentLevel(3);
     Step();
     ASSERT_TRUE(notice.activeSelf());
-    EXPECT_EQ(gameplay.ui->SaveNoticeTxt->text, world().settings().SaveProblem());
+    EXPECT_EQ(gameplay.ui->SaveNoticeTxt->text, world().Settings().SaveProblem());
     EXPECT_TRUE(gameplay.ui->SaveNoticeTxt->text.starts_with("Progress cannot be saved: "))
         << gameplay.ui->SaveNoticeTxt->text;
 

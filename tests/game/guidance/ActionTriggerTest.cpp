@@ -33,7 +33,7 @@ constexpr float kFrame = 0.125f;
 class ActionTriggerTest : public WorldTest {
 protected:
     ActionTriggerTest() {
-        world().scenes().RegisterScene("Game Play", [this](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [this](engine::Scene& scene) {
             gameplay.Build(scene, {0});
             gameplay.body->isKinematic = true;
             actor = &scene.CreateObject("Actor");
@@ -48,7 +48,7 @@ protected:
             trigger->ActionToPerform = "Wave";
             trigger->Behavior = humanoid;
         });
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
     }
     size_t HubSize() const { return gameplay.gameManager->m_TickUpdate.size(); }

@@ -192,7 +192,7 @@ TEST_F(CutsceneTest, UnskippableCutsceneNeverShowsTheSkipButton) {
         shown = shown || skipButton->gameObject().activeSelf();
     }
     EXPECT_FALSE(shown);
-    EXPECT_EQ(skipButton->onClick.listenerCount(), 1u) << "the handler is attached all the same";
+    EXPECT_EQ(skipButton->onClick.ListenerCount(), 1u) << "the handler is attached all the same";
     EXPECT_EQ(ends, 1);
 }
 

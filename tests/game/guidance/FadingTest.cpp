@@ -7,16 +7,17 @@
 #include "game/guidance/FadeCall.h"
 #include "game/guidance/Fading.h"
 #include "tests/support/GameplayScene.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::FadingMode;
 
-class FadingTest : public testing_support::WorldTest {
+class FadingTest : public testing_support::ShippedLevelTest {
 protected:
     void Open(bool fadeOutOnLoad) {
-        world().scenes().RegisterScene("Game Play", [this, fadeOutOnLoad](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Game Play", [this, fadeOutOnLoad](engine::Scene& scene) {
             gameplay.Build(scene, {0});
             engine::GameObject& coverObject = scene.CreateObject("Fade Cover");
             coverObject.AddComponent<engine::RectTransform>();
@@ -29,7 +30,7 @@ protected:
             fading->FadeOutOnLoad = fadeOutOnLoad;
             fading->OnFadeEnd.AddPersistent([this] { ++fadeEnds; });
         });
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step();
     }
 
@@ -97,15 +98,13 @@ TEST_F(FadingTest, FadeInCoversInItsTimeAndAFadeOfNoSpeedNeverEnds) {
 
 // The shipped gameplay scene and its environment, from their files.
 TEST_F(FadingTest, TestEnvironmentUncoversTheViewWhenItOpens) {
-    world().scenes().LoadScene("Game Play");
-    Step();
-    world().scenes().FinishPendingReads();
+    OpenShippedLevel();
     for (int frame = 0;
-         frame < 600 && world().scenes().GetSceneByName("Test Environment") == nullptr; ++frame) {
+         frame < 600 && world().Scenes().GetSceneByName("Test Environment") == nullptr; ++frame) {
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
     }
-    ASSERT_NE(world().scenes().GetSceneByName("Test Environment"), nullptr);
+    ASSERT_NE(world().Scenes().GetSceneByName("Test Environment"), nullptr);
     Step();
     auto* shipped = game::Fading::Instance()->Fader.Get();
     ASSERT_NE(shipped, nullptr);

@@ -152,7 +152,7 @@ TEST_F(Steps, GroundStepLeavesAFootprintAndDustFromCopiesOfTheTemplatesAndPlaysA
 
     ASSERT_EQ(Footprints(), 1);
     const Vec3 foot = left->transform().position();
-    EXPECT_TRUE(Near(manager->Tracks->particles()[0].position, {foot.x, 0.0085f, foot.z}));
+    EXPECT_TRUE(Near(manager->Tracks->Particles()[0].position, {foot.x, 0.0085f, foot.z}));
     EXPECT_EQ(DustParticles(), 30);
     EXPECT_TRUE(Near(manager->Dust->transform().position(), {foot.x, 0.0085f, foot.z}));
     EXPECT_EQ(SplashParticles(), 0);
@@ -190,7 +190,7 @@ TEST_F(Steps, FootprintLiesOnTheSurfaceWithItsToeWhereTheFootPoints) {
         StepSeconds(0.05f);
 
         ASSERT_EQ(Footprints(), 1);
-        const engine::Quat lying = engine::Euler(manager->Tracks->particles()[0].rotation3D);
+        const engine::Quat lying = engine::Euler(manager->Tracks->Particles()[0].rotation3D);
         const Vec3 normal = groundPivot->transform().up();
         EXPECT_TRUE(Near(lying * engine::kUp, normal, 1e-3f)) << "the print faces up";
         // The toe lies on the surface, pointing as the foot does (the shortest turn onto a slope

@@ -11,33 +11,30 @@
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
 #include "game/guidance/Story_Controller.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::PlayerPrefsManager;
 using game::Story_Controller;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 constexpr int kStoryLevel = 3;
 const char* const kCompleted = "Read The Story Activity Completed";
 
 // The shipped gameplay scene at the story level, with its story panel opened.
-class StoryPages : public WorldTest {
+class StoryPages : public ShippedLevelTest {
 protected:
     void OpenStoryLevel() {
         world();
-        PlayerPrefsManager::SetCurrentLevel(kStoryLevel);
         PlayerPrefsManager::SetUnlockedLevel(kStoryLevel);
-        world().scenes().LoadScene("Game Play");
-        Step();
-        world().scenes().FinishPendingReads();
-        Step();
+        OpenShippedLevel(kStoryLevel, 1);
     }
     Story_Controller& OpenPanel() {
         OpenStoryLevel();
         engine::GameObject* panel =
-            world().scenes().GetSceneByName("Game Play")->FindPath("HUD/Story");
+            world().Scenes().GetSceneByName("Game Play")->FindPath("HUD/Story");
         EXPECT_NE(panel, nullptr);
         panel->SetActive(true);
         Step();
@@ -139,6 +136,34 @@ TEST_F(StoryPages, LastForwardPressLocksThePanelAndCompletesTheMissionOnceFourSe
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), kStoryLevel + 1);
 }
 
+TEST_F(StoryPages, APanelSwitchedOffDuringThePauseCompletesOnceItIsBackOn) {
+    Story_Controller& story = OpenPanel();
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(story.RightBtn->Click()) << "press " << press;
+    }
+    StepSeconds(Story_Controller::kCompleteDelay - 1.0f);
+    story.gameObject().SetActive(false);
+    StepSeconds(Story_Controller::kCompleteDelay + 1.0f);
+    EXPECT_EQ(log->Count(kCompleted), 0) << "switching the panel off cancels the pause";
+
+    story.gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(Seen(story), (Spread{"Story Bicycle", "Story Tree", true, false}))
+        << "the panel comes back locked on the last spread";
+    StepSeconds(Story_Controller::kCompleteDelay - 0.1f);
+    EXPECT_EQ(log->Count(kCompleted), 0) << "the pause starts again in full";
+    StepSeconds(0.2f);
+    EXPECT_EQ(log->Count(kCompleted), 1);
+    EXPECT_TRUE(Panel());
+
+    // Once completed, the panel going off and on again completes nothing more.
+    story.gameObject().SetActive(false);
+    story.gameObject().SetActive(true);
+    story.Check_Complete();
+    StepSeconds(Story_Controller::kCompleteDelay + 1.0f);
+    EXPECT_EQ(log->Count(kCompleted), 1);
+}
+
 TEST_F(StoryPages, AStoryWithoutTwoPagesIsNamedAndDoesNotTurn) {
     struct Case {
         std::vector<std::string> pictures;
@@ -172,7 +197,7 @@ TEST_F(StoryPages, TheBotWalksToTheBookReadsTheStoryAndFinishesTheLevel) {
          ++frame) {
         bot.Step(1.0f / 60.0f);
         Step();
-        world().scenes().FinishPendingReads();
+        world().Scenes().FinishPendingReads();
     }
     EXPECT_EQ(log->Count(kCompleted), 1);
     EXPECT_EQ(PlayerPrefsManager::CurrentLevel(), kStoryLevel + 1) << "the bot pressed Next";

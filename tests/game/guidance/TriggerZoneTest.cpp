@@ -81,8 +81,8 @@ protected:
         list.AddPersistent([this, text] { calls.push_back(text); });
     }
     void Load(const std::string& name, std::function<void(engine::Scene&)> build) {
-        world().scenes().RegisterScene(name, std::move(build));
-        world().scenes().LoadScene(name);
+        world().Scenes().RegisterScene(name, std::move(build));
+        world().Scenes().LoadScene(name);
         Step();
     }
     // The gameplay frame (game manager, player, HUD with its action button) and `build`'s extras.
@@ -225,10 +225,10 @@ TEST_F(TriggerZone, AssigningTwoZonesInARowLeavesOnlyTheSecondsHandler) {
     });
     first->AssignEvents();
     second->AssignEvents();
-    EXPECT_EQ(ActionButton().onClick.listenerCount(), 1u);
+    EXPECT_EQ(ActionButton().onClick.ListenerCount(), 1u);
     EXPECT_TRUE(ActionButton().Click());
     EXPECT_EQ(calls, std::vector<std::string>{"second"});
-    EXPECT_EQ(ActionButton().onClick.listenerCount(), 0u);
+    EXPECT_EQ(ActionButton().onClick.ListenerCount(), 0u);
 }
 
 TEST_F(TriggerZone, ASceneFileWiresAZoneByNames) {
@@ -266,10 +266,10 @@ TEST_F(TriggerZone, ASceneFileWiresAZoneByNames) {
         "argument": "Left"}]}]}
 ]})");
     MakeWorld(content.path());
-    world().scenes().LoadScene("Zone");
+    world().Scenes().LoadScene("Zone");
     Step();
     ASSERT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
-    engine::Scene& scene = *world().scenes().GetSceneByName("Zone");
+    engine::Scene& scene = *world().Scenes().GetSceneByName("Zone");
     engine::GameObject& walker = *scene.FindPath("Walker");
     auto& zoneButton = *scene.FindPath("Zone Button")->GetComponent<engine::Button>();
 

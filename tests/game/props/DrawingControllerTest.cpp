@@ -10,32 +10,30 @@
 #include "engine/render/PaintSurface.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RatingPopup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "game/core/UIManager.h"
 #include "game/props/DrawingController.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using game::DrawingController;
-using testing_support::WorldTest;
+using testing_support::ShippedLevelTest;
 
 constexpr int kLevel = 2;
 
 // The shipped gameplay scene with its colouring panel opened.
-class Colouring : public WorldTest {
+class Colouring : public ShippedLevelTest {
 protected:
     DrawingController& OpenPanel() {
         world();
-        game::PlayerPrefsManager::SetCurrentLevel(kLevel);
         game::PlayerPrefsManager::SetUnlockedLevel(kLevel);
-        world().scenes().LoadScene("Game Play");
-        Step();
-        world().scenes().FinishPendingReads();
-        Step();
-        panel = world().scenes().GetSceneByName("Game Play")->FindPath("HUD/Drawing");
+        OpenShippedLevel(kLevel, 1);
+        panel = world().Scenes().GetSceneByName("Game Play")->FindPath("HUD/Drawing");
         EXPECT_NE(panel, nullptr);
         EXPECT_FALSE(panel->activeSelf()) << "closed until a level opens it";
         panel->SetActive(true);
@@ -145,6 +143,37 @@ TEST_F(Colouring, FullBananaPlaysTheSuccessSoundAndCompletesTheMissionOnceTwoSec
     EXPECT_EQ(Completions(), 0);
     StepSeconds(0.3f);
     EXPECT_TRUE(Completed()) << "2 s after the 100th stroke";
+    StepSeconds(3.0f);
+    EXPECT_EQ(Completions(), 1);
+}
+
+TEST_F(Colouring, ClosingThePanelDuringTheLastWaitStillCompletesTheMissionOnce) {
+    DrawingController& c = OpenPanel();
+    for (int i = 1; i <= 100; ++i) {
+        c.banan_filler();
+    }
+    ASSERT_TRUE(c.succes->isPlaying()) << "the banana is full";
+    StepSeconds(0.5f);
+    engine::Button& close = *world()
+                                 .Scenes()
+                                 .GetSceneByName("Game Play")
+                                 ->FindPath("HUD/Drawing/Board/Close Button")
+                                 ->GetComponent<engine::Button>();
+    ASSERT_TRUE(close.Click());
+    ASSERT_FALSE(panel->activeSelf()) << "the X closed the panel";
+    StepSeconds(1.4f);
+    EXPECT_EQ(Completions(), 0) << "still 2 s after the full banana";
+    StepSeconds(0.2f);
+    EXPECT_EQ(Completions(), 1) << "the completion outlives the panel";
+    EXPECT_TRUE(Completed());
+
+    // Opening the panel again and colouring on completes nothing more.
+    panel->SetActive(true);
+    Step();
+    for (int i = 0; i < 5; ++i) {
+        c.banan_filler();
+    }
+    panel->SetActive(false);
     StepSeconds(3.0f);
     EXPECT_EQ(Completions(), 1);
 }

@@ -65,7 +65,7 @@ TEST_F(SkinMeshToMeshTest, TheFrozenCopyKeepsThePoseWhileTheModelMovesOn) {
     EXPECT_TRUE(model->GetComponent<engine::MeshRenderer>() != nullptr) << "the model stays";
 
     engine::GameObject* copy =
-        world().scenes().ScenesWithKeptObjects().front()->FindRoot("SkinMeshToMesh");
+        world().Scenes().ScenesWithKeptObjects().front()->FindRoot("SkinMeshToMesh");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->transform().parent(), nullptr);
     EXPECT_TRUE(testing_support::Near(copy->transform().position(), Vec3(5, 0, -2)));

@@ -20,7 +20,7 @@ constexpr float kFrame = 0.1f;
 class Car_ControllerTest : public WorldTest {
 protected:
     Car_ControllerTest() {
-        world().scenes().RegisterScene("Car", [this](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Car", [this](engine::Scene& scene) {
             engine::GameObject& zone = scene.CreateObject("Car Zone");
             auto& box = zone.AddComponent<engine::BoxCollider>();
             box.isTrigger = true;
@@ -39,13 +39,13 @@ protected:
             car->partical = marker;
             car->DummyPlayer = dummy;
         });
-        world().scenes().LoadScene("Car");
+        world().Scenes().LoadScene("Car");
         Step(1, kFrame);
     }
 
     /// A standing body with a capsule at `x` (inside the zone at 0), tagged as given.
     engine::GameObject& Walker(const char* name, const char* tag, float x) {
-        engine::GameObject& o = world().scenes().ActiveScene()->CreateObject(name);
+        engine::GameObject& o = world().Scenes().ActiveScene()->CreateObject(name);
         o.SetTag(tag);
         o.transform().SetPosition(engine::Vec3(x, 0.0f, 0.0f));
         o.AddComponent<engine::CapsuleCollider>();
@@ -139,6 +139,40 @@ TEST_F(Car_ControllerTest, ARiderWithoutAnAnimatorIsReportedAndTheGameGoesOn) {
     ASSERT_FALSE(log->Texts(engine::LogLevel::Error).empty());
     EXPECT_NE(log->Texts(engine::LogLevel::Error).front().find("Animator"), std::string::npos)
         << log->Texts(engine::LogLevel::Error).front();
+}
+
+TEST_F(Car_ControllerTest, AZoneWithACarKeepsItsPlaceBesideItWhereverTheCarGoes) {
+    engine::Scene& scene = *world().Scenes().ActiveScene();
+    engine::GameObject& carBody = scene.CreateObject("Car Body");
+    carBody.transform().SetPosition(engine::Vec3(0.0f, 0.5f, 0.0f));
+    engine::GameObject& zone = scene.CreateObject("Door Zone");
+    zone.transform().SetPosition(engine::Vec3(-1.6f, 0.0f, 0.0f));
+    zone.SetActive(false);  // filled in before it wakes, as a scene file's zone is
+    zone.AddComponent<engine::BoxCollider>().isTrigger = true;
+    auto& door = zone.AddComponent<Car_Controller>();
+    door.Car = &carBody.transform();
+    door.Enter = enter;
+    door.Exit = exit;
+    door.partical = marker;
+    door.DummyPlayer = dummy;
+    zone.SetActive(true);
+    Step(1, kFrame);
+
+    // Driven 10 m along z and turned to face +x: the door side (the car's left) is now +z.
+    carBody.transform().SetPositionAndRotation(engine::Vec3(3.0f, 0.5f, 10.0f),
+                                               engine::Euler({0.0f, 90.0f, 0.0f}));
+    carBody.SetActive(false);  // parked, the player on foot
+    Step(1, kFrame);
+    EXPECT_LT(engine::Distance(zone.transform().position(), engine::Vec3(3.0f, 0.0f, 11.6f)), 1e-4f)
+        << "by the door of the car where it was left";
+    EXPECT_LT(engine::Angle(zone.transform().rotation(), carBody.transform().rotation()), 0.01f);
+
+    engine::GameObject& player = Walker("Player", "Player", 30.0f);
+    Step(2, kFrame);
+    player.transform().SetPosition(engine::Vec3(3.0f, 0.0f, 11.6f));
+    Step(3, kFrame);
+    EXPECT_TRUE(enter->activeSelf()) << "the zone there answers to the player";
+    EXPECT_EQ(car->transform().position(), engine::Vec3(0.0f)) << "a zone without a car stays";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class VehicleModes : public WorldTest {
 protected:
     VehicleModes() {
         switches.clear();
-        world().scenes().RegisterScene("Modes", [this](engine::Scene& scene) {
+        world().Scenes().RegisterScene("Modes", [this](engine::Scene& scene) {
             engine::GameObject& main = scene.CreateObject("Main Camera");
             main.AddComponent<engine::Camera>();
             main.AddComponent<engine::CameraBrain>().m_DefaultBlend.m_Style =
@@ -68,7 +68,7 @@ protected:
             manager.CarCam = objects["CarCam"];
             checker = &managerObject.AddComponent<game::CycleChecker>();
         });
-        world().scenes().LoadScene("Modes");
+        world().Scenes().LoadScene("Modes");
         Step();
         switches.clear();
     }

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
-    world().scenes().LoadScene("Game Play");
+    world().Scenes().LoadScene("Game Play");
     Step(30);
     // With the scene drawn at half the resolution and stretched over the frame (first, so that
     // nothing drawn earlier can stand in for it), then at full resolution; into the offscreen
@@ -120,7 +120,7 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
         EXPECT_GT(mean, 0.1) << "the picture is dark";
 
         // The player's colour where the camera projects the middle of its body.
-        engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
+        engine::Scene& scene = *world().Scenes().GetSceneByName("Game Play");
         const engine::GameObject& model = *scene.FindPath("Player/Model");
         const Color playerColor = model.GetComponent<engine::MeshRenderer>()->material.color;
         const engine::Vec3 chest = model.transform().position() + engine::Vec3(0, 1.1f, 0);
@@ -229,13 +229,13 @@ protected:
     /// of the fade that opens it (a 1 s hold, then 1 s). The ads facade's rating pop-up, which
     /// opens 2.5 s after it starts, is answered "Later": these pictures are of the HUD beneath.
     void OpenGamePlay() {
-        world().scenes().LoadScene("Game Play");
+        world().Scenes().LoadScene("Game Play");
         Step(70 + 130);
         world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     }
 
     engine::RectTransform::Rect ScreenRect(const std::string& path) {
-        engine::Scene& scene = *world().scenes().GetSceneByName("Game Play");
+        engine::Scene& scene = *world().Scenes().GetSceneByName("Game Play");
         return scene.FindPath(path)->GetComponent<engine::RectTransform>()->ScreenRect(
             world().System<engine::Screen>().Size());
     }

@@ -1,0 +1,39 @@
+#include "tests/support/ShippedLevel.h"
+
+#include <stdexcept>
+
+#include "engine/scene/SceneManager.h"
+#include "game/core/PlayerPrefsManager.h"
+
+namespace testing_support {
+
+void ShippedLevelTest::OpenShippedLevel(std::optional<int> level, int frames) {
+    world();
+    if (level) {
+        game::PlayerPrefsManager::SetCurrentLevel(*level);
+    }
+    world().Scenes().LoadScene("Game Play");
+    Step();
+    world().Scenes().FinishPendingReads();
+    Step(frames);
+}
+
+engine::Scene& ShippedLevelTest::ShippedScene(const std::string& name) {
+    engine::Scene* scene = world().Scenes().GetSceneByName(name);
+    if (scene == nullptr) {
+        // Thrown rather than asserted, so that a helper returning a reference can fail the test.
+        throw std::runtime_error("scene '" + name + "' is not loaded");
+    }
+    return *scene;
+}
+
+engine::GameObject& ShippedLevelTest::FindShipped(const std::string& path,
+                                                  const std::string& scene) {
+    engine::GameObject* found = ShippedScene(scene).FindPath(path);
+    if (found == nullptr) {
+        throw std::runtime_error("no object '" + path + "' in '" + scene + "'");
+    }
+    return *found;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "tests/support/TestWorld.h"
+
+namespace testing_support {
+
+/// A world that plays the shipped "Game Play" scene from its file, as the game opens it. The
+/// scenario tests of the levels build on it.
+class ShippedLevelTest : public WorldTest {
+protected:
+    /// Stores `level` as the current level when given, loads "Game Play", runs its first frame,
+    /// waits for the scene files read in the background (the environment the loader adds behind
+    /// the loading panel), then runs `frames` more frames.
+    void OpenShippedLevel(std::optional<int> level = std::nullopt, int frames = 0);
+    /// A loaded scene by name; fails the test when it is not loaded.
+    engine::Scene& ShippedScene(const std::string& name = "Game Play");
+    /// The object at `path` in a loaded scene; fails the test when there is none.
+    engine::GameObject& FindShipped(const std::string& path,
+                                    const std::string& scene = "Game Play");
+};
+
+}  // namespace testing_support
