@@ -307,8 +307,7 @@ TEST_F(NavMeshTest, AMeshOfManyTilesRoutesAcrossTheirEdgesAndDrawsEachEdgeOnce) 
     BuildNow();
 
     NavMeshPath path;
-    ASSERT_TRUE(
-        NavMesh::CalculatePath(Vec3(-40, 0, 40), Vec3(40, 0, 40), NavMesh::AllAreas, path));
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(-40, 0, 40), Vec3(40, 0, 40), NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
     EXPECT_EQ(path.corners.size(), 2u) << "a straight walk across the tiles";
     ASSERT_TRUE(
