@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "engine/animation/Animator.h"
@@ -422,8 +423,12 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid) 
     };
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::jthread> helpers;
-    for (size_t i = 1; i < std::min(cores, tiles.size()); ++i) {
-        helpers.emplace_back(work);
+    try {
+        for (size_t i = 1; i < std::min(cores, tiles.size()); ++i) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running, this one among them, do all the tiles.
     }
     work();
     helpers.clear();  // joins

@@ -72,8 +72,9 @@ private:
 
 /// The geometry of the world's loaded scenes as the navigation mesh sees it.
 BuildInput GatherGeometry(World& world);
-/// The Recast and Detour build. Never throws for odd geometry: what cannot be built gives an
-/// empty mesh, with the reason in `error`.
+/// The Recast and Detour build, in square tiles built side by side on as many threads as the
+/// machine has cores; returns when all are done. Never throws for odd geometry: what cannot be
+/// built gives an empty mesh, with the reason in `error`.
 BuiltMesh BuildNavMesh(const BuildInput& input, std::string* error);
 
 /// The Detour polygon flag of an area index, and the flags of an area mask.
