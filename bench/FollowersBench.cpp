@@ -1,20 +1,21 @@
-// One frame of the gameplay scene on the test environment with the player and 50 humanoid
-// followers (AIController on the navigation crowd), beside the same scene without them, measured
-// in the same run; the counters give microseconds per frame of both and their ratio.
+// Frames of the gameplay scene on its environment with the player and 1, 10, 50, 100 and 200
+// humanoid followers (AIController on the navigation crowd), beside the same scene without them,
+// all measured in the same run; the counters give microseconds per frame at each count and what
+// each follower adds to the frame.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "bench/BenchHumanoid.h"
+#include "bench/GamePlayScenes.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/scene/SceneManager.h"
 #include "game/character/AIController.h"
 #include "game/character/CharacterController.h"
-#include "game/core/PlayerPrefsManager.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ double MicrosecondsPerFrame(int followers) {
     engine::WorldOptions options;
     options.dataFolder = std::filesystem::temp_directory_path() / "koravelle-bench";
     engine::World world(options);
-    game::PlayerPrefsManager::SetCurrentLevel(12);  // no mission takes control away
-    world.Scenes().LoadScene("Game Play");
-    world.Tick(kFrame);
-    world.Scenes().FinishPendingReads();
-    world.Tick(kFrame);
+    bench_support::LoadGamePlayWithEnvironment(world);
     engine::NavMesh::WaitUntilReady();
     engine::Scene& crowd = world.CreateScene("Followers");
     for (int i = 0; i < followers; ++i) {
@@ -51,6 +48,7 @@ double MicrosecondsPerFrame(int followers) {
     }
     for (int i = 0; i < 60; ++i) {
         world.Tick(kFrame);
+        engine::NavMesh::WaitUntilReady();
     }
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kMeasuredFrames; ++i) {
@@ -62,15 +60,21 @@ double MicrosecondsPerFrame(int followers) {
 }
 
 void BM_FollowersFrame(benchmark::State& state) {
+    const int counts[] = {1, 10, 50, 100, 200};
     double baseline = 0.0;
-    double withFollowers = 0.0;
+    double frames[std::size(counts)] = {};
     for (auto _ : state) {
         baseline = MicrosecondsPerFrame(0);
-        withFollowers = MicrosecondsPerFrame(50);
+        for (size_t i = 0; i < std::size(counts); ++i) {
+            frames[i] = MicrosecondsPerFrame(counts[i]);
+        }
     }
     state.counters["scene_us"] = baseline;
-    state.counters["with_50_followers_us"] = withFollowers;
-    state.counters["ratio"] = withFollowers / baseline;
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        const std::string n = std::to_string(counts[i]);
+        state.counters["with_" + n + "_us"] = frames[i];
+        state.counters["per_follower_us_" + n] = (frames[i] - baseline) / counts[i];
+    }
 }
 
 BENCHMARK(BM_FollowersFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,26 +1,29 @@
-// Navigation in the test environment: the engine's path query against the same Detour query
-// made directly on the same mesh, interleaved in one run; and the time to build the
-// environment's mesh through the engine against the bare Recast build of the same geometry.
+// Navigation on the shipped "Game Play" with its environment: the engine's path query against
+// Detour's findPath and findStraightPath made directly on the same mesh, interleaved in one run;
+// and the mesh build at 1, 4 and 16 times the shipped geometry.
 #include <benchmark/benchmark.h>
 
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/GamePlayScenes.h"
 #include "bench/Interleaved.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/navigation/internal/NavMeshBuild.h"
-#include "engine/scene/SceneManager.h"
 
 namespace {
 
 using engine::NavMesh;
 using engine::Vec3;
+using engine::nav_detail::BuildInput;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kQueries = 100;
@@ -39,29 +42,52 @@ struct Query {
     Vec3 to;
 };
 
-// The test environment loaded, its mesh built by the engine, the same mesh built directly from
-// the same geometry, and 100 pairs of random points on the mesh.
-class Environment {
+struct Bounds {
+    Vec3 min{1e30f};
+    Vec3 max{-1e30f};
+};
+
+Bounds BoundsOf(const BuildInput& input) {
+    Bounds b;
+    for (size_t i = 0; i + 2 < input.vertices.size(); i += 3) {
+        const Vec3 p(input.vertices[i], input.vertices[i + 1], input.vertices[i + 2]);
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    return b;
+}
+
+// The shipped level loaded; its mesh built by the engine and, from the very geometry the engine
+// gathered for it, by the build directly, so that Detour's own query runs on the same mesh; and
+// 100 pairs of random points on the mesh.
+class GamePlay {
 public:
-    Environment() : world_(Options()) {
-        world_.Scenes().LoadScene("Test Environment");
-        world_.Tick(1.0f / 60.0f);
+    GamePlay() : world_(Options()) {
+        if (!bench_support::LoadGamePlayWithEnvironment(world_)) {
+            return;
+        }
         system_ = &world_.System<engine::NavMeshSystem>();
+        // Gathered right after the engine's own build, with no frame between: both see the
+        // same geometry.
+        system_->Rebuild();
         system_->WaitUntilReady();
         input_ = engine::nav_detail::GatherGeometry(world_);
         if (auto built = engine::nav_detail::BuildNavMesh(input_)) {
             direct_ = std::move(built).Value();
         }
         query_ = dtAllocNavMeshQuery();
-        if (direct_.mesh != nullptr) {
-            query_->init(direct_.mesh.get(), 4096);
+        if (direct_.mesh == nullptr) {
+            return;
         }
+        query_->init(direct_.mesh.get(), 4096);
+        const Bounds bounds = BoundsOf(input_);
         std::mt19937 random(7);
-        std::uniform_real_distribution<float> across(-38.0f, 38.0f);
+        std::uniform_real_distribution<float> acrossX(bounds.min.x, bounds.max.x);
+        std::uniform_real_distribution<float> acrossZ(bounds.min.z, bounds.max.z);
         std::vector<Vec3> points;
-        while (points.size() < 2 * kQueries && direct_.mesh != nullptr) {
+        for (int tries = 0; points.size() < 2 * kQueries && tries < 100000; ++tries) {
             engine::NavMeshHit hit;
-            if (NavMesh::SamplePosition(Vec3(across(random), 0.0f, across(random)), hit, 1.0f,
+            if (NavMesh::SamplePosition(Vec3(acrossX(random), 0.0f, acrossZ(random)), hit, 1.0f,
                                         NavMesh::AllAreas)) {
                 points.push_back(hit.position);
             }
@@ -70,20 +96,18 @@ public:
             queries_.push_back({points[i], points[i + 1]});
         }
     }
-    ~Environment() { dtFreeNavMeshQuery(query_); }
+    ~GamePlay() { dtFreeNavMeshQuery(query_); }
 
     bool ready() const { return direct_.mesh != nullptr && queries_.size() == kQueries; }
-    engine::World& world() { return world_; }
     engine::NavMeshSystem& system() { return *system_; }
-    const engine::nav_detail::BuildInput& input() const { return input_; }
+    const BuildInput& input() const { return input_; }
 
     // Corners found over all queries.
     int PathsEngine() {
         int corners = 0;
-        engine::NavMeshPath path;
         for (const Query& q : queries_) {
-            NavMesh::CalculatePath(q.from, q.to, NavMesh::AllAreas, path);
-            corners += static_cast<int>(path.corners.size());
+            NavMesh::CalculatePath(q.from, q.to, NavMesh::AllAreas, path_);
+            corners += static_cast<int>(path_.corners.size());
         }
         return corners;
     }
@@ -121,56 +145,108 @@ public:
 private:
     engine::World world_;
     engine::NavMeshSystem* system_ = nullptr;
-    engine::nav_detail::BuildInput input_;
+    BuildInput input_;
     engine::nav_detail::BuiltMesh direct_;
     dtNavMeshQuery* query_ = nullptr;
     std::vector<Query> queries_;
+    engine::NavMeshPath path_;
     dtPolyRef polys_[kMaxPolys];
     float corners_[kMaxCorners * 3];
 };
 
 void BM_NavigationPathEngineVersusDirect(benchmark::State& state) {
-    Environment env;
-    if (!env.ready() || env.PathsEngine() != env.PathsDirect()) {
+    GamePlay level;
+    if (!level.ready() || level.PathsEngine() != level.PathsDirect()) {
         state.SkipWithError("no mesh, or the engine and Detour disagree on the paths");
         return;
     }
     bench_support::InterleaveEngineAndDirect(
-        state, kQueries, 1e6, "us_per_path", [&] { return env.PathsEngine(); },
-        [&] { return env.PathsDirect(); });
-    state.counters["corners_per_path"] = env.PathsDirect() / static_cast<double>(kQueries);
+        state, kQueries, 1e6, "us_per_path", [&] { return level.PathsEngine(); },
+        [&] { return level.PathsDirect(); });
+    state.counters["corners_per_path"] = level.PathsDirect() / static_cast<double>(kQueries);
 }
 BENCHMARK(BM_NavigationPathEngineVersusDirect)->MinTime(1.0);
 
-// The engine's build (gathering the scene, the worker thread, putting the mesh in place)
-// against Recast and Detour building the same triangles directly, alternating.
-void BM_NavigationBuildTestEnvironment(benchmark::State& state) {
-    Environment env;
-    if (!env.ready()) {
-        state.SkipWithError("the test environment has no navigation mesh");
+int PolygonCount(const engine::nav_detail::BuiltMesh& built) {
+    int count = 0;
+    const dtNavMesh* mesh = built.mesh.get();
+    for (int i = 0; mesh != nullptr && i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        count += tile != nullptr && tile->header != nullptr ? tile->header->polyCount : 0;
+    }
+    return count;
+}
+
+// `copies` by `copies` copies of the geometry side by side, a metre apart.
+BuildInput Tiled(const BuildInput& input, int copies) {
+    const Bounds bounds = BoundsOf(input);
+    const Vec3 step = bounds.max - bounds.min + Vec3(1.0f);
+    BuildInput result;
+    result.settings = input.settings;
+    const int vertexCount = static_cast<int>(input.vertices.size() / 3);
+    for (int cx = 0; cx < copies; ++cx) {
+        for (int cz = 0; cz < copies; ++cz) {
+            const int base = static_cast<int>(result.vertices.size() / 3);
+            for (int v = 0; v < vertexCount; ++v) {
+                result.vertices.push_back(input.vertices[3 * v] + step.x * static_cast<float>(cx));
+                result.vertices.push_back(input.vertices[3 * v + 1]);
+                result.vertices.push_back(input.vertices[3 * v + 2] +
+                                          step.z * static_cast<float>(cz));
+            }
+            for (int index : input.triangles) {
+                result.triangles.push_back(base + index);
+            }
+            result.areas.insert(result.areas.end(), input.areas.begin(), input.areas.end());
+        }
+    }
+    return result;
+}
+
+// The build of the shipped level's geometry, of four copies of it and of sixteen, one after the
+// other in each iteration; the ratios say how the cost grows with the scene (4 and 16 when it
+// grows linearly). The engine's whole rebuild (gathering, the workers, putting the mesh in
+// place) of the shipped level is measured beside them.
+void BM_NavigationBuildScaling(benchmark::State& state) {
+    GamePlay level;
+    if (!level.ready()) {
+        state.SkipWithError("the shipped level has no navigation mesh");
         return;
     }
+    const std::vector<int> scales = {1, 2, 4};
+    std::vector<BuildInput> inputs;
+    for (int copies : scales) {
+        inputs.push_back(Tiled(level.input(), copies));
+    }
+    std::vector<Clock::duration> times(scales.size());
+    std::vector<double> polygons(scales.size());
     Clock::duration engineTime{};
-    Clock::duration directTime{};
     for (auto _ : state) {
-        auto start = Clock::now();
-        env.system().Rebuild();
-        env.system().WaitUntilReady();
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const auto start = Clock::now();
+            const auto built = engine::nav_detail::BuildNavMesh(inputs[i]);
+            times[i] += Clock::now() - start;
+            polygons[i] = built ? static_cast<double>(PolygonCount(built.Value())) : 0.0;
+        }
+        const auto start = Clock::now();
+        level.system().Rebuild();
+        level.system().WaitUntilReady();
         engineTime += Clock::now() - start;
-        start = Clock::now();
-        benchmark::DoNotOptimize(engine::nav_detail::BuildNavMesh(env.input()));
-        directTime += Clock::now() - start;
     }
     const double builds = static_cast<double>(state.iterations());
-    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / builds;
-    const double directMs = std::chrono::duration<double, std::milli>(directTime).count() / builds;
-    state.counters["engine_ms_per_build"] = engineMs;
-    state.counters["direct_ms_per_build"] = directMs;
-    state.counters["ratio"] = engineMs / directMs;
-    state.counters["input_triangles"] = env.input().TriangleCount();
-    state.counters["mesh_triangles"] =
-        static_cast<double>(env.system().Triangulation().areas.size());
+    const auto ms = [&](Clock::duration time) {
+        return std::chrono::duration<double, std::milli>(time).count() / builds;
+    };
+    for (size_t i = 0; i < scales.size(); ++i) {
+        const std::string scale = std::to_string(scales[i] * scales[i]) + "x";
+        state.counters["ms_" + scale] = ms(times[i]);
+        state.counters["polygons_" + scale] = polygons[i];
+        if (i > 0) {
+            state.counters["ratio_" + scale] = ms(times[i]) / ms(times[0]);
+        }
+    }
+    state.counters["engine_rebuild_ms"] = ms(engineTime);
+    state.counters["input_triangles"] = level.input().TriangleCount();
 }
-BENCHMARK(BM_NavigationBuildTestEnvironment)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NavigationBuildScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

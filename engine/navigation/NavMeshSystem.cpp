@@ -5,7 +5,9 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <future>
 
 #include "engine/core/Log.h"
@@ -52,8 +54,8 @@ dtQueryFilter FilterOf(int areaMask) {
     return filter;
 }
 
-// Each scene by its address and its first object: a scene made again at the same address, or
-// one that got its first objects, reads as a change.
+// Each scene by its address and its first root object: a scene made again at the same address
+// reads as a change.
 struct SceneMark {
     const Scene* scene = nullptr;
     ObjectId first;
@@ -69,11 +71,18 @@ struct NavMeshSystem::Impl {
         bool wantsPath = false;
         bool arrived = false;
         Vec3 written{0.0f};  // the position last given to the object
+        // The destination of the path in the corridor, and the mesh it was planned on.
+        Vec3 planned{0.0f};
+        int plannedOn = -1;
+        // The length of the path as the last step left it; negative once the path changed.
+        float remaining = -1.0f;
     };
 
     explicit Impl(World& w) : world(w) {}
 
     World& world;
+    // The scene set as last seen; looked at again only when the scene manager's version moved.
+    std::uint64_t sceneSetVersion = ~std::uint64_t{0};
     std::vector<SceneMark> marks;
     struct BuildResult {
         BuiltMesh built;
@@ -89,15 +98,18 @@ struct NavMeshSystem::Impl {
     std::vector<int> filterMasks{NavMesh::AllAreas};  // crowd filter type -> area mask
     std::vector<AgentRecord> agents;
     int installs = 0;
+    // The corners of an agent's path while its length is summed.
+    mutable std::array<Vec3, kMaxCorners> cornerScratch;
 
     // ---- Builds ----
 
-    std::vector<SceneMark> CurrentMarks() const {
+    std::vector<SceneMark> CurrentMarks() {
+        sceneSetVersion = world.Scenes().SceneSetVersion();
         std::vector<SceneMark> result;
         for (Scene* scene : world.Scenes().ScenesWithKeptObjects()) {
             SceneMark mark{scene, {}};
-            if (!scene->Objects().empty()) {
-                mark.first = scene->Objects().front()->Id();
+            if (!scene->Roots().empty()) {
+                mark.first = scene->Roots().front()->gameObject().Id();
             }
             result.push_back(mark);
         }
@@ -138,20 +150,29 @@ struct NavMeshSystem::Impl {
                 Install(std::make_unique<BuiltMesh>(std::move(result.built)));
             }
         }
-        std::vector<SceneMark> now = CurrentMarks();
-        if (now != marks) {
-            const bool removed = std::any_of(marks.begin(), marks.end(), [&](const SceneMark& m) {
-                return std::find(now.begin(), now.end(), m) == now.end();
-            });
-            marks = std::move(now);
-            if (removed) {
-                DropMesh();
-            }
-            StartBuild();
+        if (world.Scenes().SceneSetVersion() != sceneSetVersion) {
+            NoticeSceneSet();
         }
         if (wait && building.valid()) {
             Poll(true);
         }
+    }
+
+    // A scene was loaded or unloaded since the last look: a new build, and when a scene went,
+    // no mesh until it is in place.
+    void NoticeSceneSet() {
+        std::vector<SceneMark> now = CurrentMarks();
+        if (now == marks) {
+            return;
+        }
+        const bool removed = std::any_of(marks.begin(), marks.end(), [&](const SceneMark& m) {
+            return std::find(now.begin(), now.end(), m) == now.end();
+        });
+        marks = std::move(now);
+        if (removed) {
+            DropMesh();
+        }
+        StartBuild();
     }
 
     void DropMesh() {
@@ -208,6 +229,13 @@ struct NavMeshSystem::Impl {
         for (size_t i = 0; i < filterMasks.size(); ++i) {
             *crowd->getEditableFilter(static_cast<int>(i)) = FilterOf(filterMasks[i]);
         }
+        // Steering around others samples two rings of seven directions, refined twice. The
+        // crowd's default refines five times, which made avoidance the largest part of an
+        // agent's step; each refinement halves the sampling radius, so the last three moved
+        // the chosen velocity by less than a quarter of the first radius together.
+        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        avoidance.adaptiveDepth = 2;
+        crowd->setObstacleAvoidanceParams(0, &avoidance);
         for (AgentRecord& r : agents) {
             if (r.agent != nullptr) {
                 Place(r, PositionOf(*r.agent));
@@ -274,6 +302,7 @@ struct NavMeshSystem::Impl {
 
     // Puts the agent on the mesh near `position`; plans its path again when it has one.
     void Place(AgentRecord& r, Vec3 position) {
+        r.remaining = -1.0f;
         if (r.crowdIndex >= 0) {
             crowd->removeAgent(r.crowdIndex);
             r.crowdIndex = -1;
@@ -306,6 +335,7 @@ struct NavMeshSystem::Impl {
 
     // Plans the path to the agent's destination at once, replacing the crowd's corridor.
     bool Plan(AgentRecord& r) {
+        r.remaining = -1.0f;
         dtCrowdAgent* ag = crowd->getEditableAgent(r.crowdIndex);
         const dtQueryFilter& filter = *crowd->getFilter(ag->params.queryFilterType);
         dtPolyRef targetRef = 0;
@@ -317,6 +347,8 @@ struct NavMeshSystem::Impl {
             return false;
         }
         r.arrived = false;
+        r.planned = r.agent->destination_;
+        r.plannedOn = installs;
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef == targetRef &&
             ag->corridor.getPathCount() > 0 && ag->corridor.getLastPoly() == targetRef) {
             // The same end polygon: slide the end of the path instead of planning anew.
@@ -331,6 +363,7 @@ struct NavMeshSystem::Impl {
                                            &count, kMaxPathPolys)) ||
             count == 0) {
             crowd->resetMoveTarget(r.crowdIndex);
+            r.plannedOn = -1;
             return false;
         }
         Vec3 end = target;
@@ -366,24 +399,17 @@ struct NavMeshSystem::Impl {
         return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() > 0;
     }
 
-    std::vector<Vec3> Corners(const dtCrowdAgent& ag) const {
-        std::vector<Vec3> corners(kMaxCorners);
-        int count = 0;
-        query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
-                                ag.corridor.getPathCount(), &corners[0].x, nullptr, nullptr, &count,
-                                kMaxCorners);
-        corners.resize(static_cast<size_t>(count));
-        return corners;
-    }
-
     float Remaining(const dtCrowdAgent& ag) const {
         if (!HasPath(ag)) {
             return 0.0f;
         }
-        const std::vector<Vec3> corners = Corners(ag);
+        int count = 0;
+        query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                ag.corridor.getPathCount(), &cornerScratch[0].x, nullptr, nullptr,
+                                &count, kMaxCorners);
         float length = 0.0f;
-        for (size_t i = 1; i < corners.size(); ++i) {
-            length += glm::distance(corners[i - 1], corners[i]);
+        for (int i = 1; i < count; ++i) {
+            length += glm::distance(cornerScratch[i - 1], cornerScratch[i]);
         }
         return length;
     }
@@ -430,7 +456,8 @@ struct NavMeshSystem::Impl {
             }
             const dtCrowdAgent& ag = *crowd->getAgent(r.crowdIndex);
             const bool hasPath = HasPath(ag);
-            r.arrived = hasPath && Remaining(ag) <= std::max(a.stoppingDistance, kArrivedDistance);
+            r.remaining = Remaining(ag);
+            r.arrived = hasPath && r.remaining <= std::max(a.stoppingDistance, kArrivedDistance);
             a.position_ = V(ag.npos);
             a.velocity_ = V(ag.vel);
             a.desiredVelocity_ = r.arrived || a.isStopped ? Vec3(0.0f) : V(ag.nvel);
@@ -449,6 +476,7 @@ struct NavMeshSystem::Impl {
     // The object was moved by other code: a short move carries the agent along its path, a
     // long one places it anew.
     void Follow(AgentRecord& r, Vec3 at) {
+        r.remaining = -1.0f;
         dtCrowdAgent* ag = crowd->getEditableAgent(r.crowdIndex);
         if (glm::distance(at, V(ag->npos)) > kFollowDistance) {
             Place(r, at);
@@ -499,16 +527,18 @@ bool NavMeshSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath&
     if (partial) {
         impl_->query->closestPointOnPoly(polys[count - 1], F(end), &end.x, nullptr);
     }
-    std::vector<Vec3> corners(kMaxCorners);
+    // The straight path has at most a corner at each end and one at each portal between the
+    // polygons, so the caller's corners need no more room than that.
+    path.corners.resize(static_cast<size_t>(std::min(count + 1, kMaxCorners)));
     int cornerCount = 0;
-    if (dtStatusFailed(impl_->query->findStraightPath(F(start), F(end), polys, count, &corners[0].x,
-                                                      nullptr, nullptr, &cornerCount,
-                                                      kMaxCorners)) ||
+    if (dtStatusFailed(impl_->query->findStraightPath(
+            F(start), F(end), polys, count, &path.corners[0].x, nullptr, nullptr, &cornerCount,
+            static_cast<int>(path.corners.size()))) ||
         cornerCount == 0) {
+        path.corners.clear();
         return false;
     }
-    corners.resize(static_cast<size_t>(cornerCount));
-    path.corners = std::move(corners);
+    path.corners.resize(static_cast<size_t>(cornerCount));
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
@@ -556,6 +586,15 @@ void ForEachGroundPolygon(const dtNavMesh& mesh, Visit visit) {
             }
         }
     }
+}
+
+bool HasLinkOnEdge(const dtMeshTile& tile, const dtPoly& poly, int edge) {
+    for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
+        if (tile.links[k].edge == edge) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -616,9 +655,18 @@ void NavMeshSystem::DrawDebugLines() {
         for (int j = 0; j < poly.vertCount; ++j) {
             const Vec3 a = V(&tile.verts[poly.verts[j] * 3]) + lift;
             const Vec3 b = V(&tile.verts[poly.verts[(j + 1) % poly.vertCount] * 3]) + lift;
-            const bool border = poly.neis[j] == 0;
+            const unsigned short nei = poly.neis[j];
+            bool border = nei == 0;
+            bool drawn = border || nei > static_cast<unsigned short>(p + 1);
+            if ((nei & DT_EXT_LINK) != 0) {
+                // An edge on the side of a tile: a border unless it leads into the next tile,
+                // and then drawn from the tile on its west or south side.
+                border = !HasLinkOnEdge(tile, poly, j);
+                const int side = nei & 0xff;
+                drawn = border || side == 0 || side == 2;
+            }
             // Shared edges are met twice; draw them once.
-            if (border || poly.neis[j] > static_cast<unsigned short>(p + 1)) {
+            if (drawn) {
                 draw.Add(a, b, border ? kEdge : kInner, 0.0f);
             }
         }
@@ -667,6 +715,12 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
         impl_->Place(r, Impl::PositionOf(agent));
         return r.crowdIndex >= 0 && Impl::HasPath(*impl_->crowd->getAgent(r.crowdIndex));
     }
+    if (r.plannedOn == impl_->installs && r.planned == target &&
+        Impl::HasPath(*impl_->crowd->getAgent(r.crowdIndex))) {
+        // Asked again for the path it has: planning anew would find the same.
+        r.arrived = false;
+        return true;
+    }
     return impl_->Plan(r);
 }
 
@@ -690,6 +744,7 @@ void NavMeshSystem::ResetPath(NavMeshAgent& agent) {
     Impl::AgentRecord& r = impl_->agents[static_cast<size_t>(agent.slot_)];
     r.wantsPath = false;
     r.arrived = false;
+    r.remaining = -1.0f;
     if (r.crowdIndex >= 0) {
         impl_->crowd->resetMoveTarget(r.crowdIndex);
     }
@@ -720,7 +775,11 @@ NavMeshPathStatus NavMeshSystem::PathStatus(const NavMeshAgent& agent) const {
 
 float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = impl_->CrowdAgent(agent);
-    return ag != nullptr ? impl_->Remaining(*ag) : 0.0f;
+    if (ag == nullptr) {
+        return 0.0f;
+    }
+    const float known = impl_->agents[static_cast<size_t>(agent.slot_)].remaining;
+    return known >= 0.0f ? known : impl_->Remaining(*ag);
 }
 
 bool NavMeshSystem::IsOnNavMesh(const NavMeshAgent& agent) const {

@@ -7,7 +7,8 @@
 //   system.WaitUntilReady();   // block until the build is in place
 //   system.DrawDebugLines();   // the mesh's polygons as debug lines for this frame
 //
-// Builds start when the set of loaded scenes changes (checked at every fixed step and query)
+// Builds start when the set of loaded scenes changes (the scene manager's SceneSetVersion,
+// compared at every fixed step and query)
 // and on Rebuild. A build that finishes is put in place on the main thread at the next fixed
 // step, query or wait; the agents then move onto the new mesh and plan their paths again. When
 // a scene is unloaded the old mesh goes at once, since part of what it covers is gone; when one

@@ -148,6 +148,7 @@ void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
 
 Scene& SceneManager::AddEmptyScene(std::string name) {
     loaded_.push_back(std::make_unique<Scene>(world_, std::move(name)));
+    ++sceneSetVersion_;
     if (active_ == nullptr) {
         active_ = loaded_.back().get();
     }
@@ -162,6 +163,7 @@ void SceneManager::UnloadScene(Scene& scene) {
     }
     std::unique_ptr<Scene> owned = std::move(*it);
     loaded_.erase(it);
+    ++sceneSetVersion_;
     if (active_ == &scene) {
         active_ = loaded_.empty() ? nullptr : loaded_.front().get();
     }
@@ -230,6 +232,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     if (!keptAcrossLoads_) {
         keptAcrossLoads_ = std::make_unique<Scene>(world_, "DontDestroyOnLoad");
         keptAcrossLoads_->live_ = true;
+        ++sceneSetVersion_;
     }
     Scene& from = object.scene();
     if (&from == keptAcrossLoads_.get()) {
@@ -264,6 +267,7 @@ void SceneManager::UnloadEverything() {
     if (keptAcrossLoads_) {
         world_.UnloadScene(*keptAcrossLoads_);
         unloaded_.push_back(std::move(keptAcrossLoads_));
+        ++sceneSetVersion_;
     }
     active_ = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -83,6 +84,9 @@ public:
     /// one: everything that is shown.
     std::vector<Scene*> ScenesWithKeptObjects() const { return LoadedScenesInOrder(); }
     int sceneCount() const { return static_cast<int>(loaded_.size()); }
+    /// Goes up by one whenever a scene is added to or removed from ScenesWithKeptObjects():
+    /// systems that depend on the set of scenes compare it instead of the scenes themselves.
+    std::uint64_t SceneSetVersion() const { return sceneSetVersion_; }
 
     /// Moves a root object into the scene that single loads keep.
     void DontDestroyOnLoad(GameObject& object);
@@ -120,6 +124,7 @@ private:
     std::vector<std::unique_ptr<Scene>> unloaded_;
     std::deque<Pending> pending_;
     Scene* active_ = nullptr;
+    std::uint64_t sceneSetVersion_ = 0;
 };
 
 }  // namespace engine

@@ -4,8 +4,11 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
@@ -198,17 +201,44 @@ struct RecastParts {
     }
 };
 
-}  // namespace
+// Tiles of 256 by 256 cells (25.6 m at the default cell size): small enough that the build's
+// cost follows the scene's area and that workers share the work of a level, large enough that
+// the border each tile builds again is a small part of it and that routes cross few tile edges
+// (each cuts polygons, and more polygons make path queries slower).
+constexpr int kTileCells = 256;
+// Tiles and polygons share the 22 bits of a polygon reference that the salt leaves.
+constexpr int kReferenceBits = 22;
+constexpr int kMaxTileBits = 14;
 
-Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
-    BuiltMesh built;
-    built.settings = input.settings;
-    const int vertexCount = static_cast<int>(input.vertices.size() / 3);
-    if (input.TriangleCount() == 0) {
-        return built;
+struct TileGrid {
+    rcConfig cfg{};  // of one tile, without its position
+    float bmin[3] = {};
+    float bmax[3] = {};
+    int columns = 0;
+    int rows = 0;
+    float tileSize = 0.0f;
+    float border = 0.0f;  // world units each tile reaches into its neighbours
+};
+
+struct TileData {
+    unsigned char* data = nullptr;  // dtAlloc'd; null for a tile with nothing to walk on
+    int size = 0;
+    int polygons = 0;
+    std::string error;
+};
+
+int BitsFor(int count) {
+    int bits = 0;
+    while ((1 << bits) < count) {
+        ++bits;
     }
+    return bits;
+}
+
+TileGrid GridOf(const BuildInput& input) {
     const BuildSettings& s = input.settings;
-    rcConfig cfg{};
+    TileGrid grid;
+    rcConfig& cfg = grid.cfg;
     cfg.cs = s.cellSize;
     cfg.ch = s.cellSize * 0.5f;
     cfg.walkableSlopeAngle = s.agentSlope;
@@ -222,22 +252,92 @@ Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(input.vertices.data(), vertexCount, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    // A grid this large would take gigabytes; such a scene needs a coarser cell size.
-    if (static_cast<long long>(cfg.width) * cfg.height > 64ll * 1024 * 1024) {
-        return Error("the scenes are too large for the cell size");
+    cfg.tileSize = kTileCells;
+    // A tile sees this far past its edges, so that erosion by the agents' radius and the
+    // regions along its edges come out as they would without the cut.
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+    cfg.height = cfg.width;
+    const int vertexCount = static_cast<int>(input.vertices.size() / 3);
+    rcCalcBounds(input.vertices.data(), vertexCount, grid.bmin, grid.bmax);
+    int cellsX = 0;
+    int cellsZ = 0;
+    rcCalcGridSize(grid.bmin, grid.bmax, cfg.cs, &cellsX, &cellsZ);
+    grid.columns = std::max(1, (cellsX + kTileCells - 1) / kTileCells);
+    grid.rows = std::max(1, (cellsZ + kTileCells - 1) / kTileCells);
+    grid.tileSize = static_cast<float>(kTileCells) * cfg.cs;
+    grid.border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    return grid;
+}
+
+// The triangles that reach into each tile with its border, by tile (row-major).
+std::vector<std::vector<int>> TrianglesByTile(const BuildInput& input, const TileGrid& grid) {
+    std::vector<std::vector<int>> result(static_cast<size_t>(grid.columns * grid.rows));
+    const auto tileOf = [&](float v, float origin, int count) {
+        const int t = static_cast<int>(std::floor((v - origin) / grid.tileSize));
+        return std::clamp(t, 0, count - 1);
+    };
+    for (int t = 0; t < input.TriangleCount(); ++t) {
+        float lo[2] = {1e30f, 1e30f};
+        float hi[2] = {-1e30f, -1e30f};
+        for (int k = 0; k < 3; ++k) {
+            const float* v = &input.vertices[static_cast<size_t>(input.triangles[3 * t + k]) * 3];
+            lo[0] = std::min(lo[0], v[0]);
+            hi[0] = std::max(hi[0], v[0]);
+            lo[1] = std::min(lo[1], v[2]);
+            hi[1] = std::max(hi[1], v[2]);
+        }
+        const int x0 = tileOf(lo[0] - grid.border, grid.bmin[0], grid.columns);
+        const int x1 = tileOf(hi[0] + grid.border, grid.bmin[0], grid.columns);
+        const int z0 = tileOf(lo[1] - grid.border, grid.bmin[2], grid.rows);
+        const int z1 = tileOf(hi[1] + grid.border, grid.bmin[2], grid.rows);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                result[static_cast<size_t>(z * grid.columns + x)].push_back(t);
+            }
+        }
     }
+    return result;
+}
+
+// Recast's pipeline on one tile: the triangles `picked` rasterised into the tile and its
+// border, then Detour's data for the tile at (x, z).
+TileData BuildTile(const BuildInput& input, const TileGrid& grid, int x, int z,
+                   const std::vector<int>& picked) {
+    TileData tile;
+    if (picked.empty()) {
+        return tile;
+    }
+    rcConfig cfg = grid.cfg;
+    cfg.bmin[0] = grid.bmin[0] + static_cast<float>(x) * grid.tileSize - grid.border;
+    cfg.bmin[1] = grid.bmin[1];
+    cfg.bmin[2] = grid.bmin[2] + static_cast<float>(z) * grid.tileSize - grid.border;
+    cfg.bmax[0] = grid.bmin[0] + static_cast<float>(x + 1) * grid.tileSize + grid.border;
+    cfg.bmax[1] = grid.bmax[1];
+    cfg.bmax[2] = grid.bmin[2] + static_cast<float>(z + 1) * grid.tileSize + grid.border;
+
+    std::vector<int> triangles;
+    std::vector<unsigned char> areas;
+    triangles.reserve(picked.size() * 3);
+    areas.reserve(picked.size());
+    for (int t : picked) {
+        triangles.insert(triangles.end(), &input.triangles[static_cast<size_t>(3 * t)],
+                         &input.triangles[static_cast<size_t>(3 * t + 3)]);
+        areas.push_back(input.areas[static_cast<size_t>(t)]);
+    }
+    const int vertexCount = static_cast<int>(input.vertices.size() / 3);
 
     rcContext context(false);
     RecastParts parts;
     parts.heightfield = rcAllocHeightfield();
-    if (!rcCreateHeightfield(&context, *parts.heightfield, cfg.width, cfg.height, cfg.bmin,
+    if (parts.heightfield == nullptr ||
+        !rcCreateHeightfield(&context, *parts.heightfield, cfg.width, cfg.height, cfg.bmin,
                              cfg.bmax, cfg.cs, cfg.ch) ||
-        !rcRasterizeTriangles(&context, input.vertices.data(), vertexCount, input.triangles.data(),
-                              input.areas.data(), input.TriangleCount(), *parts.heightfield,
+        !rcRasterizeTriangles(&context, input.vertices.data(), vertexCount, triangles.data(),
+                              areas.data(), static_cast<int>(areas.size()), *parts.heightfield,
                               cfg.walkableClimb)) {
-        return Error("the geometry could not be rasterised");
+        tile.error = "the geometry could not be rasterised";
+        return tile;
     }
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *parts.heightfield);
     rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *parts.heightfield);
@@ -247,29 +347,35 @@ Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     parts.contours = rcAllocContourSet();
     parts.polys = rcAllocPolyMesh();
     parts.detail = rcAllocPolyMeshDetail();
-    if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb,
+    if (parts.compact == nullptr || parts.contours == nullptr || parts.polys == nullptr ||
+        parts.detail == nullptr ||
+        !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb,
                                    *parts.heightfield, *parts.compact) ||
         !rcErodeWalkableArea(&context, cfg.walkableRadius, *parts.compact) ||
         !rcBuildDistanceField(&context, *parts.compact) ||
-        !rcBuildRegions(&context, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+        !rcBuildRegions(&context, *parts.compact, cfg.borderSize, cfg.minRegionArea,
+                        cfg.mergeRegionArea) ||
         !rcBuildContours(&context, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
                          *parts.contours) ||
         !rcBuildPolyMesh(&context, *parts.contours, cfg.maxVertsPerPoly, *parts.polys) ||
         !rcBuildPolyMeshDetail(&context, *parts.polys, *parts.compact, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *parts.detail)) {
-        return Error("the mesh could not be built from the geometry");
+        tile.error = "the mesh could not be built from the geometry";
+        return tile;
     }
     if (parts.polys->npolys == 0) {
-        return built;
+        return tile;
     }
     if (parts.polys->nverts >= 0xffff) {
-        return Error("the mesh has too many vertices for the cell size");
+        tile.error = "the mesh has too many vertices for the cell size";
+        return tile;
     }
     for (int i = 0; i < parts.polys->npolys; ++i) {
         const int area = parts.polys->areas[i] - 1;  // Recast ids are 1 + the area index
         parts.polys->flags[i] = AreaFlag(std::clamp(area, 0, NavMesh::kMaxAreas - 1));
     }
 
+    const BuildSettings& s = input.settings;
     dtNavMeshCreateParams params{};
     params.verts = parts.polys->verts;
     params.vertCount = parts.polys->nverts;
@@ -286,21 +392,101 @@ Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentClimb;
+    params.tileX = x;
+    params.tileY = z;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, parts.polys->bmin);
     rcVcopy(params.bmax, parts.polys->bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        return Error("the mesh data could not be made");
+    if (!dtCreateNavMeshData(&params, &tile.data, &tile.size)) {
+        tile.error = "the mesh data could not be made";
+        return tile;
     }
+    tile.polygons = parts.polys->npolys;
+    return tile;
+}
+
+// Builds every tile, on as many workers as the machine has cores (the calling thread among
+// them); tiles are independent, so their order does not change the result.
+std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid) {
+    const std::vector<std::vector<int>> byTile = TrianglesByTile(input, grid);
+    std::vector<TileData> tiles(byTile.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < tiles.size(); i = next++) {
+            const int x = static_cast<int>(i) % grid.columns;
+            const int z = static_cast<int>(i) / grid.columns;
+            tiles[i] = BuildTile(input, grid, x, z, byTile[i]);
+        }
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::jthread> helpers;
+    try {
+        for (size_t i = 1; i < std::min(cores, tiles.size()); ++i) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running, this one among them, do all the tiles.
+    }
+    work();
+    helpers.clear();  // joins
+    return tiles;
+}
+
+}  // namespace
+
+Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
+    BuiltMesh built;
+    built.settings = input.settings;
+    if (input.TriangleCount() == 0) {
+        return built;
+    }
+    const TileGrid grid = GridOf(input);
+    const int tileBits = BitsFor(grid.columns * grid.rows);
+    if (tileBits > kMaxTileBits) {
+        return Error("the scenes are too large for the cell size");
+    }
+    std::vector<TileData> tiles = BuildTiles(input, grid);
+    const auto release = [&tiles] {
+        for (TileData& tile : tiles) {
+            dtFree(tile.data);
+            tile.data = nullptr;
+        }
+    };
+    const int maxPolygons = 1 << (kReferenceBits - tileBits);
+    for (const TileData& tile : tiles) {
+        if (!tile.error.empty() || tile.polygons > maxPolygons) {
+            release();
+            return Error(tile.error.empty() ? "a tile has too many polygons for the cell size"
+                                            : tile.error);
+        }
+    }
+    if (std::none_of(tiles.begin(), tiles.end(), [](const TileData& t) { return t.data; })) {
+        return built;
+    }
+
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, grid.bmin);
+    params.tileWidth = grid.tileSize;
+    params.tileHeight = grid.tileSize;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = maxPolygons;
     NavMeshPtr mesh(dtAllocNavMesh());
-    if (mesh == nullptr || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (mesh == nullptr || dtStatusFailed(mesh->init(&params))) {
+        release();
         return Error("the mesh could not be set up");
+    }
+    for (TileData& tile : tiles) {
+        if (tile.data == nullptr) {
+            continue;
+        }
+        if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            release();
+            return Error("the mesh could not be set up");
+        }
+        tile.data = nullptr;  // the mesh owns it now
     }
     built.mesh = std::move(mesh);
     return built;

@@ -73,8 +73,9 @@ private:
 
 /// The geometry of the world's loaded scenes as the navigation mesh sees it.
 BuildInput GatherGeometry(World& world);
-/// The Recast and Detour build. Never throws for odd geometry: what cannot be built gives the
-/// reason instead; geometry with no triangles gives a mesh without polygons.
+/// The Recast and Detour build, in square tiles built side by side on as many threads as the
+/// machine has cores; returns when all are done. Never throws for odd geometry: what cannot be
+/// built gives the reason instead; geometry with no triangles gives a mesh without polygons.
 Result<BuiltMesh> BuildNavMesh(const BuildInput& input);
 
 /// The Detour polygon flag of an area index, and the flags of an area mask.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+#include <utility>
+
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshModifier.h"
 #include "engine/navigation/NavMeshSettings.h"
@@ -292,6 +296,44 @@ TEST_F(NavMeshTest, LoadingAndUnloadingAScenesRebuildsTheMesh) {
     system.WaitUntilReady();
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(100, 0, 0), hit, 0.5f, NavMesh::AllAreas));
     EXPECT_TRUE(NavMesh::SamplePosition(Vec3(0, 0, 0), hit, 0.5f, NavMesh::AllAreas));
+}
+
+// A floor of 90 by 90 m is built as several tiles: routes cross their edges as if there were
+// none, and the debug lines draw each edge once.
+TEST_F(NavMeshTest, AMeshOfManyTilesRoutesAcrossTheirEdgesAndDrawsEachEdgeOnce) {
+    Box("Large Floor", Vec3(0, -0.5f, 0), Vec3(90, 1, 90));
+    // A wall along x = 0 from z = -45 to z = 30, which the route from west to east goes around.
+    Box("Long Wall", Vec3(0, 1, -7.5f), Vec3(0.4f, 2, 75));
+    BuildNow();
+
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(-40, 0, 40), Vec3(40, 0, 40), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(path.corners.size(), 2u) << "a straight walk across the tiles";
+    ASSERT_TRUE(
+        NavMesh::CalculatePath(Vec3(-20, 0, -40), Vec3(20, 0, -40), NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    bool aroundTheEnd = false;
+    for (const Vec3& corner : path.corners) {
+        aroundTheEnd |= std::abs(corner.x) < 1.0f && corner.z > 30.0f && corner.z < 31.0f;
+    }
+    EXPECT_TRUE(aroundTheEnd) << "the route turns round the end of the wall";
+
+    world().System<engine::Inspector>().SetShowNavMesh(true);
+    Step();
+    const auto& lines = world().System<engine::DebugDraw>().Lines();
+    ASSERT_FALSE(lines.empty());
+    std::set<std::pair<std::array<float, 3>, std::array<float, 3>>> edges;
+    for (const auto& line : lines) {
+        std::array<float, 3> a{line.from.x, line.from.y, line.from.z};
+        std::array<float, 3> b{line.to.x, line.to.y, line.to.z};
+        if (b < a) {
+            std::swap(a, b);
+        }
+        EXPECT_TRUE(edges.insert({a, b}).second) << "edge from " << a[0] << ", " << a[2] << " to "
+                                                 << b[0] << ", " << b[2] << " drawn twice";
+    }
 }
 
 TEST_F(NavMeshTest, TheInspectorDrawsTheMeshPolygonsWhileItsToggleIsOn) {

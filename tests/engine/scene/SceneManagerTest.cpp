@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,41 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheScenesAndTheActiveOne) {
     EXPECT_EQ(scenes().ActiveScene()->name(), "Second");
     EXPECT_TRUE(scenes().SetActiveScene(*first));
     EXPECT_EQ(scenes().ActiveScene(), first);
+}
+
+// Each change of the scene set moves the version, and nothing else does: loads of either mode,
+// unloads, a scene made in code, the first object kept across loads.
+TEST_F(SceneManagerTest, TheSceneSetVersionMovesExactlyWhenASceneIsAddedOrRemoved) {
+    std::uint64_t seen = scenes().SceneSetVersion();
+    const auto moved = [&] {
+        const std::uint64_t now = scenes().SceneSetVersion();
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    scenes().LoadScene("First");
+    EXPECT_FALSE(moved()) << "a load takes effect with the next frame";
+    Step();
+    EXPECT_TRUE(moved());
+    Step();
+    world().CreateObject("Made");
+    EXPECT_FALSE(moved()) << "objects come and go within the scenes";
+
+    scenes().LoadScene("Second", LoadSceneMode::Additive);
+    Step();
+    EXPECT_TRUE(moved());
+    scenes().DontDestroyOnLoad(*scenes().GetSceneByName("First")->FindRoot("Kept"));
+    EXPECT_TRUE(moved()) << "the scene of kept objects joined";
+    scenes().DontDestroyOnLoad(*scenes().GetSceneByName("First")->FindRoot("Old"));
+    EXPECT_FALSE(moved());
+
+    scenes().UnloadScene(*scenes().GetSceneByName("Second"));
+    EXPECT_TRUE(moved());
+    world().CreateScene("Tools");
+    EXPECT_TRUE(moved());
+    scenes().LoadScene("Level");
+    Step();
+    EXPECT_TRUE(moved()) << "a single load replaced the scenes";
 }
 
 TEST_F(SceneManagerTest, FindFirstSkipsInactiveObjectsAndDisabledComponents) {
