@@ -297,9 +297,10 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     window.SetEventFilter([&overlay, &inspector](const SDL_Event& event) {
         return overlay.ProcessEvent(event, inspector);
     });
-    // Sound goes to the audio device; without one the game plays on in silence (a warning says
-    // so).
-    world.System<engine::AudioSystem>().OpenDevice();
+    // Sound goes to the audio device, opened on a worker thread while the first frames play in
+    // silence; without one the game plays on in silence (a warning says so).
+    auto& audio = world.System<engine::AudioSystem>();
+    audio.OpenDevice();
     // Frames go straight into the window's back buffer.
     renderer.DrawToWindow(true);
     // Software rendering fills pixels on the processor: there the scene's resolution follows
@@ -338,6 +339,9 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         return true;
     };
     const int status = RunFrames(world, options.scene, bot, steps);
+    // SDL starts and ends its parts one at a time: the device is done opening before the window
+    // closes.
+    audio.WaitForDevice();
     window.SetEventFilter({});
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (status == 0 && framesRun > 0 && seconds > 0.0) {

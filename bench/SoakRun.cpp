@@ -1,12 +1,18 @@
 // A long headless run in which the bot plays the sample levels over and over, watching the
-// process's memory. It prints the resident set and the heap in use at the start and every tenth
-// of the run, and fails when memory still grows between the middle and the end by more than a
-// small tolerance: by then every scene, level and panel has been through hundreds of times, so
-// what is still growing is a leak.
+// process's memory. The run is cut into ten tenths; in each it keeps the lowest heap in use and the
+// lowest resident set it saw, and fails when the lowest figures of the last tenth are above those
+// of the fifth by more than a small tolerance: by then every scene, level and panel has been
+// through dozens of times, so what is still growing is kept for good.
 //
-// What is in use at one frame depends on where the round of levels stands (a scene loading, a
-// panel open), so the middle and the end are each the lowest figures of a window of frames
-// spanning several rounds; those low-water marks only rise when something is kept for good.
+// What is in use at one frame depends on where the round of levels stands (a scene loading, the
+// navigation mesh being rebuilt, a panel open), so only the lowest figures of stretches that span
+// several rounds can be compared. A tenth must hold at least two rounds for the run to be judged.
+//
+// The resident set is read right after the allocator has handed its free pages back to the
+// system (malloc_trim): otherwise it counts the free memory the allocator keeps for later in each
+// thread's arena, which comes and goes with the threads that built the last navigation mesh and is
+// no leak. That costs a little, so it is read once every kTrimEvery frames; the heap every
+// kSampleEvery.
 //
 //   koravelle_soak [frames]     (default 1000000, 60 to a second of game time)
 
@@ -14,17 +20,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/ZoneBot.h"
 #include "game/core/ActivityManager.h"
@@ -36,38 +46,36 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kScene = "Game Play";
 /// Seconds the loaded level may go without a mission before the run starts again at level 0.
 constexpr float kIdleBeforeRestart = 3.0f;
-/// Frames of the windows before the middle and the end, and how often they are sampled.
-constexpr std::uint64_t kWindowFrames = 6000;
-constexpr std::uint64_t kWindowSampleEvery = 30;
-/// Growth allowed between the middle and the end: a fixed slack for allocator and page noise,
-/// plus a share of what is in use.
+constexpr int kTenths = 10;
+/// How often the heap, and the resident set after trimming, are read.
+constexpr std::uint64_t kSampleEvery = 30;
+constexpr std::uint64_t kTrimEvery = 600;
+/// Rounds of the levels each tenth must hold for its lowest figures to mean anything.
+constexpr int kRoundsPerTenth = 2;
+/// Growth allowed from the fifth tenth to the last: a fixed slack for the allocator's and the
+/// system's page noise, plus a share of what is in use. Over the seventy rounds between them in a
+/// run of a million frames, a leak of a kilobyte and a half a round goes beyond it.
 constexpr double kHeapSlackBytes = 64.0 * 1024.0;
 constexpr double kHeapShare = 0.005;
-constexpr double kResidentSlackBytes = 512.0 * 1024.0;
-constexpr double kResidentShare = 0.01;
-/// A run this long (ten minutes of game time) gets through the levels at least once.
-constexpr std::uint64_t kFramesForARound = 36000;
+/// The resident set has a larger slack: even trimmed, it keeps the pages that a few live blocks
+/// pin in each arena and the stacks of ended threads that the system library keeps for reuse.
+constexpr double kResidentSlackBytes = 2.0 * 1024.0 * 1024.0;
+constexpr double kResidentShare = 0.02;
 
 struct MemorySample {
-    std::uint64_t frame = 0;
     double residentBytes = 0.0;
     double heapBytes = 0.0;
-
-    /// Keeps the lower of each figure; the frame becomes the later one.
-    void KeepLowest(const MemorySample& other) {
-        if (frame == 0) {
-            *this = other;
-            return;
-        }
-        frame = std::max(frame, other.frame);
-        residentBytes = std::min(residentBytes, other.residentBytes);
-        heapBytes = std::min(heapBytes, other.heapBytes);
-    }
 };
 
-MemorySample Measure(std::uint64_t frame) {
+/// The lowest figures of one tenth of the run.
+struct Tenth {
+    double lowestHeap = std::numeric_limits<double>::infinity();
+    double lowestResident = std::numeric_limits<double>::infinity();
+    int rounds = 0;
+};
+
+MemorySample Measure() {
     MemorySample sample;
-    sample.frame = frame;
     // statm: total program size, then the resident set, both in pages.
     std::ifstream statm("/proc/self/statm");
     std::uint64_t size = 0;
@@ -82,11 +90,8 @@ MemorySample Measure(std::uint64_t frame) {
     return sample;
 }
 
-void Print(const char* label, const MemorySample& sample) {
-    std::printf("%-7s frame %9llu: resident %8.2f MiB, heap in use %8.2f MiB\n", label,
-                static_cast<unsigned long long>(sample.frame), sample.residentBytes / 1048576.0,
-                sample.heapBytes / 1048576.0);
-    std::fflush(stdout);
+double Mib(double bytes) {
+    return bytes / 1048576.0;
 }
 
 /// True when the loaded gameplay scene has a mission for the stored current level.
@@ -104,17 +109,16 @@ bool LevelHasMission() {
     return false;
 }
 
-/// Compares the end with the middle; prints the verdict and returns whether it passed.
-bool Steady(const MemorySample& middle, const MemorySample& end) {
-    const double heapGrowth = end.heapBytes - middle.heapBytes;
-    const double residentGrowth = end.residentBytes - middle.residentBytes;
-    const double heapAllowed = kHeapSlackBytes + kHeapShare * middle.heapBytes;
-    const double residentAllowed = kResidentSlackBytes + kResidentShare * middle.residentBytes;
+/// Compares the last tenth with the fifth; prints the verdict and returns whether it passed.
+bool Steady(const Tenth& middle, const Tenth& end) {
+    const double heapGrowth = end.lowestHeap - middle.lowestHeap;
+    const double residentGrowth = end.lowestResident - middle.lowestResident;
+    const double heapAllowed = kHeapSlackBytes + kHeapShare * middle.lowestHeap;
+    const double residentAllowed = kResidentSlackBytes + kResidentShare * middle.lowestResident;
     std::printf(
-        "From the middle to the end: heap %+.3f MiB (at most %.3f), resident %+.3f MiB "
-        "(at most %.3f).\n",
-        heapGrowth / 1048576.0, heapAllowed / 1048576.0, residentGrowth / 1048576.0,
-        residentAllowed / 1048576.0);
+        "From the fifth tenth to the last, the lowest heap %+.3f MiB (at most %.3f), the lowest "
+        "resident set %+.3f MiB (at most %.3f).\n",
+        Mib(heapGrowth), Mib(heapAllowed), Mib(residentGrowth), Mib(residentAllowed));
     const bool steady = heapGrowth <= heapAllowed && residentGrowth <= residentAllowed;
     std::printf(steady ? "Memory is steady.\n" : "Memory keeps growing.\n");
     return steady;
@@ -146,45 +150,62 @@ int main(int argc, char** argv) {
         world.Scenes().LoadScene(kScene);
         game::ZoneBot bot(world);
 
-        // Low-water marks of the windows that end at the middle and at the end.
-        const std::uint64_t window = std::min(kWindowFrames, frames / 4);
-        MemorySample middle;
-        MemorySample end;
+        std::array<Tenth, kTenths> tenths;
+        const MemorySample first = Measure();
+        std::printf("At the start: resident %8.2f MiB, heap in use %8.3f MiB\n",
+                    Mib(first.residentBytes), Mib(first.heapBytes));
+        std::printf("The lowest figures of each tenth (the resident set after trimming):\n");
+        std::fflush(stdout);
         float idle = 0.0f;
         int rounds = 0;
         for (std::uint64_t frame = 1; frame <= frames; ++frame) {
             bot.Step(kFrame);
             world.Tick(kFrame);
+            // As in every headless run, what the worker threads read or build is in by the next
+            // frame, so that where the heap stands at a frame of a round does not depend on the
+            // machine's load.
             world.Scenes().FinishPendingReads();
+            engine::NavMesh::WaitUntilReady();
             // Past the last level the bot has nothing to do: start again from the first.
             idle = LevelHasMission() ? 0.0f : idle + kFrame;
+            const std::uint64_t index = (frame - 1) * kTenths / frames;
+            Tenth& tenth = tenths[index];
             if (idle >= kIdleBeforeRestart) {
                 idle = 0.0f;
                 ++rounds;
+                ++tenth.rounds;
                 game::PlayerPrefsManager::SetCurrentLevel(0);
                 world.Scenes().LoadScene(kScene);
             }
-
-            if (frame == 1 || frame % (frames / 10) == 0) {
-                Print(frame == 1 ? "start" : "", Measure(frame));
+            if (frame % kSampleEvery == 0) {
+                if (frame % kTrimEvery == 0) {
+                    malloc_trim(0);
+                }
+                const MemorySample sample = Measure();
+                tenth.lowestHeap = std::min(tenth.lowestHeap, sample.heapBytes);
+                if (frame % kTrimEvery == 0) {
+                    tenth.lowestResident = std::min(tenth.lowestResident, sample.residentBytes);
+                }
             }
-            const bool sampled =
-                frame % kWindowSampleEvery == 0 || frame == frames / 2 || frame == frames;
-            if (sampled && frame <= frames / 2 && frame + window > frames / 2) {
-                middle.KeepLowest(Measure(frame));
-            } else if (sampled && frame + window > frames) {
-                end.KeepLowest(Measure(frame));
+            if (frame == frames || frame * kTenths / frames != index) {
+                std::printf(
+                    "  to frame %9llu: resident %8.2f MiB, heap in use %8.3f MiB, %3d rounds\n",
+                    static_cast<unsigned long long>(frame), Mib(tenth.lowestResident),
+                    Mib(tenth.lowestHeap), tenth.rounds);
+                std::fflush(stdout);
             }
         }
-        Print("middle", middle);
-        Print("end", end);
-        std::printf(
-            "The lowest figures of the %llu frames up to each. %d rounds of the levels "
-            "played.\n",
-            static_cast<unsigned long long>(window), rounds);
-        status = Steady(middle, end) ? 0 : 1;
-        if (rounds == 0 && frames >= kFramesForARound) {
-            std::printf("The bot never got through the levels, so the run shows nothing.\n");
+        const bool judged = std::all_of(tenths.begin(), tenths.end(), [](const Tenth& tenth) {
+            return tenth.rounds >= kRoundsPerTenth && std::isfinite(tenth.lowestResident);
+        });
+        std::printf("%d rounds of the levels played.\n", rounds);
+        if (judged) {
+            status = Steady(tenths[kTenths / 2 - 1], tenths[kTenths - 1]) ? 0 : 1;
+        } else {
+            std::printf(
+                "A tenth of the run held fewer than %d rounds of the levels, so the run shows "
+                "nothing: give it more frames.\n",
+                kRoundsPerTenth);
             status = 1;
         }
     }

@@ -21,6 +21,8 @@ namespace {
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 3.0f;
 constexpr float kMinDistanceFloor = 1e-3f;
+constexpr const char* kSoundOff =
+    "Sound is off: the mix goes nowhere until another audio backend is chosen.";
 
 }  // namespace
 
@@ -32,6 +34,11 @@ AudioSystem::AudioSystem(World& world) {
 }
 
 AudioSystem::~AudioSystem() {
+    // A device still opening cannot be interrupted: the world ends once it has opened, and
+    // closes it again.
+    if (opening_) {
+        FinishOpening(false);
+    }
     backend_->Stop();
 }
 
@@ -40,6 +47,9 @@ AudioSystem& AudioSystem::Of(const Component& component) {
 }
 
 bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
+    if (opening_) {
+        FinishOpening(false);
+    }
     if (backend_) {
         backend_->Stop();
     }
@@ -48,14 +58,51 @@ bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend_->Start(pull)) {
         return true;
     }
-    Log::Warning("Sound is off: the mix goes nowhere until another audio backend is chosen.");
+    Log::Warning(kSoundOff);
     backend_ = std::make_unique<NullAudioBackend>();
     backend_->Start(pull);
     return false;
 }
 
-bool AudioSystem::OpenDevice() {
-    return UseBackend(std::make_unique<SdlAudioBackend>());
+void AudioSystem::OpenDevice() {
+    StartInBackground(std::make_unique<SdlAudioBackend>());
+}
+
+void AudioSystem::StartInBackground(std::unique_ptr<AudioBackend> backend) {
+    if (opening_) {
+        FinishOpening(false);
+    }
+    opening_ = std::make_unique<Opening>();
+    opening_->backend = std::move(backend);
+    // The backend may pull the mix as soon as it has started, before the main thread takes it:
+    // Mix is safe from any thread, and the old backend pulls only when asked.
+    opening_->worker = std::thread([this, opening = opening_.get()] {
+        opening->started =
+            opening->backend->Start([this](float* out, int frames) { Mix(out, frames); });
+        opening->done.store(true, std::memory_order_release);
+    });
+}
+
+bool AudioSystem::WaitForDevice() {
+    return opening_ && FinishOpening(true);
+}
+
+bool AudioSystem::FinishOpening(bool take) {
+    std::unique_ptr<Opening> opening = std::move(opening_);
+    opening->worker.join();
+    if (!opening->started) {
+        if (take) {
+            Log::Warning(kSoundOff);
+        }
+        return false;
+    }
+    if (!take) {
+        opening->backend->Stop();
+        return false;
+    }
+    backend_->Stop();
+    backend_ = std::move(opening->backend);
+    return true;
 }
 
 float AudioSystem::Volume() const {
@@ -150,6 +197,9 @@ void AudioSystem::RemoveListener(AudioListener& listener) {
 // ---- Snapshot (main thread, once per frame) ----
 
 void AudioSystem::Refresh() {
+    if (opening_ && opening_->done.load(std::memory_order_acquire)) {
+        FinishOpening(true);
+    }
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
     std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l; });
     std::vector<std::pair<ObjectId, Gains>> gains;

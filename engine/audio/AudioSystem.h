@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -31,7 +33,8 @@ class AudioSource;
 /// is too. The sum of all voices is scaled by the listener volume and clamped to [-1, 1].
 ///
 /// A new world mixes to a NullAudioBackend; the desktop program asks for the device with
-/// OpenDevice. Main thread only, except Mix.
+/// OpenDevice, which opens it on a worker thread: the world plays in silence meanwhile and the mix
+/// moves to the device at the first frame after it is ready. Main thread only, except Mix.
 class AudioSystem final : public WorldSystem {
 public:
     /// Voices mixed at most. A one-shot started beyond it takes the place of the oldest one-shot,
@@ -46,10 +49,21 @@ public:
     static AudioSystem& Of(const Component& component);
 
     /// Mixes to `backend` from now on. When it cannot start, a warning is logged, the mix goes to
-    /// a NullAudioBackend instead and the result is false.
+    /// a NullAudioBackend instead and the result is false. A backend still being started in the
+    /// background is stopped and dropped first.
     bool UseBackend(std::unique_ptr<AudioBackend> backend);
-    /// Mixes to the default audio device; false, with a warning, when there is none.
-    bool OpenDevice();
+    /// Starts opening the default audio device on a worker thread and returns at once. Until it
+    /// is ready the mix goes where it went; from the first frame after, to the device (voices
+    /// playing by then are heard from where they stand). When there is no device, a warning is
+    /// logged at that frame and the world stays silent.
+    void OpenDevice();
+    /// Starts `backend` on a worker thread, as OpenDevice does with the audio device.
+    void StartInBackground(std::unique_ptr<AudioBackend> backend);
+    /// True from OpenDevice until the frame at which the device is in use or has failed.
+    bool IsOpening() const { return opening_ != nullptr; }
+    /// Waits for a backend being started in the background and takes it, or logs why not; true
+    /// when the mix goes to it. False at once when nothing is being started.
+    bool WaitForDevice();
     AudioBackend& Backend() { return *backend_; }
 
     /// The listener volume, 0 to 1, applied to everything the world plays; 0 silences it.
@@ -98,6 +112,17 @@ private:
     void AddListener(AudioListener& listener);
     void RemoveListener(AudioListener& listener);
 
+    /// A backend being started on a worker thread. The worker writes `started` and then `done`;
+    /// the main thread reads them once `done` is set, and owns the rest.
+    struct Opening {
+        std::unique_ptr<AudioBackend> backend;
+        bool started = false;
+        std::atomic<bool> done{false};
+        std::thread worker;
+    };
+
+    /// Joins the worker; takes the backend it started when `take`, or stops and drops it.
+    bool FinishOpening(bool take);
     /// Reads every source into its voices' gains; drops voices whose clip is gone.
     void Refresh();
     Gains GainsOf(const AudioSource& source) const;
@@ -108,6 +133,7 @@ private:
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
     std::unique_ptr<AudioBackend> backend_;
+    std::unique_ptr<Opening> opening_;
 
     mutable std::mutex mutex_;  // guards what the mixing thread reads: voices_ and volume_
     std::vector<Voice> voices_;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,7 +209,8 @@ bool OpenDeviceWithDriver(engine::AudioSystem& audio, const char* driver) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before != nullptr ? before : "";
     setenv("SDL_AUDIODRIVER", driver, 1);
-    const bool opened = audio.OpenDevice();
+    audio.OpenDevice();
+    const bool opened = audio.WaitForDevice();
     if (before != nullptr) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     } else {
@@ -220,11 +223,12 @@ TEST_F(AudioSystem, TheDeviceThreadPullsTheMix) {
     // SDL's dummy driver plays nothing but pulls from its own thread like a sound card.
     ASSERT_TRUE(OpenDeviceWithDriver(audio(), "dummy"));
     engine::AudioSource& source = Source();
-    source.clip = Clip("Beep", {0.5f, 0.5f, 0.5f});
+    // Several of the device's blocks long, so that it cannot end between Play and the check.
+    source.clip = Clip("Beep", std::vector<float>(8 * 1024, 0.5f));
     source.Play();
     EXPECT_TRUE(source.isPlaying());
     while (source.isPlaying()) {
-        std::this_thread::yield();  // the clip ends once the device has pulled three frames
+        std::this_thread::yield();  // the clip ends once the device has pulled all of it
     }
     audio().UseBackend(std::make_unique<engine::NullAudioBackend>());
 }
@@ -240,6 +244,125 @@ TEST_F(AudioSystem, FallsBackToSilenceWhenThereIsNoAudioDevice) {
     source.Play();
     EXPECT_THAT(Left(Render(2)), Pointwise(FloatNear(kTolerance), {0.5f, 0.0f}))
         << "the world still mixes";
+}
+
+/// A gate that one thread waits at until another opens it.
+class Gate {
+public:
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+/// A device that takes as long to open as the test wants: Start says it has begun, waits at the
+/// gate and then succeeds or fails. Once started, the test pulls the mix with Render.
+class SlowBackend final : public engine::AudioBackend {
+public:
+    struct Record {
+        Gate begun;
+        Gate gate;
+        std::atomic<bool> started{false};
+        std::atomic<bool> stopped{false};
+    };
+    SlowBackend(Record& record, bool succeed) : record_(record), succeed_(succeed) {}
+    bool Start(Pull pull) override {
+        record_.begun.Open();
+        record_.gate.Wait();
+        if (succeed_) {
+            pull_ = std::move(pull);
+            record_.started = true;
+        }
+        return succeed_;
+    }
+    void Stop() override {
+        pull_ = nullptr;
+        record_.stopped = record_.started.load();
+    }
+    std::vector<float> Render(int frames) {
+        std::vector<float> out(static_cast<size_t>(2 * frames), 0.0f);
+        if (pull_) {
+            pull_(out.data(), frames);
+        }
+        return out;
+    }
+
+private:
+    Record& record_;
+    bool succeed_;
+    Pull pull_;
+};
+
+TEST_F(AudioSystem, PlaysOnInSilenceWhileTheDeviceOpensAndJoinsItWhenReady) {
+    SlowBackend::Record record;
+    auto owned = std::make_unique<SlowBackend>(record, true);
+    SlowBackend* slow = owned.get();
+    audio().StartInBackground(std::move(owned));
+    record.begun.Wait();
+    engine::AudioSource& source = Source();
+    source.clip = Clip("Rise", {0.1f, 0.2f, 0.3f, 0.4f});
+    source.Play();
+    Step(10);
+    EXPECT_TRUE(audio().IsOpening());
+    EXPECT_NE(&audio().Backend(), slow) << "the frames go on while the device opens";
+    EXPECT_TRUE(source.isPlaying());
+
+    record.gate.Open();
+    while (audio().IsOpening()) {
+        Step();  // the device is taken at the first frame after it has opened
+    }
+    ASSERT_EQ(&audio().Backend(), slow);
+    EXPECT_THAT(Left(slow->Render(3)), Pointwise(FloatNear(kTolerance), {0.1f, 0.2f, 0.3f}))
+        << "a clip started in the silence is heard from where it stood";
+}
+
+TEST_F(AudioSystem, ADeviceThatFailsToOpenLeavesTheWorldSilentWithAWarning) {
+    SlowBackend::Record record;
+    audio().StartInBackground(std::make_unique<SlowBackend>(record, false));
+    record.gate.Open();
+    while (audio().IsOpening()) {
+        Step();
+    }
+    EXPECT_TRUE(log->Contains("Sound is off", engine::LogLevel::Warning));
+    ASSERT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio().Backend()), nullptr);
+    engine::AudioSource& source = Source();
+    source.clip = Clip("Beep", {0.5f});
+    source.Play();
+    EXPECT_THAT(Left(Render(1)), Pointwise(FloatNear(kTolerance), {0.5f}));
+}
+
+Gate* gateOnClose = nullptr;
+
+/// Made after the audio system, so it ends first when the world closes: the device finishes
+/// opening only once the world is already closing.
+class OpensTheGateOnClose final : public engine::WorldSystem {
+public:
+    explicit OpensTheGateOnClose(engine::World&) {}
+    ~OpensTheGateOnClose() override { gateOnClose->Open(); }
+};
+
+TEST_F(AudioSystem, ClosingTheWorldWhileTheDeviceOpensClosesTheDevice) {
+    SlowBackend::Record record;
+    audio().StartInBackground(std::make_unique<SlowBackend>(record, true));
+    record.begun.Wait();
+    Source().PlayOneShot(Clip("Click", {0.5f, 0.5f}));
+    Step();
+    gateOnClose = &record.gate;
+    world().System<OpensTheGateOnClose>();
+    MakeWorld();  // ends the world that is opening the device
+    gateOnClose = nullptr;
+    EXPECT_TRUE(record.started);
+    EXPECT_TRUE(record.stopped) << "a device opened while the world closed is closed with it";
 }
 
 }  // namespace
