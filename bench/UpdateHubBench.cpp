@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,44 +84,42 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Both loops timed in one run, taking turns at going first, so that neither always finds the
-// members warm in the cache from the other: "ratio" is the hub's time over the plain loop's.
+// The hub's pass against `other` over the same members, timed in one run and taking turns at
+// going first, so that neither always finds the members warm in the cache from the other:
+// "ratio" is the hub's time over the other's.
+template <class Other>
+void HubAgainst(benchmark::State& state, HubFixture& fixture, const std::string& otherName,
+                Other&& other) {
+    const Member* watched = fixture.members.back();
+    bench_support::InterleavePair(
+        state, static_cast<double>(state.range(0)), 1e9, "ns_per_member", "hub",
+        [&fixture, watched] {
+            fixture.manager->m_TickUpdate.Run();
+            benchmark::ClobberMemory();
+            return watched->ticks;
+        },
+        otherName,
+        [&other, watched] {
+            other();
+            benchmark::ClobberMemory();
+            return watched->ticks;
+        });
+}
+
+// Against the loop of virtual calls.
 void BM_HubDispatchRatio(benchmark::State& state) {
     HubFixture fixture(static_cast<int>(state.range(0)));
-    bench_support::InterleavePair(
-        state, static_cast<double>(state.range(0)), 1e9, "ns_per_member", "hub",
-        [&fixture] {
-            fixture.manager->m_TickUpdate.Run();
-            benchmark::ClobberMemory();
-            return fixture.members.front()->ticks;
-        },
-        "plain",
-        [&fixture] {
-            PlainLoop(fixture.plain);
-            benchmark::ClobberMemory();
-            return fixture.members.front()->ticks;
-        });
+    HubAgainst(state, fixture, "plain", [&fixture] { PlainLoop(fixture.plain); });
 }
 
-// The hub against bare indirect calls through the same functions.
+// Against bare indirect calls through the same functions.
 void BM_HubOverBareIndirectCalls(benchmark::State& state) {
     HubFixture fixture(static_cast<int>(state.range(0)));
-    bench_support::InterleavePair(
-        state, static_cast<double>(state.range(0)), 1e9, "ns_per_member", "hub",
-        [&fixture] {
-            fixture.manager->m_TickUpdate.Run();
-            benchmark::ClobberMemory();
-            return fixture.members.front()->ticks;
-        },
-        "bare",
-        [&fixture] {
-            BareIndirectCalls(fixture.bare);
-            benchmark::ClobberMemory();
-            return fixture.members.front()->ticks;
-        });
+    HubAgainst(state, fixture, "bare", [&fixture] { BareIndirectCalls(fixture.bare); });
 }
 
-// The same after one member of each hundred has died: the pass resolves every id again.
+// Against the virtual loop after one member of each hundred has died: the pass resolves every
+// id again.
 void BM_HubDispatchRatioWithDeadMembers(benchmark::State& state) {
     HubFixture fixture(static_cast<int>(state.range(0)));
     std::vector<game::IUpdateOptimizer*> living;
@@ -132,19 +131,7 @@ void BM_HubDispatchRatioWithDeadMembers(benchmark::State& state) {
         }
     }
     fixture.world->Tick(1.0f / 60.0f);
-    bench_support::InterleavePair(
-        state, static_cast<double>(state.range(0)), 1e9, "ns_per_member", "hub",
-        [&fixture] {
-            fixture.manager->m_TickUpdate.Run();
-            benchmark::ClobberMemory();
-            return fixture.members.back()->ticks;
-        },
-        "plain",
-        [&living, &fixture] {
-            PlainLoop(living);
-            benchmark::ClobberMemory();
-            return fixture.members.back()->ticks;
-        });
+    HubAgainst(state, fixture, "plain", [&living] { PlainLoop(living); });
 }
 
 // Joining and leaving at the end of the list: the usual case of a member enabled and disabled.
