@@ -91,6 +91,9 @@ struct NavMeshSystem::Impl {
     std::future<BuildResult> building;
     bool rebuildWanted = false;
     std::unique_ptr<BuiltMesh> current;  // null until the first build is in place
+    // Meshes taken out of use, freed by the next build on its worker thread: their memory came
+    // from that thread's allocator, and giving it back from the main thread costs a frame.
+    std::vector<std::unique_ptr<BuiltMesh>> retired;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     int crowdCapacity = kFirstCrowdCapacity;
@@ -123,7 +126,9 @@ struct NavMeshSystem::Impl {
         }
         rebuildWanted = false;
         BuildInput input = nav_detail::GatherGeometry(world);
-        building = std::async(std::launch::async, [input = std::move(input)] {
+        building = std::async(std::launch::async, [input = std::move(input),
+                                                   retiredMeshes = std::move(retired)]() mutable {
+            retiredMeshes.clear();
             BuildResult result;
             if (auto built = nav_detail::BuildNavMesh(input)) {
                 result.built = std::move(built).Value();
@@ -142,6 +147,7 @@ struct NavMeshSystem::Impl {
             (wait || building.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
             BuildResult result = building.get();
             if (rebuildWanted) {
+                retired.push_back(std::make_unique<BuiltMesh>(std::move(result.built)));
                 StartBuild();
             } else {
                 if (!result.error.empty()) {
@@ -181,7 +187,9 @@ struct NavMeshSystem::Impl {
         }
         crowd.reset();
         query.reset();
-        current.reset();
+        if (current != nullptr) {
+            retired.push_back(std::move(current));
+        }
     }
 
     void Install(std::unique_ptr<BuiltMesh> built) {
