@@ -31,8 +31,17 @@ void ProceduralHumanoid::Awake() {
 
 namespace {
 const bool kRegistered = RegisterType<ProceduralHumanoid, Behaviour>(
-    "ProceduralHumanoid",
-    [](TypeBuilder<ProceduralHumanoid>& t) { t.Field("height", &ProceduralHumanoid::height); });
+    "ProceduralHumanoid", [](TypeBuilder<ProceduralHumanoid>& t) {
+        t.Field("height", &ProceduralHumanoid::height)
+            .Field("build", &ProceduralHumanoid::build)
+            .Field("skinColor", &ProceduralHumanoid::skinColor)
+            .Field("hairColor", &ProceduralHumanoid::hairColor)
+            .Field("eyeColor", &ProceduralHumanoid::eyeColor)
+            .Field("hairStyle", &ProceduralHumanoid::hairStyle)
+            .Field("topColor", &ProceduralHumanoid::topColor)
+            .Field("bottomColor", &ProceduralHumanoid::bottomColor)
+            .Field("shoeColor", &ProceduralHumanoid::shoeColor);
+    });
 }  // namespace
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -12,6 +15,22 @@ class ProceduralHumanoid final : public Behaviour {
 public:
     /// Standing height in units.
     float height = 1.8f;
+
+    // How the character looks. A character's clothes default to its MeshRenderer's colour: a
+    // colour with alpha 0 means "not set".
+
+    /// Width of the body against its height: 1 is average, below 1 slimmer, above 1 broader.
+    float build = 1.0f;
+    Color skinColor{0.93f, 0.75f, 0.60f, 1.0f};
+    Color hairColor{0.30f, 0.19f, 0.10f, 1.0f};
+    Color eyeColor{0.20f, 0.30f, 0.45f, 1.0f};
+    /// "None", "Short", "Long", "Ponytail" or "Curly".
+    std::string hairStyle = "Short";
+    /// Shirt, dress or jacket.
+    Color topColor{0.0f, 0.0f, 0.0f, 0.0f};
+    /// Trousers or skirt.
+    Color bottomColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Color shoeColor{0.15f, 0.12f, 0.10f, 1.0f};
 
     void Awake() override;
 };

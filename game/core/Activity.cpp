@@ -57,6 +57,7 @@ const bool kRegistered = engine::RegisterType<Activity, engine::Behaviour>(
     "Activity", [](engine::TypeBuilder<Activity>& t) {
         t.Field("PlayerInitPosition", &Activity::PlayerInitPosition)
             .Field("Cash", &Activity::Cash)
+            .Field("EnvironmentIndex", &Activity::EnvironmentIndex)
             .Field("OnInitDelayTimer", &Activity::OnInitDelayTimer)
             .Field("OnCompleteDelayTimer", &Activity::OnCompleteDelayTimer)
             .Field("OnInit", &Activity::OnInit)

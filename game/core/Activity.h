@@ -17,6 +17,9 @@ public:
     engine::Ref<engine::Transform> PlayerInitPosition;
     /// Reward shown on the mission-complete panel.
     int Cash = 100;
+    /// Which of the environment loader's scenes the mission is played in; the activity manager
+    /// stores it as "EnironmentIndex" when it chooses this activity.
+    int EnvironmentIndex = 0;
     /// Seconds of game time between the start and OnInit.
     float OnInitDelayTimer = 0.0f;
     /// Offered to designers; a delayed completion takes its delay as an argument instead.

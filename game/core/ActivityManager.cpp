@@ -4,12 +4,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
 
 namespace game {
 namespace {
 constexpr const char* kLevelSelection = "Level Selection";
+constexpr const char* kEnvironmentIndexKey = "EnironmentIndex";
 }  // namespace
 
 void ActivityManager::Init() {
@@ -23,6 +25,7 @@ void ActivityManager::NextActivity() {
     const int level = PlayerPrefsManager::CurrentLevel();
     for (const ActivityData& entry : Activity) {
         if (entry.LevelIndex == level) {
+            SelectEnvironment(*entry.m_Activity);
             entry.m_Activity->gameObject().SetActive(true);
             currentActivity = entry.m_Activity;
             return;
@@ -39,6 +42,16 @@ void ActivityManager::NextActivity() {
         engine::Log::Warning("Level " + std::to_string(level) +
                              " has no mission; back to the level selection.");
         scenes.LoadScene(kLevelSelection);
+    }
+}
+
+void ActivityManager::SelectEnvironment(const game::Activity& activity) {
+    // Written only when it changes, so that starting a level costs no file write when the
+    // previous one was played in the same place.
+    engine::Settings& settings = engine::World::Current().Settings();
+    if (!settings.HasKey(kEnvironmentIndexKey) ||
+        settings.GetInt(kEnvironmentIndexKey) != activity.EnvironmentIndex) {
+        settings.SetInt(kEnvironmentIndexKey, activity.EnvironmentIndex);
     }
 }
 

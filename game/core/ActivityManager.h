@@ -26,7 +26,9 @@ public:
     void InitOnOwnStart() { NextActivity(); }
 
     /// Deactivates every listed activity, then activates the first whose LevelIndex is the
-    /// current level (its start sequence runs inside this call).
+    /// current level (its start sequence runs inside this call), after storing the activity's
+    /// EnvironmentIndex for the environment loader, which must come later in the initialisation
+    /// list to see it.
     void NextActivity();
     /// Completes the current activity now and sends its " Skip" hit.
     void CurrentActivityComplete();
@@ -41,6 +43,7 @@ public:
     void SetCarPositionAndRotation(engine::Transform* DummyPosition);
 
 private:
+    static void SelectEnvironment(const game::Activity& activity);
     engine::Routine CompleteAfter(float t);
     engine::Ref<game::Activity> currentActivity;
 };

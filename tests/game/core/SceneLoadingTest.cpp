@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "game/core/AdditiveSceneLoader.h"
 #include "game/core/EnvironmentSceneLoadManager.h"
 #include "game/core/LoadingProgress.h"
@@ -48,21 +49,23 @@ public:
 
 class SceneLoading : public WorldTest {
 protected:
-    void Open(bool withEnvironment) {
+    void Open(bool withEnvironment, int environmentOfLevel1 = 0) {
         for (const char* name : {"Env0", "Env1", "Menu"}) {
             world().Scenes().RegisterScene(name, [name](engine::Scene& scene) {
                 scene.CreateObject(std::string(name) + "Ground");
             });
         }
-        world().Scenes().RegisterScene("Game Play", [this, withEnvironment](engine::Scene& scene) {
-            gameplay.Build(scene, {0});
-            if (withEnvironment) {
-                environment = &scene.CreateObject("Environment")
-                                   .AddComponent<game::EnvironmentSceneLoadManager>();
-                environment->sceneName = {"Env0", "Env1"};
-            }
-            hook = &scene.CreateObject("Hook").AddComponent<CallInUpdate>();
-        });
+        world().Scenes().RegisterScene(
+            "Game Play", [this, withEnvironment, environmentOfLevel1](engine::Scene& scene) {
+                gameplay.Build(scene, {0, 1});
+                gameplay.activity[1]->EnvironmentIndex = environmentOfLevel1;
+                if (withEnvironment) {
+                    environment = &scene.CreateObject("Environment")
+                                       .AddComponent<game::EnvironmentSceneLoadManager>();
+                    environment->sceneName = {"Env0", "Env1"};
+                }
+                hook = &scene.CreateObject("Hook").AddComponent<CallInUpdate>();
+            });
         world().Scenes().LoadScene("Game Play");
         Step();
     }
@@ -87,6 +90,28 @@ TEST_F(SceneLoading, EnvironmentOfAMissingIndexIsTheFirstAndThePlayerWaitsForIt)
     EXPECT_EQ(world().Scenes().ActiveScene()->name(), "Env0");
     EXPECT_FALSE(gameplay.ui->Loading->activeSelf());
     EXPECT_FALSE(gameplay.body->isKinematic);
+}
+
+TEST_F(SceneLoading, EachLevelIsPlayedInItsActivitysEnvironment) {
+    // Level 1 is played in Env1, then level 0 in Env0: the stored index follows the activity
+    // chosen, whatever was stored before.
+    world().Settings().SetInt("EnironmentIndex", 0);
+    world().Settings().SetInt("currentlevel", 1);
+    Open(true, 1);
+    EXPECT_EQ(world().Settings().GetInt("EnironmentIndex"), 1);
+    world().Scenes().FinishPendingReads();
+    Step();
+    EXPECT_TRUE(Loaded("Env1"));
+    EXPECT_FALSE(Loaded("Env0"));
+
+    world().Settings().SetInt("currentlevel", 0);
+    world().Scenes().LoadScene("Game Play");
+    Step();
+    world().Scenes().FinishPendingReads();
+    Step();
+    EXPECT_EQ(world().Settings().GetInt("EnironmentIndex"), 0);
+    EXPECT_TRUE(Loaded("Env0"));
+    EXPECT_FALSE(Loaded("Env1"));
 }
 
 TEST_F(SceneLoading, OverlappingEnvironmentLoadsBothFollowTheLaterOne) {
