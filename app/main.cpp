@@ -30,8 +30,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/render/AdaptiveQuality.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/ResolutionScaler.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LinkOpener.h"
@@ -303,17 +303,18 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     audio.OpenDevice();
     // Frames go straight into the window's back buffer.
     renderer.DrawToWindow(true);
-    // Software rendering fills pixels on the processor: there the scene's resolution follows
-    // the frame times, and the HUD stays sharp.
+    // Software rendering fills pixels on the processor: there the shadow work, and then the
+    // scene's resolution, follow the frame times, and the HUD stays sharp.
     const float targetRate = engine::Time::targetFrameRate() > 0
                                  ? static_cast<float>(engine::Time::targetFrameRate())
                                  : 60.0f;
-    std::optional<engine::ResolutionScaler> scaler;
+    std::optional<engine::AdaptiveQuality> scaler;
     if (options.renderScale > 0.0f) {
         renderer.SetResolutionScale(options.renderScale);
     } else if (renderer.IsSoftware()) {
         scaler.emplace(1.0f / targetRate);
-        engine::Log::Info("Software rendering: the scene's resolution adapts to the frame rate.");
+        engine::Log::Info(
+            "Software rendering: the shadows and the scene's resolution adapt to the frame rate.");
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
@@ -333,7 +334,9 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         if (scaler) {
             renderer.Finish();
             const float work = std::chrono::duration<float>(Clock::now() - drawStart).count();
-            renderer.SetResolutionScale(scaler->Update(work));
+            scaler->Update(work);
+            renderer.SetShadowQuality(scaler->Shadows());
+            renderer.SetResolutionScale(scaler->ResolutionScale());
         }
         window.SwapBuffers();
         return true;

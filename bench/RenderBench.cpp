@@ -191,7 +191,10 @@ void BM_RenderedFrame(benchmark::State& state) {
     const engine::GlRenderer::Stats& drew = renderer->LastStats();
     state.counters["meshes"] = drew.meshesDrawn;
     state.counters["culled"] = drew.meshesCulled;
+    state.counters["too_small"] = drew.meshesTooSmall;
+    state.counters["triangles"] = drew.trianglesDrawn;
     state.counters["casters"] = drew.castersDrawn;
+    state.counters["caster_triangles"] = drew.casterTriangles;
     state.counters["hud_items"] = drew.hudItems;
     state.counters["hud_draws"] = drew.hudDraws;
     state.counters["minimal_fps"] = frames / minimalTime;
