@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticScenery.h"
 #include "engine/render/Textures.h"
 #include "engine/scene/SceneManager.h"
 
@@ -24,8 +25,10 @@ const Vec3 kDefaultSun = Normalize(Vec3(0.35f, -0.8f, 0.45f));
 
 }  // namespace
 
-RenderScene::RenderScene(World& world) : world_(world) {
+RenderScene::RenderScene(World& world)
+    : world_(world), scenery_(std::make_unique<StaticScenery>()) {
 }
+RenderScene::~RenderScene() = default;
 
 void RenderScene::Add(MeshRenderer& renderer) {
     renderers_.emplace_back(renderer);
@@ -50,6 +53,17 @@ const RenderFrame& RenderScene::Collect() {
     frame_.lines.clear();
     CollectCamera();
     CollectLight();
+    // The scenery is merged again when scenes load or unload; between those, what changes in
+    // it leaves it (see StaticScenery).
+    const std::uint64_t version = world_.Scenes().SceneSetVersion();
+    if (mergeScenery_ && (!sceneryBuilt_ || version != sceneryVersion_)) {
+        scenery_->Build(renderers_, [this](const std::string& name, const GameObject& user) {
+            return Texture(name, user);
+        });
+        sceneryVersion_ = version;
+        sceneryBuilt_ = true;
+    }
+    scenery_->Collect(frame_.items);
     CollectRenderers();
     CollectSceneObjects();
     // Transparent surfaces go last so that they blend over everything opaque behind them, the
@@ -69,6 +83,14 @@ const RenderFrame& RenderScene::Collect() {
         frame_.lines.push_back({line.from, line.to, line.color});
     }
     return frame_;
+}
+
+void RenderScene::SetMergeStaticScenery(bool on) {
+    mergeScenery_ = on;
+    if (!on) {
+        scenery_ = std::make_unique<StaticScenery>();
+        sceneryBuilt_ = false;
+    }
 }
 
 void RenderScene::CollectCamera() {
@@ -106,7 +128,7 @@ void RenderScene::CollectLight() {
 void RenderScene::CollectRenderers() {
     for (const Ref<MeshRenderer>& ref : renderers_) {
         const MeshRenderer& renderer = *ref;
-        if (!renderer.IsActiveAndEnabled() ||
+        if (!renderer.IsActiveAndEnabled() || scenery_->Holds(renderer) ||
             renderer.gameObject().GetComponent<ProceduralHumanoid>() != nullptr) {
             continue;
         }

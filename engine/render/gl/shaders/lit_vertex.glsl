@@ -1,5 +1,5 @@
 // Meshes, instanced: each instance brings its placement, the matrix for its normals and its
-// colour. The light-space position feeds the shadow test of the fragment stage. The variant's
+// colour, which multiplies the vertex's own (white but in merged meshes). The light-space position feeds the shadow test of the fragment stage. The variant's
 // TEXTURE_MODE and SHADOWED (see lit_fragment.glsl) leave out what the fragment stage does not
 // read, as every output costs an interpolation a pixel.
 layout(location = 0) in vec3 aPosition;
@@ -8,6 +8,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -22,7 +23,7 @@ out vec4 vLightSpace;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     vNormal = aNormalMatrix * aNormal;
 #if TEXTURE_MODE == 1
     vUv = aUv;
