@@ -216,11 +216,12 @@ void ScenePass::DrawSky(const RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_);
-    SetMat4(sky_, "uInverseViewProjection", glm::inverse(viewProjection_));
+    SetMat4(sky_, "uViewProjection", viewProjection_);
     SetLightAndSky(sky_, frame);
     glUniform1i(glGetUniformLocation(sky_, "uHasCamera"), frame.hasCamera ? 1 : 0);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Twelve bands of sixteen quads (see sky_vertex.glsl).
+    glDrawArrays(GL_TRIANGLES, 0, 12 * 16 * 6);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
