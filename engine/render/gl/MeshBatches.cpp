@@ -85,6 +85,7 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
         const Mesh* mesh;
         float depth = 0.0f;  ///< see FarthestDepth
         bool shadowed = false;
+        bool mirrored = false;
     };
     std::vector<Drawn> opaque;
     std::vector<Drawn> transparent;
@@ -118,6 +119,7 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
         }
         Drawn drawn{&item, MeshForSize(item.mesh, pixels)};
         drawn.shadowed = shadow.on && NearestDistance(item.model, box, frame) < shadow.distance;
+        drawn.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (item.transparent) {
             transparent.push_back(drawn);
         } else {
@@ -131,9 +133,9 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
     // stands on it.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
-    using Surface = std::tuple<const Mesh*, const Bitmap*, float, bool>;
+    using Surface = std::tuple<const Mesh*, const Bitmap*, float, bool, bool>;
     auto surface = [](const Drawn& d) {
-        return Surface{d.mesh, d.item->texture, d.item->textureSize, d.shadowed};
+        return Surface{d.mesh, d.item->texture, d.item->textureSize, d.shadowed, d.mirrored};
     };
     std::map<Surface, std::size_t> rank;
     for (const Drawn& drawn : opaque) {
@@ -154,10 +156,11 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
             triangles += drawn.mesh->triangleCount();
             if (!batches.empty() && batches.back().mesh == drawn.mesh &&
                 (casting || (SameSurface(*batches.back().item, item) &&
-                             batches.back().shadowed == drawn.shadowed))) {
+                             batches.back().shadowed == drawn.shadowed &&
+                             batches.back().mirrored == drawn.mirrored))) {
                 ++batches.back().count;
             } else {
-                batches.push_back({&item, index, 1, drawn.mesh, drawn.shadowed});
+                batches.push_back({&item, index, 1, drawn.mesh, drawn.shadowed, drawn.mirrored});
             }
         }
         return triangles;

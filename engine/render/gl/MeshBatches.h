@@ -24,6 +24,8 @@ public:
         const Mesh* mesh;
         /// Lit items only: whether they are near enough to look into the shadow map.
         bool shadowed;
+        /// Placed mirrored (a negative scale), which turns the winding of their faces over.
+        bool mirrored;
     };
 
     /// The light's view for the frame's shadows.

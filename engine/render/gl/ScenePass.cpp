@@ -203,8 +203,11 @@ void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
             glActiveTexture(GL_TEXTURE0);
             glUniform1f(glGetUniformLocation(program, "uTextureSize"), item.textureSize);
         }
+        // A mirrored placement turns its faces' winding over on screen.
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         batches_.Draw(batch);
     }
+    glFrontFace(GL_CW);
     if (blending) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
