@@ -27,13 +27,9 @@ using engine::Vec3;
 class GlRendererWork : public testing::Test {
 protected:
     void SetUp() override {
-        window = testing_support::OpenHiddenGlWindow();
-        if (window == nullptr) {
-            return;
-        }
-        auto made = engine::GlRenderer::Create();
-        ASSERT_TRUE(made) << made.Error();
-        renderer = std::move(made).Value();
+        auto gl = testing_support::OpenHiddenGlRenderer();
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
     }
 
     /// A camera at the origin looking down +z (the world is left-handed), and a box at each of

@@ -17,13 +17,12 @@ class StaticSceneryRender : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        window = testing_support::OpenHiddenGlWindow();
-        if (window == nullptr) {
+        auto gl = testing_support::OpenHiddenGlRenderer();
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
+        if (renderer == nullptr) {
             return;
         }
-        auto made = engine::GlRenderer::Create();
-        ASSERT_TRUE(made) << made.Error();
-        renderer = std::move(made).Value();
         // A camera looking along +z over a ground at a street of boxes in one cell (one of them
         // mirrored), with a box behind it and one far to its right, out of view.
         data.Write("content/scenes/Street.json", R"({"objects": [
