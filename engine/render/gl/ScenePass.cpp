@@ -1,5 +1,6 @@
 #include "engine/render/gl/ScenePass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -117,6 +118,7 @@ void ScenePass::Begin(const RenderFrame& frame, float resolutionScale,
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     viewProjection_ = frame.projection * frame.view;
+    std::fill(&litReady_[0][0], &litReady_[0][0] + 6, false);
     shadows_.SetQuality(shadows, resolutionScale);
     shadowView_.on = frame.hasCamera && frame.shadows && shadows.on;
     shadowView_.distance = shadows.distance;
@@ -151,27 +153,19 @@ void ScenePass::Clear(const RenderTarget& target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void ScenePass::SetLitUniforms(const RenderFrame& frame) {
-    for (const auto& programs : lit_) {
-        for (const GLuint program : programs) {
-            glUseProgram(program);
-            SetMat4(program, "uViewProjection", viewProjection_);
-            SetMat4(program, "uLightViewProjection", shadowView_.viewProjection);
-            SetVec3(program, "uLightDirection", Normalize(frame.lightDirection));
-            SetLightAndSky(program, frame);
-            glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
-            glUniform1f(glGetUniformLocation(program, "uShadowShare"), shadows_.Share());
-            glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
-            glUniform1f(glGetUniformLocation(program, "uShadowDistance"), shadowView_.distance);
-            glUniform1i(glGetUniformLocation(program, "uTexture"), 1);
-        }
-    }
+void ScenePass::SetLitUniforms(GLuint program, const RenderFrame& frame) {
+    SetMat4(program, "uViewProjection", viewProjection_);
+    SetMat4(program, "uLightViewProjection", shadowView_.viewProjection);
+    SetVec3(program, "uLightDirection", Normalize(frame.lightDirection));
+    SetLightAndSky(program, frame);
+    glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
+    glUniform1f(glGetUniformLocation(program, "uShadowShare"), shadows_.Share());
+    glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
+    glUniform1f(glGetUniformLocation(program, "uShadowDistance"), shadowView_.distance);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 1);
 }
 
 void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
-    if (!transparentOnes) {
-        SetLitUniforms(frame);
-    }
     glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows_.Texture());
@@ -196,6 +190,11 @@ void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
         if (program != inUse) {
             glUseProgram(program);
             inUse = program;
+            bool& ready = litReady_[textureMode][batch.shadowed ? 1 : 0];
+            if (!ready) {
+                SetLitUniforms(program, frame);
+                ready = true;
+            }
         }
         if (item.texture != nullptr) {
             glActiveTexture(GL_TEXTURE1);

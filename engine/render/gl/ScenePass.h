@@ -53,13 +53,16 @@ private:
     GLuint LitProgram(int textureMode, bool shadowed) const {
         return lit_[textureMode][shadowed ? 1 : 0];
     }
-    /// Sets the frame's uniforms on every lit program.
-    void SetLitUniforms(const RenderFrame& frame);
+    /// Sets the frame's uniforms on a lit program, the first time the frame uses it: setting
+    /// them on programs that draw nothing costs a software rasteriser time of its own.
+    void SetLitUniforms(GLuint program, const RenderFrame& frame);
 
     TextureCache& textures_;
     MeshBatches batches_;
     ShadowMap shadows_;
     GLuint lit_[3][2] = {};
+    /// The lit programs whose uniforms this frame has set, by lit_'s place.
+    bool litReady_[3][2] = {};
     GLuint depth_ = 0;
     GLuint sky_ = 0;
     GLuint line_ = 0;
