@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -86,7 +87,10 @@ void StaticScenery::Build(const std::vector<Ref<MeshRenderer>>& renderers,
             continue;
         }
         Member member = Snapshot(ref);
-        const Vec3 centre(member.model * Vec4(member.mesh->ComputeBounds().Center(), 1.0f));
+        const auto [centre, radius] = SphereAround(member.model, member.mesh->ComputeBounds());
+        if (2.0f * radius > kLargest) {
+            continue;
+        }
         const Bitmap* bitmap = texture(member.texture, renderer->gameObject());
         const Key key{static_cast<int>(std::floor(centre.x / kCellSize)),
                       static_cast<int>(std::floor(centre.z / kCellSize)), bitmap,

@@ -23,7 +23,10 @@ class MeshRenderer;
 ///
 /// Static scenery is every enabled, opaque MeshRenderer whose object and parents carry nothing
 /// but mesh renderers, mesh filters and colliders: a rigid body, an animator, an agent or any
-/// script on it or above it may move it, so it is drawn on its own. A merged mesh that changes
+/// script on it or above it may move it, so it is drawn on its own. Large meshes (longer than
+/// kLargest across) are drawn on their own too: grounds, floors and long walls hide much of
+/// what lies behind them, which drawing them nearest first each frame spares, while a merged
+/// mesh keeps one order whatever the view. A merged mesh that changes
 /// after all (moved, hidden, recoloured, retextured or destroyed by an event) leaves its cell at
 /// the next frame, which is merged again without it; it is drawn on its own from then on.
 ///
@@ -48,6 +51,8 @@ public:
     /// world units: small enough to be culled apart, large enough that a town takes a few
     /// dozen.
     static constexpr float kCellSize = 16.0f;
+    /// The widest mesh merged (its bounding sphere's diameter), in world units.
+    static constexpr float kLargest = 8.0f;
 
     /// True when nothing on `renderer`'s object or above it may move it (see above).
     static bool IsStatic(const MeshRenderer& renderer);

@@ -22,12 +22,12 @@ class StaticSceneryTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::GameObject& town = world().CreateObject("Town");
+        town = &world().CreateObject("Town");
         for (int i = 0; i < 4; ++i) {
             houses.push_back(&Box("House " + std::to_string(i), {3.0f * i, 1.0f, 2.0f},
-                                  {0.2f * i, 0.5f, 1.0f, 1.0f}, &town));
+                                  {0.2f * i, 0.5f, 1.0f, 1.0f}, town));
         }
-        houses.push_back(&Box("Far House", {120.0f, 1.0f, 0.0f}, {1, 1, 0, 1}, &town));
+        houses.push_back(&Box("Far House", {120.0f, 1.0f, 0.0f}, {1, 1, 0, 1}, town));
         Box("Crate", {0, 3, 0}, {1, 0, 0, 1}).gameObject().AddComponent<engine::Rigidbody>();
         Box("Glass", {0, 5, 0}, {1, 1, 1, 0.5f}).material.transparent = true;
     }
@@ -91,10 +91,15 @@ protected:
         return triangles;
     }
 
+    engine::GameObject* town = nullptr;
     std::vector<engine::MeshRenderer*> houses;
 };
 
 TEST_F(StaticSceneryTest, MergesEveryStaticBoxWhereItStandsInCellsCulledApart) {
+    // A square wider than the largest merged mesh, in the town too.
+    Box("Square", {4, -0.5f, 4}, {0.5f, 0.5f, 0.5f, 1}, town)
+        .transform()
+        .SetLocalScale({12.0f, 1.0f, 12.0f});
     const engine::RenderFrame& frame = Collect();
     EXPECT_EQ(Scenery().MemberCount(), 5);
     const int boxTriangles = engine::Mesh::Builtin("Box")->triangleCount();
@@ -111,11 +116,12 @@ TEST_F(StaticSceneryTest, MergesEveryStaticBoxWhereItStandsInCellsCulledApart) {
         EXPECT_EQ(item->model, engine::Mat4(1.0f));
         EXPECT_EQ(item->color, Color(1.0f));
     }
-    // The box with a rigid body and the glass one are items of their own, the glass one last.
+    // The square, the box with a rigid body and the glass one are items of their own, the glass
+    // one last.
     const auto own = std::count_if(frame.items.begin(), frame.items.end(), [](const DrawItem& i) {
         return i.ownedMesh == nullptr && i.mesh == engine::Mesh::Builtin("Box");
     });
-    EXPECT_EQ(own, 2);
+    EXPECT_EQ(own, 3);
     EXPECT_TRUE(frame.items.back().transparent);
 }
 

@@ -63,8 +63,9 @@ protected:
 TEST_F(StaticSceneryRender, DrawsThePictureOfTheMeshesOneByOneAndCullsTheCellsOutOfView) {
     auto& scene = world().System<engine::RenderScene>();
     const engine::Bitmap merged = Draw();
-    EXPECT_EQ(scene.Scenery().MemberCount(), 6);
-    // The ground's cell and the street's; the two other cells are out of view.
+    EXPECT_EQ(scene.Scenery().MemberCount(), 5);
+    // The ground, too large to merge, and the street's cell; the two other cells are out of
+    // view.
     EXPECT_EQ(renderer->LastStats().meshesDrawn, 2);
     EXPECT_EQ(renderer->LastStats().meshesCulled, 2);
 
