@@ -348,10 +348,17 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     window.SetEventFilter({});
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (status == 0 && framesRun > 0 && seconds > 0.0) {
+        const engine::ShadowQuality& shadows = renderer.CurrentShadowQuality();
+        const std::string shadowText =
+            shadows.on ? std::string(shadows.soft ? "soft" : "hard") + " shadows to " +
+                             std::to_string(static_cast<int>(shadows.distance)) + " m in a " +
+                             std::to_string(shadows.mapSize) + "-texel map"
+                       : "no shadows";
         std::printf(
             "%d frames in %.1f s of real time: %.1f frames per second, the scene at %.0f %% of "
-            "the window's resolution at the end.\n",
-            framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f);
+            "the window's resolution with %s at the end.\n",
+            framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f,
+            shadowText.c_str());
     }
     return status;
 }
