@@ -156,8 +156,8 @@ def house(name, x, z, facing, width, depth, height, wall, roof, door_color, stor
             [renderer([1.0, 2.1, 0.06], door_color, center=[0, 1.05, 0], texture="Wood")]),
         obj("Step", [-hw * 0.35, 0, hd + 0.4], None, [renderer([1.6, 0.12, 0.8], PAVEMENT,
                                                               center=[0, 0.06, 0])]),
-        obj("Path", [-hw * 0.35, 0, hd + 2.4], None,
-            [renderer([1.2, 0.02, 3.2], PAVEMENT, center=[0, 0.01, 0], texture="Gravel",
+        obj("Path", [-hw * 0.35, 0, hd + 1.25], None,
+            [renderer([1.2, 0.02, 2.5], PAVEMENT, center=[0, 0.01, 0], texture="Gravel",
                       shadows=False)]),
     ]
     rows = [1.5] if storeys == 1 else [1.5, height - 1.3]
@@ -372,16 +372,16 @@ def houses():
     spots = []
     # North side of the north road, doors to the south.
     for i, x in enumerate([-14, -2, 10, 22, 34]):
-        spots.append((x, NORTH + HALF + 2 + 4.5, 180, 8, 7))
+        spots.append((x, NORTH + HALF + 2.5 + 3.5, 180, 8, 7))
     # West side of the west road, doors to the east.
     for i, z in enumerate([-26, -12, 2, 16]):
-        spots.append((WEST - HALF - 2 - 4.5, z, 90, 8, 7))
+        spots.append((WEST - HALF - 2.5 - 3.5, z, 90, 8, 7))
     # South side of the south road, doors to the north.
     for i, x in enumerate([-6, 8, 22]):
-        spots.append((x, SOUTH - HALF - 2 - 4.5, 0, 9, 7))
+        spots.append((x, SOUTH - HALF - 2.5 - 3.5, 0, 9, 7))
     # East side of the east road, doors to the west.
     for i, z in enumerate([-22, -6, 10]):
-        spots.append((EAST + HALF + 2 + 4.5, z, -90, 8, 7))
+        spots.append((EAST + HALF + 2.5 + 3.5, z, -90, 8, 7))
     for i, (x, z, facing, width, depth) in enumerate(spots):
         height = 5.4 if i % 3 else 3.2
         out.append(house(f"House {i + 1}", x, z, facing, width, depth, height,
@@ -395,13 +395,13 @@ def houses():
             return (x + lx * math.cos(rad) + lz * math.sin(rad),
                     z - lx * math.sin(rad) + lz * math.cos(rad))
 
-        front = depth / 2 + 3.6
+        front = depth / 2 + 1.4  # a small front garden, its fence just off the pavement
         out.append(fence(f"House {i + 1} Fence Left", to_world(-width / 2, front),
                          to_world(fx - 0.8, front)))
         out.append(fence(f"House {i + 1} Fence Right", to_world(fx + 0.8, front),
                          to_world(width / 2, front)))
         if i % 2 == 0:
-            tx, tz = to_world(width / 2 - 1.2, front - 1.6)
+            tx, tz = to_world(width / 2 + 1.2, depth / 2 - 1.0)
             out.append(tree(f"House {i + 1} Tree", tx, tz, kind=i % 3, height=4.5))
     return [obj("Houses", None, None, None, out)]
 

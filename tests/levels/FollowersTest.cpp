@@ -87,8 +87,8 @@ TEST_F(Pet, HaltsWhileThePlayerStandsInItsVolumeAndFollowsSlowlyOnceTheyLeave) {
     EXPECT_FALSE(Walk()) << "within 2 units it stops walking";
 }
 
-// The shipped gameplay scene on the test environment at a level without a mission, with its
-// companion following the player.
+// The shipped gameplay scene in the town at a level without a mission, with its companion
+// following the player.
 class Companion : public ShippedLevelTest {
 protected:
     void SetUp() override {
@@ -96,7 +96,7 @@ protected:
         engine::NavMesh::WaitUntilReady();
         Step(30);
         player = &game::GameManager::Instance()->Player->transform();
-        companion = world().Scenes().GetSceneByName("Test Environment")->FindPath("Companion");
+        companion = world().Scenes().GetSceneByName("Town")->FindPath("Companion");
         ASSERT_NE(companion, nullptr);
         controller = companion->GetComponent<game::AIController>();
     }
@@ -108,7 +108,8 @@ protected:
 
 TEST_F(Companion, FollowsThePlayerThroughTheGateAndTheFrontDoorIntoTheHouse) {
     EXPECT_EQ(controller->target.Get(), player) << "the game manager's player is its target";
-    // The player stands in the house's left room; the companion starts outside the yard.
+    // The player stands in the left room of the neighbour's house; the companion starts outside
+    // the yard.
     player->SetPosition({19.5f, 0, -9});
     companion->transform().SetPosition({19.5f, 0, 9});
     StepSeconds(30.0f);
