@@ -182,7 +182,7 @@ TEST_P(ProgramBotLevel, TheBotFinishesTheLevelHeadless) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, ProgramBotLevel,
     ::testing::Values(BotLevel{0, "900", "Walk To The Bench", "WalksToTheBenchInThePark"},
-                      BotLevel{1, "900", "Visit The Shop", "WalksToTheShop"},
+                      BotLevel{1, "1800", "Visit The Shop", "CrossesTheRoadToTheShop"},
                       BotLevel{2, "900", "Meet The Shopkeeper", "GreetsTheShopkeeper"},
                       BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
                       BotLevel{5, "3000", "Ride Round The Yard", "RidesTheBicycleRoundTheYard"},

@@ -191,6 +191,13 @@ TEST_F(SampleScene, NextButtonLoadsTheFollowingLevelThroughTheLoadingPanel) {
     world().Scenes().FinishPendingReads();
     Step();
     EXPECT_EQ(log->Count("Visit The Shop Activity Start"), 1);
+    // Over the zebra crossing first: only then is the shop the mark.
+    engine::GameObject* shop = Find("Activities/Visit The Shop/Shop Zone");
+    ASSERT_FALSE(shop->activeSelf());
+    ASSERT_TRUE(Steer(
+        Find("Activities/Visit The Shop/Crossing Zone")->transform().position(),
+        [&] { return shop->activeSelf(); }, 20.0f));
+    EXPECT_FALSE(Panel());
     ASSERT_TRUE(WalkInto("Activities/Visit The Shop/Shop Zone"));
     EXPECT_EQ(Reward(), "X250");
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), 2);
