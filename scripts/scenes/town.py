@@ -85,21 +85,23 @@ def flat(name, position, size, color, texture=None, texture_size=None, rotation=
 
 
 def tree(name, x, z, kind=0, height=5.0, collide=True):
-    """A round tree (kind 0-2, the shade of its crown) or a pine (kind 3)."""
+    """A round tree (kind 0-2, the shade of its crown) or a pine (kind 3). Trees that nobody
+    walks up to (`collide` off, the woods round the town) cast no shadow either."""
     trunk_height = height * 0.45
     components = []
     if collide:
         components.append({"type": "CapsuleCollider", "center": [0, trunk_height / 2, 0],
                            "radius": 0.25, "height": trunk_height, "direction": 1})
     components.append(renderer([0.35, trunk_height, 0.35], TRUNK, mesh="Cylinder",
-                               center=[0, trunk_height / 2, 0], texture="Wood"))
+                               center=[0, trunk_height / 2, 0], texture="Wood",
+                               shadows=collide))
     if kind == 3:
         crown = renderer([height * 0.55, height * 0.8, height * 0.55], PINE, mesh="Cone",
-                         center=[0, trunk_height * 0.6 + height * 0.4, 0])
+                         center=[0, trunk_height * 0.6 + height * 0.4, 0], shadows=collide)
     else:
         crown = renderer([height * 0.6, height * 0.55, height * 0.6], LEAVES[kind],
                          mesh="Sphere", center=[0, trunk_height + height * 0.22, 0],
-                         texture="Grass", texture_size=2)
+                         texture="Grass", texture_size=2, shadows=collide)
     return obj(name, [x, 0, z], None, components, [obj("Crown", None, None, [crown])])
 
 
@@ -109,7 +111,8 @@ def lamp_post(name, x, z, facing):
                [{"type": "CapsuleCollider", "center": [0, 2, 0], "radius": 0.1, "height": 4,
                  "direction": 1},
                 renderer([0.14, 4.0, 0.14], METAL, mesh="Cylinder", center=[0, 2, 0])],
-               [obj("Arm", None, None, [renderer([0.08, 0.08, 0.9], METAL, center=[0, 3.95, 0.4])]),
+               [obj("Arm", None, None, [renderer([0.08, 0.08, 0.9], METAL, center=[0, 3.95, 0.4],
+                                                  shadows=False)]),
                 obj("Lamp", None, None, [renderer([0.34, 0.22, 0.34], LAMP, mesh="Sphere",
                                                   center=[0, 3.85, 0.8], shadows=False)])])
 
@@ -125,18 +128,19 @@ def bench(name, x, z, facing):
 
 
 def fence(name, start, end, color=WHITE, height=0.9):
-    """A picket fence from `start` to `end` (x, z): one rail-and-post panel, posts every 2 m."""
+    """A picket fence from `start` to `end` (x, z): one rail-and-post panel, posts every 3 m."""
     dx, dz = end[0] - start[0], end[1] - start[1]
     length = math.hypot(dx, dz)
     angle = math.degrees(math.atan2(dx, dz))
     mid = [(start[0] + end[0]) / 2, 0, (start[1] + end[1]) / 2]
-    posts = max(2, int(length / 2) + 1)
+    posts = max(2, int(length / 3) + 1)
     children = [obj("Rails", None, None, [renderer([0.05, 0.5, length], color,
-                                                   center=[0, height * 0.55, 0])])]
+                                                   center=[0, height * 0.55, 0], shadows=False)])]
     for i in range(posts):
         t = -length / 2 + length * i / (posts - 1)
         children.append(obj(f"Post {i + 1}", [0, 0, t], None,
-                            [renderer([0.1, height, 0.1], color, center=[0, height / 2, 0])]))
+                            [renderer([0.1, height, 0.1], color, center=[0, height / 2, 0],
+                                      shadows=False)]))
     return obj(name, mid, [0, round(angle, 2), 0],
                [box_collider([0.1, height, length], [0, height / 2, 0])], children)
 
@@ -153,9 +157,11 @@ def house(name, x, z, facing, width, depth, height, wall, roof, door_color, stor
             [renderer([0.6, 1.6, 0.6], [0.6, 0.35, 0.3, 1], center=[0, height + 1.5, 0],
                       texture="Bricks")]),
         obj("Door", [-hw * 0.35, 0, hd + 0.03], None,
-            [renderer([1.0, 2.1, 0.06], door_color, center=[0, 1.05, 0], texture="Wood")]),
+            [renderer([1.0, 2.1, 0.06], door_color, center=[0, 1.05, 0], texture="Wood",
+                      shadows=False)]),
         obj("Step", [-hw * 0.35, 0, hd + 0.4], None, [renderer([1.6, 0.12, 0.8], PAVEMENT,
-                                                              center=[0, 0.06, 0])]),
+                                                              center=[0, 0.06, 0],
+                                                              shadows=False)]),
         obj("Path", [-hw * 0.35, 0, hd + 1.25], None,
             [renderer([1.2, 0.02, 2.5], PAVEMENT, center=[0, 0.01, 0], texture="Gravel",
                       shadows=False)]),
@@ -165,12 +171,11 @@ def house(name, x, z, facing, width, depth, height, wall, roof, door_color, stor
     fronts = [(hw * 0.35, rows[0])] + [(xx, y) for y in rows[1:] for xx in (-hw * 0.45, hw * 0.45)]
     for i, (wx, wy) in enumerate(fronts):
         children.append(obj(f"Window Front {i + 1}", [wx, wy, hd + 0.03], None,
-                            [renderer([1.1, 1.0, 0.06], GLASS, shadows=False)],
-                            [obj("Sill", [0, -0.55, 0.05], None,
-                                 [renderer([1.3, 0.1, 0.12], WHITE)])]))
+                            [renderer([1.1, 1.0, 0.06], GLASS, shadows=False)]))
     for i, y in enumerate(rows):
         children.append(obj(f"Window Back {i + 1}", [0, y, -hd - 0.03], None,
                             [renderer([1.6, 1.0, 0.06], GLASS, shadows=False)]))
+    for i, y in enumerate(rows[:1]):
         for side in (-1, 1):
             children.append(obj(f"Window Side {i + 1}{'L' if side < 0 else 'R'}",
                                 [side * (hw + 0.03), y, 0], None,
@@ -237,7 +242,7 @@ def ground():
             [box_collider([96, 1, 92]),
              renderer([96, 1, 92], GRASS, texture="Grass", texture_size=6, shadows=False)]),
         obj("Fields", [8, -0.53, -4], None,
-            [renderer([420, 1, 420], FIELD, texture="Grass", texture_size=12, shadows=False)]),
+            [renderer([320, 1, 320], FIELD, texture="Grass", texture_size=12, shadows=False)]),
     ]
     hills = []
     for i in range(14):
