@@ -489,7 +489,7 @@ def park():
              (2.5, -9), (-14, -27), (6.5, -28), (-16, 2), (4, 8.5)]
     for i, (x, z) in enumerate(trees):
         out.append(tree(f"Park Tree {i + 1}", x, z, kind=i % 4, height=4.5 + (i % 3)))
-    for i, (x, z, w, d, c) in enumerate([(-6, -5.5, 3, 1.0, [0.9, 0.3, 0.4, 1]),
+    for i, (x, z, w, d, c) in enumerate([(-13.2, -10, 1.0, 3, [0.9, 0.3, 0.4, 1]),
                                          (-6, -16.6, 3, 1.0, [0.95, 0.8, 0.2, 1]),
                                          (-1, 3.5, 1.2, 1.2, [0.6, 0.35, 0.8, 1])]):
         out.append(obj(f"Flower Bed {i + 1}", [x, 0, z], None,
@@ -681,7 +681,39 @@ def characters():
                              {"target": "Shop Sign/Unlit", "method": "SetActive",
                               "argument": False}]}]}}])])
     pet = dog("Pet", [-1.5, 0, -6], [0.85, 0.7, 0.45, 1], [0.55, 0.4, 0.25, 1], "Companion")
-    return [companion, pet, keeper]
+    return [companion, pet, keeper] + stroller()
+
+
+def stroller():
+    """Mr Reed walks round the pond all day: a marker goes round the park's waypoints and he
+    follows it on foot, as the companion follows the player."""
+    corners = [(-12.5, -3.0), (0.5, -3.0), (0.5, -15.2), (-12.5, -15.2)]
+    path = obj("Stroll Path", None, None, [{"type": "EditorPathScript"}],
+               [obj(f"Waypoint {i + 1}", [x, 0, z]) for i, (x, z) in enumerate(corners)])
+    marker = obj("Stroll Target", [corners[0][0], 0, corners[0][1]], None,
+                 [{"type": "MoveOnPathScript", "PathToFollow": "Stroll Path", "speed": 1.1,
+                   "reachDistance": 0.2, "rotationSpeed": 0, "Loop": True}])
+    walker = humanoid(
+        "Mr Reed", [corners[0][0] - 1.0, 0, corners[0][1]], 90, None,
+        {"height": 1.75, "build": 1.15, "skinColor": [0.45, 0.3, 0.2, 1],
+         "hairColor": [0.92, 0.92, 0.9, 1], "eyeColor": [0.25, 0.18, 0.1, 1],
+         "hairStyle": "Short", "topColor": [0.45, 0.32, 0.2, 1],
+         "bottomColor": [0.2, 0.22, 0.3, 1], "shoeColor": [0.1, 0.1, 0.1, 1]},
+        [0.45, 0.32, 0.2, 1],
+        extra=[{"type": "Rigidbody", "mass": 75, "constraints": 56},
+               {"type": "CharacterController", "m_Character": "Mr Reed/Model",
+                "m_Grounder": "Player Grounder", "GroundMask": -257, "ForwardMask": -257,
+                "ForwarCastHeight": 0.5, "ForwarCastDistance": 0.6},
+               {"type": "AIController", "StoppingDistance": 0.3},
+               # Started after the controller's own start, which takes the player as target.
+               {"type": "EventTriggers", "OnStartEvent": [
+                   {"target": "Mr Reed", "component": "AIController", "method": "SetTarget",
+                    "argument": "Stroll Target"}]}],
+        children=[obj("Agent", None, None, [{"type": "NavMeshAgent", "speed": 1.4,
+                                             "acceleration": 8, "radius": 0.3, "height": 1.8}])])
+    walker["components"][1] = {"type": "CapsuleCollider", "center": [0, 1.0, 0], "radius": 0.3,
+                               "height": 1.7, "direction": 1}
+    return [path, marker, walker]
 
 
 def scene():

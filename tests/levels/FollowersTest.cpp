@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -132,6 +135,33 @@ TEST_F(Companion, StandsWithoutATargetAndWalksAgainWhenGivenOne) {
     player->SetPosition(start + Vec3(6, 0, 0));
     StepSeconds(4.0f);
     EXPECT_LT(GroundDistance(companion->transform().position(), player->position()), 3.0f);
+}
+
+TEST_F(Companion, TheTownsStrollerWalksRoundThePondByItsWaypointsOnFoot) {
+    engine::Scene& town = *world().Scenes().GetSceneByName("Town");
+    engine::GameObject* walker = town.FindPath("Mr Reed");
+    engine::GameObject* path = town.FindPath("Stroll Path");
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(walker->GetComponent<game::AIController>()->target.Get(),
+              &town.FindPath("Stroll Target")->transform())
+        << "he follows the marker on the waypoints, not the player";
+    std::vector<float> closest(static_cast<size_t>(path->transform().childCount()), 100.0f);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        Step();
+        const Vec3 at = walker->transform().position();
+        highest = std::max(highest, at.y);
+        for (size_t i = 0; i < closest.size(); ++i) {
+            closest[i] = std::min(
+                closest[i],
+                GroundDistance(at, path->transform().GetChild(static_cast<int>(i))->position()));
+        }
+    }
+    for (size_t i = 0; i < closest.size(); ++i) {
+        EXPECT_LT(closest[i], 1.5f) << "waypoint " << i + 1;
+    }
+    EXPECT_LT(highest, 0.2f) << "on the ground all the way";
 }
 
 TEST(AIControllerHeading, DirFromAngelGivesTheHorizontalDirectionOfAHeading) {
