@@ -621,25 +621,33 @@ def neighbours_house():
 
 
 # ---- The town's characters ----
+def walker(name, position, facing, appearance, color, mass, stopping, speed, extra):
+    """A character that walks on its own legs after a target over the navigation mesh (the
+    player's locomotion driven by an AIController), with the player's capsule, which stands
+    clear of the ground so that the ground probe carries it over steps."""
+    person = humanoid(
+        name, position, facing, None, appearance, color,
+        extra=[{"type": "Rigidbody", "mass": mass, "constraints": 56},
+               {"type": "CharacterController", "m_Character": f"{name}/Model",
+                "m_Grounder": "Player Grounder", "GroundMask": -257, "ForwardMask": -257,
+                "ForwarCastHeight": 0.5, "ForwarCastDistance": 0.6},
+               {"type": "AIController", "StoppingDistance": stopping}] + extra,
+        children=[obj("Agent", None, None, [{"type": "NavMeshAgent", "speed": speed,
+                                             "acceleration": 8, "radius": 0.3, "height": 1.8}])])
+    person["components"][1] = {"type": "CapsuleCollider", "center": [0, 1.0, 0], "radius": 0.3,
+                               "height": 1.6, "direction": 1}
+    return person
+
+
 def characters():
-    companion = humanoid(
-        "Companion", [0, 0, -5], 0, None,
+    companion = walker(
+        "Companion", [0, 0, -5], 0,
         {"height": 1.45, "build": 0.9, "skinColor": [0.55, 0.38, 0.26, 1],
          "hairColor": [0.1, 0.07, 0.05, 1], "eyeColor": [0.3, 0.2, 0.1, 1],
          "hairStyle": "Curly", "topColor": [0.2, 0.45, 0.85, 1],
          "bottomColor": [0.25, 0.25, 0.3, 1], "shoeColor": [0.95, 0.95, 0.95, 1]},
-        [0.2, 0.45, 0.85, 1],
-        extra=[{"type": "Rigidbody", "mass": 60, "constraints": 56},
-               {"type": "CharacterController", "m_Character": "Companion/Model",
-                "m_Grounder": "Player Grounder", "GroundMask": -257, "ForwardMask": -257,
-                "ForwarCastHeight": 0.5, "ForwarCastDistance": 0.6},
-               {"type": "AIController", "StoppingDistance": 2},
-               {"type": "TimelineHandler", "m_Character": "Companion/Model"}],
-        children=[obj("Agent", None, None, [{"type": "NavMeshAgent", "speed": 2.5,
-                                             "acceleration": 8, "radius": 0.3, "height": 1.8}])])
-    # The companion's collider is a capsule of its height, not the standing default.
-    companion["components"][1] = {"type": "CapsuleCollider", "center": [0, 1.0, 0], "radius": 0.3,
-                                  "height": 1.6, "direction": 1}
+        [0.2, 0.45, 0.85, 1], 60, 2, 2.5,
+        [{"type": "TimelineHandler", "m_Character": "Companion/Model"}])
     keeper = humanoid(
         "Shopkeeper", [-14.6, 0, 11.5], -90,
         {"type": "HumanoidBehavior", "CharacterName": "Mira", "DefaultAction": "Shopkeeper/Rest"},
@@ -693,27 +701,18 @@ def stroller():
     marker = obj("Stroll Target", [corners[0][0], 0, corners[0][1]], None,
                  [{"type": "MoveOnPathScript", "PathToFollow": "Stroll Path", "speed": 1.1,
                    "reachDistance": 0.2, "rotationSpeed": 0, "Loop": True}])
-    walker = humanoid(
-        "Mr Reed", [corners[0][0] - 1.0, 0, corners[0][1]], 90, None,
+    reed = walker(
+        "Mr Reed", [corners[0][0] - 1.0, 0, corners[0][1]], 90,
         {"height": 1.75, "build": 1.15, "skinColor": [0.45, 0.3, 0.2, 1],
          "hairColor": [0.92, 0.92, 0.9, 1], "eyeColor": [0.25, 0.18, 0.1, 1],
          "hairStyle": "Short", "topColor": [0.45, 0.32, 0.2, 1],
          "bottomColor": [0.2, 0.22, 0.3, 1], "shoeColor": [0.1, 0.1, 0.1, 1]},
-        [0.45, 0.32, 0.2, 1],
-        extra=[{"type": "Rigidbody", "mass": 75, "constraints": 56},
-               {"type": "CharacterController", "m_Character": "Mr Reed/Model",
-                "m_Grounder": "Player Grounder", "GroundMask": -257, "ForwardMask": -257,
-                "ForwarCastHeight": 0.5, "ForwarCastDistance": 0.6},
-               {"type": "AIController", "StoppingDistance": 0.3},
-               # Started after the controller's own start, which takes the player as target.
-               {"type": "EventTriggers", "OnStartEvent": [
-                   {"target": "Mr Reed", "component": "AIController", "method": "SetTarget",
-                    "argument": "Stroll Target"}]}],
-        children=[obj("Agent", None, None, [{"type": "NavMeshAgent", "speed": 1.4,
-                                             "acceleration": 8, "radius": 0.3, "height": 1.8}])])
-    walker["components"][1] = {"type": "CapsuleCollider", "center": [0, 1.0, 0], "radius": 0.3,
-                               "height": 1.7, "direction": 1}
-    return [path, marker, walker]
+        [0.45, 0.32, 0.2, 1], 75, 0.3, 1.4,
+        # Started after the controller's own start, which takes the player as target.
+        [{"type": "EventTriggers", "OnStartEvent": [
+            {"target": "Mr Reed", "component": "AIController", "method": "SetTarget",
+             "argument": "Stroll Target"}]}])
+    return [path, marker, reed]
 
 
 def scene():
