@@ -341,6 +341,18 @@ struct NavMeshSystem::Impl {
         }
     }
 
+    // Whether an agent that had arrived still has, with `target` as its new destination. A
+    // follower asks for the spot of what it follows every frame; taking each ask as a new
+    // journey would give it full speed for a step every frame and walk it into its target. The
+    // straight line is the shortest way, so an agent farther than its stopping distance from
+    // the target never counts as there; one whose route is longer is sent on by the next step,
+    // which measures the route.
+    static bool StillArrived(const AgentRecord& r, Vec3 target) {
+        const NavMeshAgent& a = *r.agent;
+        return r.arrived &&
+               glm::distance(a.position_, target) <= std::max(a.stoppingDistance, kArrivedDistance);
+    }
+
     // Plans the path to the agent's destination at once, replacing the crowd's corridor.
     bool Plan(AgentRecord& r) {
         r.remaining = -1.0f;
@@ -354,7 +366,7 @@ struct NavMeshSystem::Impl {
             crowd->resetMoveTarget(r.crowdIndex);
             return false;
         }
-        r.arrived = false;
+        r.arrived = StillArrived(r, target);
         r.planned = r.agent->destination_;
         r.plannedOn = installs;
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef == targetRef &&
@@ -726,7 +738,7 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
     if (r.plannedOn == impl_->installs && r.planned == target &&
         Impl::HasPath(*impl_->crowd->getAgent(r.crowdIndex))) {
         // Asked again for the path it has: planning anew would find the same.
-        r.arrived = false;
+        r.arrived = Impl::StillArrived(r, target);
         return true;
     }
     return impl_->Plan(r);

@@ -236,11 +236,15 @@ TEST_P(ProgramBotLevel, TheBotFinishesTheLevelHeadless) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    VehicleAndPanelLevels, ProgramBotLevel,
-    ::testing::Values(BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
+    Levels, ProgramBotLevel,
+    ::testing::Values(BotLevel{0, "900", "Walk To The Bench", "WalksToTheBenchInThePark"},
+                      BotLevel{1, "1800", "Visit The Shop", "CrossesTheRoadToTheShop"},
+                      BotLevel{2, "900", "Meet The Shopkeeper", "GreetsTheShopkeeper"},
+                      BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
                       BotLevel{5, "3000", "Ride Round The Yard", "RidesTheBicycleRoundTheYard"},
                       BotLevel{6, "1800", "Colour The Fruits", "ColoursTheThreeFruits"},
-                      BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"}),
+                      BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"},
+                      BotLevel{8, "2400", "Deliver The Parcel", "CarriesTheParcelToTheNeighbour"}),
     [](const ::testing::TestParamInfo<BotLevel>& level) {
         return "Level" + std::to_string(level.param.level) + "_" + level.param.name;
     });
