@@ -126,6 +126,7 @@ TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {
     std::filesystem::remove_all(folder);
     std::ofstream(folder) << "in the way";
     PlayerPrefsManager::SetCurrentLevel(3);
+    world().Settings().Flush();  // the write fails on the store's writer thread
     Step();
     ASSERT_TRUE(notice.activeSelf());
     EXPECT_EQ(gameplay.ui->SaveNoticeTxt->text, world().Settings().SaveProblem());
@@ -134,6 +135,7 @@ TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {
 
     std::filesystem::remove(folder);
     PlayerPrefsManager::SetCurrentLevel(4);
+    world().Settings().Flush();
     Step();
     EXPECT_FALSE(notice.activeSelf()) << "saved again";
 }
