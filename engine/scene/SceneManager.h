@@ -62,6 +62,8 @@ public:
     /// True when a factory or a file exists for the name.
     bool HasScene(const std::string& name) const;
     std::filesystem::path ScenePath(const std::string& name) const;
+    /// The file a loaded scene was made from; empty for a scene made by a factory or in code.
+    std::filesystem::path SourceFile(const Scene& scene) const;
 
     /// Loads the scene at the start of the next frame. An unknown name or a broken file is an
     /// error in the log and loads nothing.
@@ -122,6 +124,7 @@ private:
     // Objects kept across loads while their scene was still being built: they wake with it.
     std::vector<Ref<GameObject>> wakeWithScene_;
     std::vector<std::unique_ptr<Scene>> unloaded_;
+    std::map<const Scene*, std::filesystem::path> sourceFiles_;
     std::deque<Pending> pending_;
     Scene* active_ = nullptr;
     std::uint64_t sceneSetVersion_ = 0;
