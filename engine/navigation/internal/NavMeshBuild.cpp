@@ -497,8 +497,8 @@ TileData FromBaked(const BakedTile& baked) {
     return tile;
 }
 
-// Builds or takes from `baked` every tile, on as many workers as the machine has cores (the
-// calling thread among them); tiles are independent, so their order does not change the result.
+// Builds or takes from `baked` every tile, on a worker for every core but one (the calling
+// thread among them); tiles are independent, so their order does not change the result.
 std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
                                  const BakedTiles& baked) {
     const std::vector<std::vector<int>> byTile = TrianglesByTile(input, grid);
@@ -521,10 +521,12 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
             tiles[i].reached = true;
         }
     };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // One core is left to the main thread, which goes on running frames while the mesh builds:
+    // with a worker on every core, the frame that starts a build is held up by its own workers.
+    const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
     std::vector<std::jthread> helpers;
     try {
-        for (size_t i = 1; i < std::min(cores, tiles.size()); ++i) {
+        for (size_t i = 1; i < std::min(workers, tiles.size()); ++i) {
             helpers.emplace_back(work);
         }
     } catch (const std::system_error&) {

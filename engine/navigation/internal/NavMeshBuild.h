@@ -138,7 +138,7 @@ BuildInput GatherGeometry(World& world);
 BuildInput GatherGeometry(World& world, const std::vector<Scene*>& scenes);
 
 /// The Recast and Detour build, in square tiles of a grid aligned with the world's origin,
-/// built side by side on as many threads as the machine has cores; returns when all are done.
+/// built side by side on a thread for every core but one; returns when all are done.
 /// A tile whose input hashes as a tile of a scene's baked file did is taken from the file
 /// instead of being built. Never throws for odd geometry or files: what cannot be built gives
 /// the reason instead; geometry with no triangles gives a mesh without polygons.
