@@ -1,7 +1,8 @@
 // Bakes the navigation meshes of scene files: each scene is loaded alone in a headless world,
 // its first frame run, and its mesh written beside it as `<name>.navmesh` (a scene without
-// geometry has its file removed). With --check nothing is written: the program says which files
-// are missing or stale and fails if any is.
+// geometry has its file removed); the scenes it loads itself as it starts are let in, and the
+// tiles it shares with them are baked too. With --check nothing is written: the program says which
+// files are missing or stale and fails if any is.
 //
 //   koravelle-bake-navmesh [--content DIR] [--check] [scene ...]   (default: every scene file)
 
@@ -67,7 +68,23 @@ bool BakeOne(const fs::path& content, const fs::path& data, const std::string& n
                     result.what.empty() ? "" : ": ", result.what.c_str());
         return good;
     }
-    const engine::Result<engine::BakedNavMeshState> baked = engine::BakeNavMesh(world, *scene);
+    engine::Result<engine::BakedNavMeshState> baked = engine::BakeNavMesh(world, *scene);
+    if (baked && baked.Value() == engine::BakedNavMeshState::UpToDate) {
+        // Scenes it loads as it starts come in over the next frames; the tiles it shares with
+        // them are baked once they are all in (and the scene is still there).
+        const int alone = world.Scenes().sceneCount();
+        int steady = 0;
+        for (int frame = 0; frame < 600 && steady < 60; ++frame) {
+            const int before = world.Scenes().sceneCount();
+            world.Scenes().FinishPendingReads();
+            world.Tick(1.0f / 60.0f);
+            steady = world.Scenes().sceneCount() == before ? steady + 1 : 0;
+        }
+        scene = world.Scenes().GetSceneByName(name);
+        if (scene != nullptr && world.Scenes().sceneCount() > alone) {
+            baked = engine::BakeNavMesh(world, *scene);
+        }
+    }
     if (!baked) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), baked.Error().c_str());
         return false;

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshBake.h"
 
+#include <algorithm>
 #include <system_error>
 #include <variant>
 
@@ -44,6 +45,29 @@ Result<BakedNavMeshState> BakeNavMesh(World& world, Scene& scene) {
     Result<nav_detail::BakedMesh> baked = nav_detail::BakeTiles(input);
     if (!baked) {
         return Error("the mesh of '" + scene.name() + "' cannot be built: " + baked.Error());
+    }
+    // The scenes loaded beside it (those it loads itself, say) change the tiles they share
+    // with it: those tiles are baked as well, as they come out with all of them.
+    const std::vector<Scene*> loaded = world.Scenes().ScenesWithKeptObjects();
+    const auto at = std::find(loaded.begin(), loaded.end(), &scene);
+    if (loaded.size() > 1 && at != loaded.end()) {
+        const nav_detail::BuildInput together = nav_detail::GatherGeometry(world, loaded);
+        Result<nav_detail::BakedMesh> shared =
+            nav_detail::BakeTiles(together, static_cast<size_t>(at - loaded.begin()));
+        if (!shared) {
+            return Error("the mesh of '" + scene.name() +
+                         "' with the scenes beside it cannot be built: " + shared.Error());
+        }
+        for (nav_detail::BakedTile& tile : shared.Value().tiles) {
+            const bool known = std::any_of(baked.Value().tiles.begin(), baked.Value().tiles.end(),
+                                           [&](const nav_detail::BakedTile& t) {
+                                               return t.x == tile.x && t.z == tile.z &&
+                                                      t.inputHash == tile.inputHash;
+                                           });
+            if (!known) {
+                baked.Value().tiles.push_back(std::move(tile));
+            }
+        }
     }
     const FileWriteFailure failure =
         ReplaceFileAtomically(file, nav_detail::SerializeBakedMesh(baked.Value()));

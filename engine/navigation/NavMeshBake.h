@@ -8,9 +8,10 @@
 //   CheckBakedNavMesh(world, scene).state == BakedNavMeshState::UpToDate
 //
 // A scene is baked alone: its own geometry with its own NavMeshSettings (or the defaults), as the
-// navigation system gathers it from the loaded scene. The file records a hash of that geometry
-// and those settings, and each tile the hash of everything its build read, so that a tile is only
-// ever taken for the very input it was built from. scripts/bake-navmesh bakes the shipped scenes.
+// navigation system gathers it from the loaded scene; and with the scenes loaded beside it. The
+// file records a hash of that geometry and those settings, and each tile the hash of everything its
+// build read, so that a tile is only ever taken for the very input it was built from.
+// scripts/bake-navmesh bakes the shipped scenes.
 
 #include <filesystem>
 #include <string>
@@ -41,8 +42,11 @@ struct BakedNavMeshCheck {
 };
 
 /// Builds the mesh of the loaded `scene` alone and writes it atomically beside the scene's file;
-/// for a scene without geometry, removes any file there and returns NotNeeded. Blocks for the
-/// build. Fails for a scene not read from a file, or when the file cannot be written.
+/// for a scene without geometry, removes any file there and returns NotNeeded. When other scenes
+/// are loaded too (those the scene loads as it starts, say), the tiles that the scene shares with
+/// them are also baked as they come out with all of them, so that loading them together reads
+/// those tiles too. Blocks for the builds. Fails for a scene not read from a file, or when the
+/// file cannot be written.
 Result<BakedNavMeshState> BakeNavMesh(World& world, Scene& scene);
 
 /// Compares the loaded `scene` with its baked file without building anything.

@@ -684,12 +684,14 @@ Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     return built;
 }
 
-Result<BakedMesh> BakeTiles(const BuildInput& input) {
+Result<BakedMesh> BakeTiles(const BuildInput& input, size_t scene) {
     BakedMesh baked;
-    if (!input.scenes.empty()) {
-        baked.sceneHash = SceneHash(input, input.scenes.front());
+    if (scene >= input.scenes.size()) {
+        return baked;
     }
-    if (input.TriangleCount() == 0) {
+    const SceneGeometry& own = input.scenes[scene];
+    baked.sceneHash = SceneHash(input, own);
+    if (own.firstTriangle == own.endTriangle) {
         return baked;
     }
     TileGrid grid;
@@ -698,9 +700,13 @@ Result<BakedMesh> BakeTiles(const BuildInput& input) {
     if (!made) {
         return Error(made.Error());
     }
+    const std::vector<std::vector<int>> byTile = TrianglesByTile(input, grid);
     for (size_t i = 0; i < made.Value().size(); ++i) {
-        TileData& tile = made.Value()[i];
-        if (!tile.reached) {
+        const TileData& tile = made.Value()[i];
+        const bool reachedByScene = std::any_of(byTile[i].begin(), byTile[i].end(), [&](int t) {
+            return t >= own.firstTriangle && t < own.endTriangle;
+        });
+        if (!tile.reached || !reachedByScene) {
             continue;
         }
         BakedTile out;

@@ -144,8 +144,9 @@ BuildInput GatherGeometry(World& world, const std::vector<Scene*>& scenes);
 /// the reason instead; geometry with no triangles gives a mesh without polygons.
 Result<BuiltMesh> BuildNavMesh(const BuildInput& input);
 
-/// Builds every tile of `input` (the geometry of one scene alone) for its baked file.
-Result<BakedMesh> BakeTiles(const BuildInput& input);
+/// Builds the tiles of `input` that the triangles of its scene `scene` reach, for that scene's
+/// baked file; the file's scene hash is that scene's.
+Result<BakedMesh> BakeTiles(const BuildInput& input, size_t scene = 0);
 /// The hash of what a scene gives the build: its own settings and its triangles.
 std::uint64_t SceneHash(const BuildInput& input, const SceneGeometry& scene);
 

@@ -211,6 +211,36 @@ TEST_F(BakedNavMesh, TilesTheOtherScenesDoNotReachAreStillTakenFromTheFile) {
     EXPECT_TRUE(LinesNamingTheFile(engine::LogLevel::Info).empty()) << all;
 }
 
+TEST_F(BakedNavMesh, TilesASceneSharesWithTheScenesBesideItAreBakedWithThem) {
+    content.Write("scenes/Shed.json", R"({"objects": [{"name": "Shed", "position": [-12.8, 0.5,
+        -12.8], "components": [{"type": "BoxCollider", "size": [2, 1, 2]}]}]})");
+    Bake();
+    const auto loadBoth = [&]() -> engine::NavMeshSystem& {
+        MakeWorld(content.path());
+        world().Scenes().LoadScene("Yard");
+        world().Scenes().LoadScene("Shed", engine::LoadSceneMode::Additive);
+        Step();
+        auto& system = world().System<engine::NavMeshSystem>();
+        system.WaitUntilReady();
+        return system;
+    };
+    loadBoth();
+    const auto baked = engine::BakeNavMesh(world(), *world().Scenes().GetSceneByName("Shed"));
+    ASSERT_TRUE(baked) << baked.Error();
+    const fs::path shedFile = content.path() / "scenes" / "Shed.navmesh";
+    const std::string shed = ReadBytes(shedFile);
+    const std::string yard = ReadBytes(File());
+    fs::remove(shedFile);
+    fs::remove(File());
+    const engine::NavMeshTriangulation built = loadBoth().Triangulation();
+    WriteBytes(shedFile, shed);
+    WriteBytes(File(), yard);
+
+    auto& system = loadBoth();
+    EXPECT_EQ(system.TilesInPlace().built, 0);
+    ExpectSameMesh(system.Triangulation(), built);
+}
+
 TEST_F(BakedNavMesh, ASceneWithoutGeometryNeedsNoFileAndBakingOneRemovesItsOldFile) {
     content.Write("scenes/Empty.json", R"({"objects": [{"name": "Nothing"}]})");
     const fs::path file = content.path() / "scenes" / "Empty.navmesh";
@@ -255,13 +285,14 @@ TEST_F(ShippedBakedNavMesh, EveryShippedSceneWithGeometryHasAnUpToDateBakedMesh)
     EXPECT_GT(checked, 0);
 }
 
-TEST_F(ShippedBakedNavMesh, ALevelLoadTakesTheEnvironmentsTilesFromItsBakedFile) {
+TEST_F(ShippedBakedNavMesh, ALevelLoadTakesEveryTileFromTheBakedFiles) {
     OpenShippedLevel(0);
     auto& system = world().System<engine::NavMeshSystem>();
     system.WaitUntilReady();
     const engine::NavMeshSystem::TileCounts tiles = system.TilesInPlace();
     EXPECT_GT(tiles.baked, 0);
-    EXPECT_LT(tiles.built, tiles.baked) << "only tiles near what the level adds are built";
+    EXPECT_EQ(tiles.built, 0) << "the tiles that \"Game Play\" shares with its environment are "
+                                 "baked too; run scripts/bake-navmesh";
     for (const std::string& line : log->Texts()) {
         EXPECT_EQ(line.find("Navigation:"), std::string::npos) << line;
     }
