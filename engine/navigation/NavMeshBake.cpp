@@ -74,6 +74,13 @@ Result<BakedNavMeshState> BakeNavMesh(World& world, Scene& scene) {
     if (failure.Failed()) {
         return Error("cannot write " + Quoted(file) + ": " + failure.what);
     }
+    // Content, read by whoever plays: not the owner-only file a temporary starts as.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    error);
     return BakedNavMeshState::UpToDate;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The navigation mesh build: gathering a world's geometry on the main thread, and turning it
-// into a Detour mesh on any thread. Only the navigation module includes this header.
+// into a Detour mesh on any thread, and the baked files that keep built tiles. Only the navigation
+// module includes this header (and, to reach the baked files' reader, its tests and fuzz target).
 
 #include <cstdint>
 #include <filesystem>
