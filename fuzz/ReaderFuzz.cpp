@@ -47,7 +47,9 @@ void UseBakedMesh(const engine::nav_detail::BakedMesh& baked) {
         return;
     }
     for (const engine::nav_detail::BakedTile& tile : baked.tiles) {
-        if (tile.data.empty()) {
+        // As a build does: a tile with more polygons than a reference can number is not used.
+        if (tile.data.empty() ||
+            reinterpret_cast<const dtMeshHeader*>(tile.data.data())->polyCount > params.maxPolys) {
             continue;
         }
         auto* data = static_cast<unsigned char*>(dtAlloc(tile.data.size(), DT_ALLOC_PERM));

@@ -160,6 +160,11 @@ std::string CheckTile(const std::vector<unsigned char>& data, int x, int z) {
             }
         }
         const dtPolyDetail& detail = t.detailMeshes[p];
+        // Detour finds the nearest point of a polygon on its detail triangles, and reads past
+        // what it has when there are none.
+        if (detail.triCount == 0) {
+            return "the detail of polygon " + std::to_string(p) + " has no triangles";
+        }
         if (std::uint64_t{detail.vertBase} + detail.vertCount >
                 static_cast<std::uint64_t>(header->detailVertCount) ||
             std::uint64_t{detail.triBase} + detail.triCount >

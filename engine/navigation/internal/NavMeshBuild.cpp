@@ -500,7 +500,7 @@ TileData FromBaked(const BakedTile& baked) {
 // Builds or takes from `baked` every tile, on a worker for every core but one (the calling
 // thread among them); tiles are independent, so their order does not change the result.
 std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
-                                 const BakedTiles& baked) {
+                                 const BakedTiles& baked, int maxPolygons) {
     const std::vector<std::vector<int>> byTile = TrianglesByTile(input, grid);
     std::vector<TileData> tiles(byTile.size());
     std::atomic<size_t> next{0};
@@ -512,7 +512,13 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
                 continue;
             }
             const std::uint64_t hash = TileHash(input, x, z, byTile[i]);
-            if (const auto found = baked.find({x, z, hash}); found != baked.end()) {
+            const auto found = baked.find({x, z, hash});
+            // A tile with more polygons than this mesh's references can number is built
+            // instead; only a file made to look right has one.
+            if (found != baked.end() &&
+                (found->second->data.empty() ||
+                 reinterpret_cast<const dtMeshHeader*>(found->second->data.data())->polyCount <=
+                     maxPolygons)) {
                 tiles[i] = FromBaked(*found->second);
             } else {
                 tiles[i] = BuildTile(input, grid, x, z, byTile[i]);
@@ -553,8 +559,8 @@ Result<std::vector<TileData>> AllTiles(const BuildInput& input, const BakedTiles
         tileBits > kMaxTileBits) {
         return Error("the scenes are too large for the cell size");
     }
-    std::vector<TileData> tiles = BuildTiles(input, grid, baked);
     const int maxPolygons = 1 << (kReferenceBits - tileBits);
+    std::vector<TileData> tiles = BuildTiles(input, grid, baked, maxPolygons);
     for (const TileData& tile : tiles) {
         if (!tile.error.empty() || tile.polygons > maxPolygons) {
             Release(tiles);

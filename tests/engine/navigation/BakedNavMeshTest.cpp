@@ -117,16 +117,26 @@ TEST_F(BakedNavMesh, AFileThatCannotServeFallsBackToBuildingWithOneLineNamingItA
     engine::Result<engine::nav_detail::BakedMesh> parsed = engine::nav_detail::ParseBakedMesh(good);
     ASSERT_TRUE(parsed) << parsed.Error();
     // A polygon that names a vertex past the tile's, in a file whose check sum is right.
-    const auto hostile = [&] {
+    // Files whose check sum is right, with a tile that would lead Detour outside its data: a
+    // polygon naming a vertex past the tile's, or one without detail triangles.
+    const auto hostile = [&](bool noDetail) {
         engine::nav_detail::BakedMesh baked = parsed.Value();
         for (engine::nav_detail::BakedTile& tile : baked.tiles) {
             if (tile.data.empty()) {
                 continue;
             }
-            const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data.data());
-            auto* poly = reinterpret_cast<dtPoly*>(tile.data.data() + dtAlign4(sizeof *header) +
-                                                   dtAlign4(12 * header->vertCount));
-            poly->verts[0] = static_cast<unsigned short>(header->vertCount);
+            unsigned char* bytes = tile.data.data();
+            const auto* header = reinterpret_cast<const dtMeshHeader*>(bytes);
+            const int polygons = dtAlign4(sizeof *header) + dtAlign4(12 * header->vertCount);
+            auto* poly = reinterpret_cast<dtPoly*>(bytes + polygons);
+            auto* detail = reinterpret_cast<dtPolyDetail*>(
+                bytes + polygons + dtAlign4(sizeof(dtPoly) * header->polyCount) +
+                dtAlign4(sizeof(dtLink) * header->maxLinkCount));
+            if (noDetail) {
+                detail->triCount = 0;
+            } else {
+                poly->verts[0] = static_cast<unsigned short>(header->vertCount);
+            }
             break;
         }
         return engine::nav_detail::SerializeBakedMesh(baked);
@@ -154,8 +164,10 @@ TEST_F(BakedNavMesh, AFileThatCannotServeFallsBackToBuildingWithOneLineNamingItA
          engine::LogLevel::Warning, "is damaged (its check sum does not match its bytes)"},
         {"a byte changed", [&] { WriteBytes(File(), flipped); }, engine::LogLevel::Warning,
          "is damaged (its check sum does not match its bytes)"},
-        {"hostile", [&] { WriteBytes(File(), hostile()); }, engine::LogLevel::Warning,
+        {"hostile", [&] { WriteBytes(File(), hostile(false)); }, engine::LogLevel::Warning,
          "points outside the tile"},
+        {"no detail", [&] { WriteBytes(File(), hostile(true)); }, engine::LogLevel::Warning,
+         "has no triangles"},
         {"a folder", [&] { fs::remove(File()), fs::create_directory(File()); },
          engine::LogLevel::Warning, "not a regular file"},
     };
