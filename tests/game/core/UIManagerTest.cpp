@@ -121,7 +121,9 @@ TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {
     Step();
     EXPECT_FALSE(notice.activeSelf()) << "saving works";
 
-    // Nothing can be saved under a file, whoever runs the game.
+    // Nothing can be saved under a file, whoever runs the game. (Writes still under way could
+    // make the folder again.)
+    world().Settings().Flush();
     const std::filesystem::path folder = world().Settings().FilePath().parent_path();
     std::filesystem::remove_all(folder);
     std::ofstream(folder) << "in the way";
