@@ -150,6 +150,9 @@ struct NavMeshSystem::Impl {
                 retired.push_back(std::make_unique<BuiltMesh>(std::move(result.built)));
                 StartBuild();
             } else {
+                for (const auto& [level, text] : result.built.notes) {
+                    Log::Write(level, text);
+                }
                 if (!result.error.empty()) {
                     Log::Error("Navigation mesh not built: " + result.error);
                 }
@@ -195,6 +198,7 @@ struct NavMeshSystem::Impl {
     void Install(std::unique_ptr<BuiltMesh> built) {
         DropMesh();
         current = std::move(built);
+        current->notes.clear();
         ++installs;
         if (current->mesh == nullptr) {
             return;
@@ -660,6 +664,13 @@ void NavMeshSystem::Rebuild() {
 
 int NavMeshSystem::BuildsInstalled() const {
     return impl_->installs;
+}
+
+NavMeshSystem::TileCounts NavMeshSystem::TilesInPlace() const {
+    if (impl_->current == nullptr) {
+        return {};
+    }
+    return {impl_->current->tilesBaked, impl_->current->tilesBuilt};
 }
 
 void NavMeshSystem::DrawDebugLines() {
