@@ -1,4 +1,5 @@
-// Meshes lit by one directional light with a shadow map, the sky's ambient light and fog.
+// Meshes lit by one directional light with a shadow map, a few lamps, the sky's ambient light
+// and fog.
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -16,6 +17,10 @@ uniform sampler2DShadow uShadowMap;
 // one of its texels in map coordinates.
 uniform float uShadowShare;
 uniform float uShadowTexel;
+// The frame's lamps, nearest the camera first: position and range, then colour times intensity.
+uniform int uPointLightCount;
+uniform vec4 uPointLights[4];
+uniform vec3 uPointLightColors[4];
 out vec4 fragColor;
 
 float Lit(vec3 normal) {
@@ -35,6 +40,21 @@ float Lit(vec3 normal) {
     return texture(uShadowMap, vec3(at, p.z - bias));
 }
 
+// The lamps' light on a surface: half-wrapped diffuse (so that a lamp also lights what faces
+// a little away from it, as a room's bounced light would) fading with the square of the share
+// of the range left, to nothing at the range.
+vec3 Lamps(vec3 normal) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uPointLightCount; ++i) {
+        vec3 to = uPointLights[i].xyz - vWorld;
+        float d = length(to);
+        float fade = max(1.0 - d / uPointLights[i].w, 0.0);
+        float facing = dot(normal, to) / max(d, 1e-4) * 0.5 + 0.5;
+        sum += uPointLightColors[i] * (facing * fade * fade);
+    }
+    return sum;
+}
+
 vec4 Surface(vec3 normal) {
     if (uTextureMode == 0) {
         return vColor;
@@ -52,6 +72,6 @@ void main() {
     vec3 normal = normalize(vNormal);
     vec4 surface = Surface(normal);
     float diffuse = max(dot(normal, -uLightDirection), 0.0) * Lit(normal);
-    vec3 color = surface.rgb * (SkyAmbient(normal) + uLightColor * diffuse);
+    vec3 color = surface.rgb * (SkyAmbient(normal) + uLightColor * diffuse + Lamps(normal));
     fragColor = vec4(Fogged(color, vWorld), surface.a);
 }
