@@ -245,26 +245,9 @@ def neighbour_house(name, x, z, width, depth, wall_color, roof_color):
     return group(name, parts, pos=[x, 0, z])
 
 
-def zone(name, pos, size, on_click, rot=None, center_y=1.0):
-    """An interaction zone at the scene's root: standing in it shows the action button bound to
-    `on_click`."""
-    o = {"name": name, "position": [r(p) for p in pos]}
-    if rot:
-        o["rotation"] = rot
-    o["components"] = [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, center_y, 0],
-         "size": [r(s) for s in size]},
-        {"type": "TriggerEvents", "OnTriggerEnterEvent": [
-            {"target": name, "component": "ButtonEventsAssign",
-             "method": "AssignEvents"}]},
-        {"type": "ButtonEventsAssign", "OnButtonClick": on_click},
-    ]
-    return o
-
-
 def build():
     objects = []
-    objects.append({"name": "Sun", "rotation": [58, -35, 0],
+    objects.append({"name": "Sun", "rotation": [58, 150, 0],
                     "components": [{"type": "DirectionalLight", "intensity": 1.0}]})
     objects.append(box("Ground", [0, -0.5, 0], [70, 1, 70], [0.47, 0.616, 0.37, 1],
                        texture="Grass", texture_size=6, shadows=False))
@@ -360,17 +343,15 @@ def build():
         lamp("Play Room Lamp", (-6.5, 4.5)),
     ]
     objects.append(group("Play Room", play))
-    objects.append({"name": "Story Book", "position": [-2.75, 0, 0.55], "rotation": [0, 180, 0],
-                    "components": [{"type": "StoryBook"}], "children": [
+    # The book only: the level that reads it brings the zone that opens the story.
+    objects.append(group("Story Book", [
         box("Back Cover", [0, 0.506, 0], [0.36, 0.012, 0.26], [0.62, 0.2, 0.18, 1],
             collider=False),
         box("Pages", [0.005, 0.527, 0], [0.34, 0.03, 0.245], [0.97, 0.95, 0.88, 1],
             collider=False),
         box("Front Cover", [0, 0.548, 0], [0.36, 0.012, 0.26], [0.62, 0.2, 0.18, 1],
             collider=False),
-    ]})
-    objects.append(zone("Story Book Zone", [-3.0, 0, 1.55], [1.4, 2, 1.2],
-                        [{"target": "Story Book", "component": "StoryBook", "method": "Open"}]))
+    ], pos=[-2.75, 0, 0.55], rot=[0, 180, 0]))
 
     # ---- Bedroom: the bed and the wardrobe ----
     bedroom = [

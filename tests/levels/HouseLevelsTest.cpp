@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/ik/FullBodyBipedIK.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/bot/ZoneBot.h"
+#include "game/core/Activity.h"
+#include "game/core/GameManager.h"
+#include "game/core/Mission_Brief.h"
+#include "game/core/PlayerPrefsManager.h"
+#include "game/core/UIManager.h"
+#include "game/guidance/DialogueManager.h"
+#include "game/guidance/TimelineManager.h"
+#include "tests/support/ShippedLevel.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Vec3;
+using testing_support::ShippedLevelTest;
+
+constexpr int kPartyLevel = 9;
+const std::string kParty = "Activities/Party At Home/";
+
+// The levels played in the player's home, started from the shipped gameplay scene.
+class HouseLevels : public ShippedLevelTest {
+protected:
+    engine::GameObject& Find(const std::string& path) { return FindShipped(path); }
+    static bool Rewarded() {
+        const game::UIManager* ui = game::UIManager::Instance();
+        return ui != nullptr && ui->MissionCompletePanel->activeSelf();
+    }
+    static Vec3 PlayerPosition() {
+        return game::GameManager::Instance()->Player->transform().position();
+    }
+    static bool InsideTheHouse(Vec3 p) {
+        return p.x > -7.0f && p.x < 7.0f && p.z > -5.0f && p.z < 5.0f;
+    }
+};
+
+TEST_F(HouseLevels, EachOpensInTheHouseWithTheTownsVehiclesAwayAndABriefThatSaysWhatToDo) {
+    for (const int level : {3, 6, 7, 9}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        MakeWorld();
+        OpenShippedLevel(level);
+        // From the level's first frame on: nothing of the town's vehicles to bump into or ride.
+        for (const char* vehicle :
+             {"Bicycle Stand", "Bicycle", "Parked Car", "Player Car", "Car Zone"}) {
+            EXPECT_FALSE(Find(vehicle).activeInHierarchy()) << vehicle;
+        }
+        Step();  // the environment read in the background takes its place
+        ASSERT_NE(world().Scenes().GetSceneByName("House"), nullptr);
+        EXPECT_EQ(world().Scenes().ActiveScene()->name(), "House");
+        EXPECT_TRUE(InsideTheHouse(PlayerPosition()));
+        StepSeconds(1.5f);  // the mission's start
+        const std::string brief = game::Mission_Brief::Instance()->MissionText->text;
+        EXPECT_FALSE(brief.empty());
+        EXPECT_EQ(brief.back(), '.') << brief;
+        EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
+    }
+}
+
+TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePlayer) {
+    OpenShippedLevel(kPartyLevel);
+    engine::Transform& noor = Find(kParty + "Noor").transform();
+    engine::Transform& teo = Find(kParty + "Teo").transform();
+    EXPECT_GT(noor.position().z, 12.0f) << "the friends start out in the street";
+    EXPECT_GT(teo.position().z, 12.0f);
+
+    game::ZoneBot bot(world());
+    std::set<std::string> speakers;
+    bool friendsInsideBeforeTheTable = false;
+    bool cutscene = false;
+    bool handsOnTheTable = false;
+    auto* ik = game::GameManager::Instance()->Player->GetComponent<engine::FullBodyBipedIK>();
+    ASSERT_NE(ik, nullptr);
+    for (int frame = 0; frame < 60 * 120 && !Rewarded(); ++frame) {
+        bot.Step(1.0f / 60.0f);
+        Step();
+        world().Scenes().FinishPendingReads();
+        engine::NavMesh::WaitUntilReady();
+        const game::DialogueManager* talk = game::DialogueManager::Instance();
+        if (talk->IsDialoging() && talk->nameText) {
+            speakers.insert(talk->nameText->text);
+        }
+        if (Find(kParty + "Table Mark").activeSelf() && InsideTheHouse(noor.position()) &&
+            InsideTheHouse(teo.position())) {
+            friendsInsideBeforeTheTable = true;
+        }
+        if (game::TimelineManager::Instance()->IsTimelinePlaying) {
+            cutscene = true;
+            const Vec3 left = Find(kParty + "Table Hands/Left Hand").transform().position();
+            const Vec3 right = Find(kParty + "Table Hands/Right Hand").transform().position();
+            handsOnTheTable = handsOnTheTable || (ik->leftHandEffector.positionWeight == 1.0f &&
+                                                  ik->rightHandEffector.positionWeight == 1.0f &&
+                                                  ik->leftHandEffector.position == left &&
+                                                  ik->rightHandEffector.position == right);
+        }
+    }
+    ASSERT_TRUE(Rewarded());
+    EXPECT_EQ(log->Count("Party At Home Activity Completed"), 1);
+    EXPECT_EQ(game::UIManager::Instance()->MissionRewardTxt->text, "X500");
+    EXPECT_TRUE(speakers.count("Noor") == 1 && speakers.count("Teo") == 1)
+        << "both friends say hello at the door";
+    EXPECT_TRUE(friendsInsideBeforeTheTable) << "they came in through the front door";
+    EXPECT_TRUE(cutscene) << "the closing cutscene played";
+    EXPECT_TRUE(handsOnTheTable) << "the player sat with both hands on the table";
+
+    StepSeconds(1.0f);  // behind the reward panel, back in the seat the cutscene took over
+    engine::Animator* seated = game::GameManager::Instance()->Player.Get();
+    EXPECT_EQ(seated->GetCurrentStateName(0), "Sit");
+    EXPECT_LT(engine::Length(PlayerPosition() - Find(kParty + "Seat").transform().position()),
+              0.05f);
+    for (const char* name : {"Noor", "Teo"}) {
+        engine::GameObject& friendObject = Find(kParty + name);
+        EXPECT_LT(engine::Length(friendObject.transform().position() -
+                                 Find(kParty + name + " Seat").transform().position()),
+                  0.1f)
+            << name << " sits at the table";
+        EXPECT_EQ(friendObject.GetComponent<engine::Animator>()->GetCurrentStateName(0), "Sit")
+            << name;
+    }
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
+}
+
+TEST_F(HouseLevels, NextOnTheLastRewardGoesOnToAnEarlierLevelInGamePlay) {
+    // The party is the last level: "Next" starts one of levels 1 to 7 again, as after every
+    // finished game, and level 9 stays the highest open one.
+    OpenShippedLevel(kPartyLevel, 2);
+    game::PlayerPrefsManager::SetUnlockedLevel(kPartyLevel);
+    StepSeconds(1.5f);
+    Find("Activities/Party At Home").GetComponent<game::Activity>()->ActivityComplete();
+    ASSERT_TRUE(Rewarded());
+    game::ZoneBot bot(world());
+    for (int frame = 0; frame < 120 && game::PlayerPrefsManager::CurrentLevel() == kPartyLevel;
+         ++frame) {
+        bot.Step(1.0f / 60.0f);
+        Step();
+    }
+    const int next = game::PlayerPrefsManager::CurrentLevel();
+    EXPECT_GE(next, 1);
+    EXPECT_LE(next, 7);
+    EXPECT_EQ(game::PlayerPrefsManager::UnlockedLevel(), kPartyLevel);
+    for (int frame = 0; frame < 600 && world().Scenes().GetSceneByName("House") != nullptr;
+         ++frame) {
+        Step();
+        world().Scenes().FinishPendingReads();
+    }
+    EXPECT_NE(world().Scenes().GetSceneByName("Game Play"), nullptr) << "the next level loads";
+}
+
+}  // namespace
