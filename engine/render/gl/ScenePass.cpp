@@ -34,7 +34,7 @@ void SetPointLights(GLuint program, const RenderFrame& frame) {
         static_cast<GLsizei>(std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights));
     for (GLsizei i = 0; i < count; ++i) {
         const DrawPointLight& light = frame.pointLights[static_cast<std::size_t>(i)];
-        lights[i] = Vec4(light.position, light.range);
+        lights[i] = Vec4(light.position, 1.0f / light.range);
         colors[i] = light.color;
     }
     glUniform1i(glGetUniformLocation(program, "uPointLightCount"), count);

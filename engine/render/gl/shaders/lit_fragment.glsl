@@ -17,7 +17,8 @@ uniform sampler2DShadow uShadowMap;
 // one of its texels in map coordinates.
 uniform float uShadowShare;
 uniform float uShadowTexel;
-// The frame's lamps, nearest the camera first: position and range, then colour times intensity.
+// The frame's lamps, nearest the camera first: position and one over the range, then colour times
+// intensity.
 uniform int uPointLightCount;
 uniform vec4 uPointLights[4];
 uniform vec3 uPointLightColors[4];
@@ -47,9 +48,10 @@ vec3 Lamps(vec3 normal) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < uPointLightCount; ++i) {
         vec3 to = uPointLights[i].xyz - vWorld;
-        float d = length(to);
-        float fade = max(1.0 - d / uPointLights[i].w, 0.0);
-        float facing = dot(normal, to) / max(d, 1e-4) * 0.5 + 0.5;
+        float d2 = max(dot(to, to), 1e-8);
+        float inverse = inversesqrt(d2);
+        float fade = max(1.0 - d2 * inverse * uPointLights[i].w, 0.0);
+        float facing = dot(normal, to) * inverse * 0.5 + 0.5;
         sum += uPointLightColors[i] * (facing * fade * fade);
     }
     return sum;
