@@ -181,11 +181,18 @@ TEST_P(ProgramBotLevel, TheBotFinishesTheLevelHeadless) {
 
 INSTANTIATE_TEST_SUITE_P(
     VehicleAndPanelLevels, ProgramBotLevel,
-    ::testing::Values(BotLevel{3, "1800", "Read The Story", "ReadsTheStoryInThePlayRoom"},
-                      BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
+    ::testing::Values(BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
                       BotLevel{5, "3000", "Ride Round The Yard", "RidesTheBicycleRoundTheYard"},
                       BotLevel{6, "1800", "Colour The Fruits", "ColoursTheThreeFruits"},
-                      BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"},
+                      BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"}),
+    [](const ::testing::TestParamInfo<BotLevel>& level) {
+        return "Level" + std::to_string(level.param.level) + "_" + level.param.name;
+    });
+
+// The house's own levels besides the colouring and the dressing above.
+INSTANTIATE_TEST_SUITE_P(
+    HouseLevels, ProgramBotLevel,
+    ::testing::Values(BotLevel{3, "1800", "Read The Story", "ReadsTheStoryInThePlayRoom"},
                       BotLevel{9, "3600", "Party At Home", "WelcomesTheFriendsAndSitsAtTheTable"}),
     [](const ::testing::TestParamInfo<BotLevel>& level) {
         return "Level" + std::to_string(level.param.level) + "_" + level.param.name;

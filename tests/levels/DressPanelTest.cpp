@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "engine/cameras/VirtualCamera.h"
@@ -24,10 +23,9 @@ using testing_support::ShippedLevelTest;
 // The HUD's dress and bed panels in the shipped gameplay scene, used as a player would.
 class DressPanel : public ShippedLevelTest {
 protected:
-    DressPanel() { Open(std::nullopt); }
-    void Open(std::optional<int> level) {
+    DressPanel() {
         game::Player_Refrences::dressvalue = 0;
-        OpenShippedLevel(level, 1);
+        OpenShippedLevel(std::nullopt, 1);
         // Fingers reach the HUD once the opening fade has cleared and the rating pop-up offered
         // at start is answered.
         StepSeconds(2.6f);
@@ -79,12 +77,10 @@ TEST_F(DressPanel, DecliningTheBedClosesItsPanelAndFramesTheFocusShot) {
     EXPECT_TRUE(Find("Focus Camera")->activeSelf());
 }
 
-TEST_F(DressPanel, TheWardrobeInTheHousesBedroomOffersTheGirlsPanel) {
-    MakeWorld();
-    Open(7);  // dressing for the party, in the house
+TEST_F(DressPanel, TheWardrobeOfTheTestEnvironmentOffersTheGirlsPanel) {
     world().Scenes().FinishPendingReads();
     Step(10);
-    engine::Scene* environment = world().Scenes().GetSceneByName("House");
+    engine::Scene* environment = world().Scenes().GetSceneByName("Test Environment");
     ASSERT_NE(environment, nullptr);
     const engine::Vec3 zone =
         environment->FindPath("Wardrobe/Wardrobe Zone")->transform().position();

@@ -8,6 +8,7 @@
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/bot/ZoneBot.h"
 #include "game/core/Activity.h"
@@ -17,6 +18,7 @@
 #include "game/core/UIManager.h"
 #include "game/guidance/DialogueManager.h"
 #include "game/guidance/TimelineManager.h"
+#include "game/props/Player_Refrences.h"
 #include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
@@ -64,6 +66,23 @@ TEST_F(HouseLevels, EachOpensInTheHouseWithTheTownsVehiclesAwayAndABriefThatSays
         EXPECT_EQ(brief.back(), '.') << brief;
         EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
     }
+}
+
+TEST_F(HouseLevels, TheWardrobeInTheBedroomOffersTheGirlsDresses) {
+    game::Player_Refrences::dressvalue = 0;
+    OpenShippedLevel(7, 10);
+    engine::Scene& house = ShippedScene("House");
+    const Vec3 zone = house.FindPath("Wardrobe/Wardrobe Zone")->transform().position();
+    EXPECT_TRUE(InsideTheHouse(zone));
+    game::GameManager::Instance()->Player->transform().SetPosition(zone + Vec3(0, 0.05f, 0));
+    Step(5);
+    ASSERT_TRUE(game::ZoneBot::PressActionButton());
+    Step();
+    engine::GameObject& panel = Find("HUD/Girl Dress Panel");
+    ASSERT_TRUE(panel.activeSelf());
+    ASSERT_TRUE(Find("HUD/Girl Dress Panel/Summer Dress").GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(game::Player_Refrences::dressvalue, 1);
+    EXPECT_FALSE(panel.activeSelf());
 }
 
 TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePlayer) {
