@@ -206,11 +206,14 @@ def table(name, pos, size, color=WOOD, rot=None, children=()):
 
 
 def chair(name, pos, facing, color=WOOD):
-    """A chair without a collider (its sitter is placed on it): seat, back and legs."""
+    """A chair without a collider (its sitter is placed on it): seat with a thick cushion (its
+    top at 0.82, as high as the sofa's), back and legs."""
     return group(name, [
         box("Seat", [0, 0.44, 0], [0.44, 0.05, 0.44], color, texture="Wood", texture_size=1,
             collider=False),
-        box("Back", [0, 0.72, -0.2], [0.44, 0.5, 0.04], color, texture="Wood", texture_size=1,
+        box("Cushion", [0, 0.64, 0], [0.42, 0.36, 0.42], [0.85, 0.35, 0.3, 1],
+            texture="Fabric", texture_size=0.4, collider=False),
+        box("Back", [0, 0.93, -0.2], [0.44, 0.94, 0.04], color, texture="Wood", texture_size=1,
             collider=False),
     ] + [box(f"Leg {i}", [sx * 0.18, 0.21, sz * 0.18], [0.04, 0.42, 0.04], DARK_WOOD,
              collider=False) for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])],
@@ -326,13 +329,15 @@ def build():
         ]),
         box("Stool", [-5.5, 0.17, 3.6], [0.34, 0.34, 0.34], [0.95, 0.55, 0.2, 1],
             mesh="Cylinder", collider=False),
-        box("Sofa", [-4.4, 0, 0.55], [2.2, 0.45, 0.8], [0.35, 0.55, 0.45, 1], center=[0, 0.22, 0],
-            texture="Fabric", texture_size=0.5),
-        box("Sofa Back", [-4.4, 0.7, 0.2], [2.2, 0.5, 0.2], [0.32, 0.5, 0.42, 1],
+        # The seat has no collider, so that a sitter can be placed on it; the back keeps one. The
+        # sitting pose keeps the hips at standing height, so seats stand as high as the benches.
+        box("Sofa", [-4.4, 0, 0.55], [2.2, 0.86, 0.8], [0.35, 0.55, 0.45, 1], center=[0, 0.43, 0],
             texture="Fabric", texture_size=0.5, collider=False),
-        box("Cushion", [-5.1, 0.55, 0.5], [0.4, 0.3, 0.15], [0.95, 0.8, 0.3, 1],
+        box("Sofa Back", [-4.4, 0.7, 0.2], [2.2, 1.4, 0.2], [0.32, 0.5, 0.42, 1],
+            center=[0, 0.0, 0], texture="Fabric", texture_size=0.5),
+        box("Cushion", [-5.1, 0.95, 0.5], [0.4, 0.3, 0.15], [0.95, 0.8, 0.3, 1],
             collider=False, rot=[0, 15, 0]),
-        box("Side Table", [-2.75, 0, 0.55], [0.5, 0.5, 0.5], WOOD, center=[0, 0.25, 0],
+        box("Side Table", [-2.75, 0, 0.55], [0.5, 0.8, 0.5], WOOD, center=[0, 0.4, 0],
             texture="Wood", texture_size=1),
         box("Toy Shelf", [-6.7, 0, 0.8], [0.4, 1.2, 1.2], WOOD, center=[0, 0.6, 0],
             texture="Wood", texture_size=1),
@@ -345,11 +350,11 @@ def build():
     objects.append(group("Play Room", play))
     # The book only: the level that reads it brings the zone that opens the story.
     objects.append(group("Story Book", [
-        box("Back Cover", [0, 0.506, 0], [0.36, 0.012, 0.26], [0.62, 0.2, 0.18, 1],
+        box("Back Cover", [0, 0.806, 0], [0.36, 0.012, 0.26], [0.62, 0.2, 0.18, 1],
             collider=False),
-        box("Pages", [0.005, 0.527, 0], [0.34, 0.03, 0.245], [0.97, 0.95, 0.88, 1],
+        box("Pages", [0.005, 0.827, 0], [0.34, 0.03, 0.245], [0.97, 0.95, 0.88, 1],
             collider=False),
-        box("Front Cover", [0, 0.548, 0], [0.36, 0.012, 0.26], [0.62, 0.2, 0.18, 1],
+        box("Front Cover", [0, 0.848, 0], [0.36, 0.012, 0.26], [0.62, 0.2, 0.18, 1],
             collider=False),
     ], pos=[-2.75, 0, 0.55], rot=[0, 180, 0]))
 
@@ -400,14 +405,14 @@ def build():
 
     # ---- Kitchen and dining room ----
     dining = [
-        table("Dining Table", [4.5, 0, 2.0], [1.1, 0.76, 2.0], children=[
-            box("Cloth", [0, 0.765, 0], [0.7, 0.006, 1.7], [0.97, 0.97, 0.95, 1],
+        table("Dining Table", [4.5, 0, 2.0], [1.1, 1.02, 2.0], children=[
+            box("Cloth", [0, 1.025, 0], [0.7, 0.006, 1.7], [0.97, 0.97, 0.95, 1],
                 collider=False, shadows=False),
-            box("Fruit Bowl", [0, 0.8, 0], [0.3, 0.08, 0.3], [0.8, 0.8, 0.85, 1],
+            box("Fruit Bowl", [0, 1.06, 0.6], [0.3, 0.08, 0.3], [0.8, 0.8, 0.85, 1],
                 mesh="Cylinder", collider=False),
-            box("Orange", [0.05, 0.86, 0.03], [0.09, 0.09, 0.09], [0.98, 0.6, 0.1, 1],
+            box("Orange", [0.05, 1.12, 0.63], [0.09, 0.09, 0.09], [0.98, 0.6, 0.1, 1],
                 mesh="Sphere", collider=False),
-            box("Apple", [-0.06, 0.86, -0.02], [0.09, 0.09, 0.09], [0.85, 0.15, 0.15, 1],
+            box("Apple", [-0.06, 1.12, 0.58], [0.09, 0.09, 0.09], [0.85, 0.15, 0.15, 1],
                 mesh="Sphere", collider=False),
         ]),
         chair("Chair West Front", (3.6, 1.5), 90),

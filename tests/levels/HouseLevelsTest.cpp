@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -28,6 +29,8 @@ using engine::Vec3;
 using testing_support::ShippedLevelTest;
 
 constexpr int kPartyLevel = 9;
+// How close a solved hand comes to its target.
+constexpr float kHandTolerance = 0.05f;
 const std::string kParty = "Activities/Party At Home/";
 
 // The levels played in the player's home, started from the shipped gameplay scene.
@@ -40,6 +43,11 @@ protected:
     }
     static Vec3 PlayerPosition() {
         return game::GameManager::Instance()->Player->transform().position();
+    }
+    /// How far `bone` of `body` is from the object at `target`.
+    float Reach(engine::Animator& body, engine::HumanBodyBones bone, const std::string& target) {
+        return engine::Length(body.GetBoneTransform(bone)->position() -
+                              Find(target).transform().position());
     }
     static bool InsideTheHouse(Vec3 p) {
         return p.x > -7.0f && p.x < 7.0f && p.z > -5.0f && p.z < 5.0f;
@@ -66,6 +74,43 @@ TEST_F(HouseLevels, EachOpensInTheHouseWithTheTownsVehiclesAwayAndABriefThatSays
         EXPECT_EQ(brief.back(), '.') << brief;
         EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
     }
+}
+
+TEST_F(HouseLevels, TheStoryIsReadSittingOnTheSofaWithBothHandsOnTheCushions) {
+    const std::string story = "Activities/Read The Story/";
+    OpenShippedLevel(3);
+    game::ZoneBot bot(world());
+    engine::Animator* player = game::GameManager::Instance()->Player.Get();
+    auto* ik = player->GetComponent<engine::FullBodyBipedIK>();
+    float seatedWhileReading = 0.0f;
+    float worstHand = 0.0f;
+    for (int frame = 0; frame < 60 * 60 && !Rewarded(); ++frame) {
+        bot.Step(1.0f / 60.0f);
+        Step();
+        world().Scenes().FinishPendingReads();
+        engine::NavMesh::WaitUntilReady();
+        const bool reading = Find("HUD/Story").activeSelf();
+        // Judged once the glide onto the seat and the hands' reach are done.
+        if (reading && player->GetCurrentStateName(0) == "Sit" &&
+            ik->leftHandEffector.positionWeight == 1.0f) {
+            seatedWhileReading += 1.0f / 60.0f;
+            if (seatedWhileReading > 1.5f) {
+                worstHand = std::max({worstHand,
+                                      Reach(*player, engine::HumanBodyBones::LeftHand,
+                                            story + "Sofa Hands/Left Hand"),
+                                      Reach(*player, engine::HumanBodyBones::RightHand,
+                                            story + "Sofa Hands/Right Hand")});
+                EXPECT_LT(engine::Length(PlayerPosition() -
+                                         Find(story + "Sofa Seat").transform().position()),
+                          0.05f);
+            }
+        }
+    }
+    ASSERT_TRUE(Rewarded());
+    EXPECT_EQ(log->Count("Read The Story Activity Completed"), 1);
+    EXPECT_GT(seatedWhileReading, 2.0f) << "the story is read sitting down";
+    EXPECT_LT(worstHand, kHandTolerance) << "both hands rest on the sofa";
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
 }
 
 TEST_F(HouseLevels, TheWardrobeInTheBedroomOffersTheGirlsDresses) {
@@ -96,9 +141,10 @@ TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePla
     std::set<std::string> speakers;
     bool friendsInsideBeforeTheTable = false;
     bool cutscene = false;
-    bool handsOnTheTable = false;
-    auto* ik = game::GameManager::Instance()->Player->GetComponent<engine::FullBodyBipedIK>();
-    ASSERT_NE(ik, nullptr);
+    engine::Animator* player = game::GameManager::Instance()->Player.Get();
+    float seated = 0.0f;
+    int handChecks = 0;
+    float worstHand = 0.0f;
     for (int frame = 0; frame < 60 * 120 && !Rewarded(); ++frame) {
         bot.Step(1.0f / 60.0f);
         Step();
@@ -112,14 +158,16 @@ TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePla
             InsideTheHouse(teo.position())) {
             friendsInsideBeforeTheTable = true;
         }
-        if (game::TimelineManager::Instance()->IsTimelinePlaying) {
-            cutscene = true;
-            const Vec3 left = Find(kParty + "Table Hands/Left Hand").transform().position();
-            const Vec3 right = Find(kParty + "Table Hands/Right Hand").transform().position();
-            handsOnTheTable = handsOnTheTable || (ik->leftHandEffector.positionWeight == 1.0f &&
-                                                  ik->rightHandEffector.positionWeight == 1.0f &&
-                                                  ik->leftHandEffector.position == left &&
-                                                  ik->rightHandEffector.position == right);
+        cutscene = cutscene || game::TimelineManager::Instance()->IsTimelinePlaying;
+        seated = player->GetCurrentStateName(0) == "Sit" ? seated + 1.0f / 60.0f : 0.0f;
+        // Seated, hands reached out, before the closing cutscene takes over the camera.
+        if (!cutscene && seated > 1.2f) {
+            ++handChecks;
+            worstHand = std::max(
+                {worstHand,
+                 Reach(*player, engine::HumanBodyBones::LeftHand, kParty + "Table Hands/Left Hand"),
+                 Reach(*player, engine::HumanBodyBones::RightHand,
+                       kParty + "Table Hands/Right Hand")});
         }
     }
     ASSERT_TRUE(Rewarded());
@@ -129,11 +177,11 @@ TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePla
         << "both friends say hello at the door";
     EXPECT_TRUE(friendsInsideBeforeTheTable) << "they came in through the front door";
     EXPECT_TRUE(cutscene) << "the closing cutscene played";
-    EXPECT_TRUE(handsOnTheTable) << "the player sat with both hands on the table";
+    EXPECT_GT(handChecks, 10) << "the player sat at the table before the cutscene";
+    EXPECT_LT(worstHand, kHandTolerance) << "both hands on the table";
 
     StepSeconds(1.0f);  // behind the reward panel, back in the seat the cutscene took over
-    engine::Animator* seated = game::GameManager::Instance()->Player.Get();
-    EXPECT_EQ(seated->GetCurrentStateName(0), "Sit");
+    EXPECT_EQ(player->GetCurrentStateName(0), "Sit");
     EXPECT_LT(engine::Length(PlayerPosition() - Find(kParty + "Seat").transform().position()),
               0.05f);
     for (const char* name : {"Noor", "Teo"}) {
