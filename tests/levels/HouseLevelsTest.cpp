@@ -37,6 +37,13 @@ const std::string kParty = "Activities/Party At Home/";
 class HouseLevels : public ShippedLevelTest {
 protected:
     engine::GameObject& Find(const std::string& path) { return FindShipped(path); }
+    /// The bot plays one frame; the loads and the navigation mesh it starts are waited for.
+    void PlayFrame(game::ZoneBot& bot) {
+        bot.Step(1.0f / 60.0f);
+        Step();
+        world().Scenes().FinishPendingReads();
+        engine::NavMesh::WaitUntilReady();
+    }
     static bool Rewarded() {
         const game::UIManager* ui = game::UIManager::Instance();
         return ui != nullptr && ui->MissionCompletePanel->activeSelf();
@@ -85,10 +92,7 @@ TEST_F(HouseLevels, TheStoryIsReadSittingOnTheSofaWithBothHandsOnTheCushions) {
     float seatedWhileReading = 0.0f;
     float worstHand = 0.0f;
     for (int frame = 0; frame < 60 * 60 && !Rewarded(); ++frame) {
-        bot.Step(1.0f / 60.0f);
-        Step();
-        world().Scenes().FinishPendingReads();
-        engine::NavMesh::WaitUntilReady();
+        PlayFrame(bot);
         const bool reading = Find("HUD/Story").activeSelf();
         // Judged once the glide onto the seat and the hands' reach are done.
         if (reading && player->GetCurrentStateName(0) == "Sit" &&
@@ -146,10 +150,7 @@ TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePla
     int handChecks = 0;
     float worstHand = 0.0f;
     for (int frame = 0; frame < 60 * 120 && !Rewarded(); ++frame) {
-        bot.Step(1.0f / 60.0f);
-        Step();
-        world().Scenes().FinishPendingReads();
-        engine::NavMesh::WaitUntilReady();
+        PlayFrame(bot);
         const game::DialogueManager* talk = game::DialogueManager::Instance();
         if (talk->IsDialoging() && talk->nameText) {
             speakers.insert(talk->nameText->text);
