@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/cameras/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/navigation/NavMesh.h"
@@ -76,6 +77,8 @@ TEST_F(HouseLevels, EachOpensInTheHouseWithTheTownsVehiclesAwayAndABriefThatSays
         EXPECT_EQ(world().Scenes().ActiveScene()->name(), "House");
         EXPECT_TRUE(InsideTheHouse(PlayerPosition()));
         StepSeconds(1.5f);  // the mission's start
+        // The first picture shows a room: the camera behind the player stands inside too.
+        EXPECT_TRUE(InsideTheHouse(engine::Camera::main()->transform().position()));
         const std::string brief = game::Mission_Brief::Instance()->MissionText->text;
         EXPECT_FALSE(brief.empty());
         EXPECT_EQ(brief.back(), '.') << brief;
