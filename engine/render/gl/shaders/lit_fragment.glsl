@@ -1,5 +1,4 @@
-// Meshes lit by one directional light with a shadow map, a few lamps, the sky's ambient light
-// and fog.
+// Meshes lit by one directional light with a shadow map, the sky's ambient light and fog.
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -17,11 +16,6 @@ uniform sampler2DShadow uShadowMap;
 // one of its texels in map coordinates.
 uniform float uShadowShare;
 uniform float uShadowTexel;
-// The frame's lamps, nearest the camera first: position and one over the range, then colour times
-// intensity.
-uniform int uPointLightCount;
-uniform vec4 uPointLights[4];
-uniform vec3 uPointLightColors[4];
 out vec4 fragColor;
 
 float Lit(vec3 normal) {
@@ -41,6 +35,11 @@ float Lit(vec3 normal) {
     return texture(uShadowMap, vec3(at, p.z - bias));
 }
 
+// The frame's lamps, nearest the camera first: position and one over the range, then colour times
+// intensity.
+uniform int uPointLightCount;
+uniform vec4 uPointLights[4];
+uniform vec3 uPointLightColors[4];
 // The lamps' light on a surface: half-wrapped diffuse (so that a lamp also lights what faces
 // a little away from it, as a room's bounced light would) fading with the square of the share
 // of the range left, to nothing at the range.
