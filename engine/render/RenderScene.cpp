@@ -58,8 +58,8 @@ const RenderFrame& RenderScene::Collect() {
     frame_.effects.clear();
     frame_.lines.clear();
     CollectCamera();
-    CollectLight();
     CollectPointLights();
+    CollectLight();
     CollectRenderers();
     CollectSceneObjects();
     // Transparent surfaces go last so that they blend over everything opaque behind them, the

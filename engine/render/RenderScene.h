@@ -99,7 +99,7 @@ struct RenderFrame {
     std::vector<DrawLine> lines;
 };
 
-/// What a world shows: the enabled mesh renderers, directional and point lights (they register here
+/// What a world shows: the enabled mesh renderers and directional lights (they register here
 /// when enabled); the bones of the procedural humanoids, the line renderers and the particle
 /// systems in the loaded scenes and among the objects kept across loads; the debug lines and
 /// the main camera.
@@ -142,6 +142,7 @@ private:
     World& world_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<DirectionalLight>> lights_;
+    /// The enabled lamps, registered like the directional lights.
     std::vector<Ref<PointLight>> pointLights_;
     std::unordered_set<std::string> reportedMeshes_;
     std::unordered_set<std::string> reportedTextures_;
