@@ -28,6 +28,26 @@ void SetLightAndSky(GLuint program, const RenderFrame& frame) {
     SetVec3(program, "uCameraPosition", frame.cameraPosition);
 }
 
+/// The lamps of the frame, as the lit program's arrays hold them.
+void SetPointLights(GLuint program, const RenderFrame& frame) {
+    Vec4 lights[RenderFrame::kMaxPointLights];
+    Vec3 colors[RenderFrame::kMaxPointLights];
+    const auto count =
+        static_cast<GLsizei>(std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights));
+    for (GLsizei i = 0; i < count; ++i) {
+        const DrawPointLight& light = frame.pointLights[static_cast<std::size_t>(i)];
+        lights[i] = Vec4(light.position, 1.0f / light.range);
+        colors[i] = light.color;
+    }
+    glUniform1i(glGetUniformLocation(program, "uPointLightCount"), count);
+    if (count > 0) {
+        glUniform4fv(glGetUniformLocation(program, "uPointLights"), count,
+                     glm::value_ptr(lights[0]));
+        glUniform3fv(glGetUniformLocation(program, "uPointLightColors"), count,
+                     glm::value_ptr(colors[0]));
+    }
+}
+
 }  // namespace
 
 ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures)
@@ -158,6 +178,7 @@ void ScenePass::SetLitUniforms(GLuint program, const RenderFrame& frame) {
     SetMat4(program, "uLightViewProjection", shadowView_.viewProjection);
     SetVec3(program, "uLightDirection", Normalize(frame.lightDirection));
     SetLightAndSky(program, frame);
+    SetPointLights(program, frame);
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
     glUniform1f(glGetUniformLocation(program, "uShadowShare"), shadows_.Share());
     glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
