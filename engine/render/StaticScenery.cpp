@@ -88,7 +88,8 @@ void StaticScenery::Build(const std::vector<Ref<MeshRenderer>>& renderers,
         }
         Member member = Snapshot(ref);
         const auto [centre, radius] = SphereAround(member.model, member.mesh->ComputeBounds());
-        if (2.0f * radius > kLargest) {
+        // Round meshes stay apart too, to be drawn with fewer triangles when small on screen.
+        if (2.0f * radius > kLargest || MeshForSize(member.mesh, 0.0f) != member.mesh) {
             continue;
         }
         const Bitmap* bitmap = texture(member.texture, renderer->gameObject());

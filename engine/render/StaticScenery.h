@@ -26,9 +26,10 @@ class MeshRenderer;
 /// script on it or above it may move it, so it is drawn on its own. Large meshes (longer than
 /// kLargest across) are drawn on their own too: grounds, floors and long walls hide much of
 /// what lies behind them, which drawing them nearest first each frame spares, while a merged
-/// mesh keeps one order whatever the view. A merged mesh that changes
-/// after all (moved, hidden, recoloured, retextured or destroyed by an event) leaves its cell at
-/// the next frame, which is merged again without it; it is drawn on its own from then on.
+/// mesh keeps one order whatever the view. So are the round built-in meshes, which are drawn
+/// with fewer triangles where they are small on screen (see MeshForSize). A merged mesh that
+/// changes after all (moved, hidden, recoloured, retextured or destroyed by an event) leaves its
+/// cell at the next frame, which is merged again without it; it is drawn on its own from then on.
 ///
 /// RenderScene keeps one and builds it again whenever the set of loaded scenes changes.
 class StaticScenery {

@@ -100,6 +100,8 @@ TEST_F(StaticSceneryTest, MergesEveryStaticBoxWhereItStandsInCellsCulledApart) {
     Box("Square", {4, -0.5f, 4}, {0.5f, 0.5f, 0.5f, 1}, town)
         .transform()
         .SetLocalScale({12.0f, 1.0f, 12.0f});
+    // And a ball, drawn with fewer triangles when small, so never merged either.
+    Box("Ball", {6, 1, 6}, {0, 1, 0, 1}, town).mesh = "Sphere";
     const engine::RenderFrame& frame = Collect();
     EXPECT_EQ(Scenery().MemberCount(), 5);
     const int boxTriangles = engine::Mesh::Builtin("Box")->triangleCount();
@@ -116,12 +118,18 @@ TEST_F(StaticSceneryTest, MergesEveryStaticBoxWhereItStandsInCellsCulledApart) {
         EXPECT_EQ(item->model, engine::Mat4(1.0f));
         EXPECT_EQ(item->color, Color(1.0f));
     }
-    // The square, the box with a rigid body and the glass one are items of their own, the glass
-    // one last.
+    // The square, the ball, the box with a rigid body and the glass one are items of their own,
+    // the glass one last.
     const auto own = std::count_if(frame.items.begin(), frame.items.end(), [](const DrawItem& i) {
         return i.ownedMesh == nullptr && i.mesh == engine::Mesh::Builtin("Box");
     });
     EXPECT_EQ(own, 3);
+    EXPECT_EQ(std::count_if(frame.items.begin(), frame.items.end(),
+                            [](const DrawItem& i) {
+                                return i.ownedMesh == nullptr &&
+                                       i.mesh == engine::Mesh::Builtin("Sphere");
+                            }),
+              1);
     EXPECT_TRUE(frame.items.back().transparent);
 }
 
