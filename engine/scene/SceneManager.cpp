@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -77,7 +78,7 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
         AsyncOperation* op = operation.get();
         // The operation outlives the read: the pending entry holds it until completion.
         const std::filesystem::path assets = world_.Options().contentFolder / "assets";
-        pending.read = std::async(std::launch::async, [path, op, assets] {
+        pending.read = RunInBackground([path, op, assets] {
             return ReadSceneFile(
                 path, [op](float f) { op->progress_ = 0.9f * f; },
                 [&assets](const std::string& asset, std::type_index type) {

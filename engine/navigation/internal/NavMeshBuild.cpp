@@ -422,16 +422,19 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid) 
         }
     };
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::jthread> helpers;
+    std::vector<std::thread> helpers;
     try {
         for (size_t i = 1; i < std::min(cores, tiles.size()); ++i) {
             helpers.emplace_back(work);
         }
     } catch (const std::system_error&) {
-        // No more threads to be had: the ones running, this one among them, do all the tiles.
+        // No more threads to be had (a browser page without threads has none): the ones
+        // running, this one among them, do all the tiles.
     }
     work();
-    helpers.clear();  // joins
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
     return tiles;
 }
 
