@@ -660,19 +660,23 @@ std::vector<std::string> PageArguments() {
 }  // namespace
 
 /// The game's state for the page's own scripts (the browser test reads it), as JSON: the frames
-/// run, the player's position ("player": [x, y, z], null without one), the main camera's
-/// forward direction ("camera") and the on-screen joystick's rectangle in the page's CSS pixels
+/// run, the screen's size in drawable pixels ("screen"), the player's position ("player": [x, y,
+/// z], null without one), the main camera's forward direction ("camera") and the on-screen
+/// joystick's rectangle in the page's CSS pixels
 /// ("joystick": [left, top, width, height], null while it is not there). The text stays valid
 /// until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* koravelle_page_state() {
     static std::string state;
     state = "{\"frames\": ";
     if (runningPage == nullptr) {
-        state += "0, \"player\": null, \"camera\": null, \"joystick\": null}";
+        state += "0, \"screen\": null, \"player\": null, \"camera\": null, \"joystick\": null}";
         return state.c_str();
     }
     engine::World& world = *runningPage->world;
-    state += std::to_string(runningPage->run->Frames()) + ", \"player\": ";
+    const engine::Vec2 screen = world.System<engine::Screen>().Size();
+    state += std::to_string(runningPage->run->Frames()) + ", \"screen\": [" +
+             std::to_string(static_cast<int>(screen.x)) + ", " +
+             std::to_string(static_cast<int>(screen.y)) + "], \"player\": ";
     const game::GameManager* manager = game::GameManager::Instance();
     if (manager != nullptr && manager->Player) {
         const engine::Vec3 at = manager->Player->transform().position();
@@ -698,7 +702,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* koravelle_page_state() {
                            : nullptr;
     if (rect != nullptr) {
         // Drawable pixels from the bottom-left to CSS pixels from the top-left.
-        const engine::Vec2 screen = world.System<engine::Screen>().Size();
         const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
         const engine::RectTransform::Rect r = rect->ScreenRect(screen);
         state += "[" + std::to_string(r.min.x / ratio) + ", " +

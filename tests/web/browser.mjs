@@ -11,6 +11,8 @@ import { chromium } from "playwright-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const viewport = { width: 960, height: 540 };
+/// As a phone's screen: two device pixels to a CSS pixel.
+export const pixelRatio = 2;
 
 export function fail(message) {
   throw new Error(message);
@@ -180,6 +182,7 @@ export async function startBrowser(folder) {
     // Chromium's sandbox cannot start as root; everyone else keeps it.
     chromiumSandbox: process.getuid?.() !== 0,
     viewport,
+    deviceScaleFactor: pixelRatio,
     hasTouch: true,
     args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",

@@ -6,7 +6,8 @@
 //   tests/web/run [--folder build/web] [--only bot|touch|reload]
 import fs from "node:fs";
 import path from "node:path";
-import { decodePng, fail, looks, openPage, root, startBrowser, until, viewport } from "./browser.mjs";
+import { decodePng, fail, looks, openPage, pixelRatio, root, startBrowser, until, viewport }
+  from "./browser.mjs";
 
 const options = { folder: path.join(root, "build", "web"), only: "" };
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -35,8 +36,9 @@ const cases = {
     return page;
   },
 
-  // Two fingers at once: one taps the rating pop-up's "Later" and then holds the joystick
-  // pushed forward while the other rests on the look pad; the player walks.
+  // Fingers: one taps the rating pop-up's "Later"; then one holds the joystick pushed forward
+  // while another drags across the look pad, and the player walks and the camera turns. Then
+  // the page is turned upright and the game follows its size.
   async touch(context, url) {
     const page = await openPage(context, url + "?level=0");
     const cdp = await context.newCDPSession(page);
@@ -44,10 +46,12 @@ const cases = {
       type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
     });
     await page.waitForLine(/First frame of 'Game Play'/, 60);
-    // The pop-up asks 2.5 s into the level; its "Later" sits right of the middle.
+    // The pop-up asks 2.5 s into the level: a 560 by 300 pixel dialog in the middle of the
+    // screen, its "Later" 140 device pixels right of the middle and 99 below.
+    const later = [viewport.width / 2 + 140 / pixelRatio, viewport.height / 2 + 99 / pixelRatio];
     await page.waitForLine(/HandleAdLoaded/, 60);
     await until("the rating pop-up", 20, async () => {
-      await touch("touchStart", [[620, 369, 1]]);
+      await touch("touchStart", [[...later, 1]]);
       await touch("touchEnd", []);
       return page.lines.some((line) => line.includes("Remind Button pressed"));
     });
@@ -81,6 +85,13 @@ const cases = {
     }
     results.touchMoved = moved;
     results.touchTurnedDegrees = turned;
+    // Turned upright, as a phone is: the game draws at the new size in device pixels.
+    await page.setViewportSize({ width: viewport.height, height: viewport.width });
+    const wanted = [viewport.height * pixelRatio, viewport.width * pixelRatio];
+    await until(`the screen to become ${wanted.join("x")}`, 10, async () => {
+      const s = await page.state();
+      return s.screen[0] === wanted[0] && s.screen[1] === wanted[1];
+    });
     await page.close();
   },
 
