@@ -1,30 +1,29 @@
 // The browser build beside the desktop program, in one run: frames per second of the shipped
-// test level ("Test Environment") at the same size and full resolution, both drawn in software
-// (Chromium's SwiftShader, the desktop's Mesa llvmpipe under Xvfb); the time from opening the
-// page to the first frame of the splash and of the main menu; and the sizes of what the page
-// loads. Run by bench/web/run, which builds both first.
+// test level ("Test Environment") at the same size in pixels and full resolution, both drawn in
+// software (Chromium's SwiftShader, the desktop's Mesa llvmpipe under Xvfb); the time from
+// opening the page to the first frame of the splash and of the main menu; and the sizes of what
+// the page loads. Both pace their frames to 60 a second, so a figure of 60 says only that the
+// frame took less than its 16.7 ms; the size is large enough for software drawing to take
+// longer. Run by bench/web/run, which builds both first.
 //
-//   node bench/web/measure.mjs DESKTOP_PROGRAM [--frames 600] [--out build/bench/web.json]
-import { execFileSync } from "node:child_process";
+//   node bench/web/measure.mjs --desktop "LINE" [--frames 600] [--size 1920x1080]
+//                              [--out build/bench/web.json]
+//
+// LINE is the desktop program's own closing line for the same level, frames and size
+// ("600 frames in 10.0 s of real time: 60.0 frames per second, ..."), which bench/web/run gets
+// from it under xvfb-run.
 import fs from "node:fs";
 import path from "node:path";
-import { fail, openPage, root, startBrowser, viewport } from "../../tests/web/browser.mjs";
+import { fail, openPage, root, startBrowser } from "../../tests/web/browser.mjs";
 
-const program = process.argv[2];
-const options = { frames: "600", out: path.join(root, "build", "bench", "web.json") };
-for (let i = 3; i < process.argv.length; i += 2) {
+const options = { desktop: "", frames: "600", size: "1920x1080",
+                  out: path.join(root, "build", "bench", "web.json") };
+for (let i = 2; i < process.argv.length; i += 2) {
   options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
 }
 const fpsLine = /(\d+) frames in ([\d.]+) s of real time: ([\d.]+) frames per second/;
-const size = `${viewport.width}x${viewport.height}`;
-
-function desktopFps() {
-  const args = ["-a", "-s", `-screen 0 ${size}x24`, program, "Test Environment", "--windowed",
-                "--frames", options.frames, "--size", size, "--render-scale", "1"];
-  const text = execFileSync("xvfb-run", args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
-  const match = text.match(fpsLine) || fail("the desktop program printed no frame rate:\n" + text);
-  return Number(match[3]);
-}
+const size = options.size;
+const [width, height] = size.split("x").map(Number);
 
 async function browserFigures(context, url) {
   const page = await openPage(context, url);
@@ -38,8 +37,12 @@ async function browserFigures(context, url) {
   return { splash: Number(splash[1]), menu: Number(menu[1]), fps: Number(line[3]) };
 }
 
-const desktop = desktopFps();
-const { url, context, close } = await startBrowser(path.join(root, "build", "web"));
+const desktopLine = options.desktop.match(fpsLine) ||
+  fail("--desktop: expected the desktop program's frame rate line, got: " + options.desktop);
+const desktop = Number(desktopLine[3]);
+// One device pixel to a CSS pixel, so that both draw the same number of pixels.
+const { url, context, close } = await startBrowser(path.join(root, "build", "web"),
+                                                   { size: { width, height }, ratio: 1 });
 let browser;
 try {
   browser = await browserFigures(context, url);

@@ -172,8 +172,9 @@ export async function until(what, seconds, check) {
 
 
 
-/// Serves `folder` and opens Chromium on a fresh profile; close() ends both.
-export async function startBrowser(folder) {
+/// Serves `folder` and opens Chromium on a fresh profile, with a page of `size` CSS pixels at
+/// `ratio` device pixels each; close() ends both.
+export async function startBrowser(folder, { size = viewport, ratio = pixelRatio } = {}) {
   const { url, server } = await serve(folder);
   const userData = fs.mkdtempSync(path.join(os.tmpdir(), "koravelle-chromium-"));
   const context = await chromium.launchPersistentContext(userData, {
@@ -181,8 +182,8 @@ export async function startBrowser(folder) {
     headless: true,
     // Chromium's sandbox cannot start as root; everyone else keeps it.
     chromiumSandbox: process.getuid?.() !== 0,
-    viewport,
-    deviceScaleFactor: pixelRatio,
+    viewport: size,
+    deviceScaleFactor: ratio,
     hasTouch: true,
     args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
