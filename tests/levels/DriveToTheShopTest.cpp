@@ -68,9 +68,12 @@ TEST_F(DriveToTheShop, TheBotDrivesRoundTheLoopStepByStepAndParksInTheBay) {
     const engine::NavigationOverlay& map = *engine::NavigationOverlay::Instance();
     const engine::Text& brief = *game::Mission_Brief::Instance()->MissionText;
     const engine::GameObject& timer = *Find("HUD/Ride Timer");
+    const game::PathManager& guide = *game::PathManager::Instance();
     game::ZoneBot bot(world());
     bool drove = false;
-    size_t step = 0;  // the step of the route the bot is on
+    size_t step = 0;
+    std::vector<size_t> guided;  // the steps the guide line was drawn to, in order  // the step of
+                                 // the route the bot is on
     std::vector<std::string> briefs = {brief.text};
     for (int frame = 0;
          frame < 60 * 120 && !game::UIManager::Instance()->MissionCompletePanel->activeSelf();
@@ -91,6 +94,11 @@ TEST_F(DriveToTheShop, TheBotDrivesRoundTheLoopStepByStepAndParksInTheBay) {
             EXPECT_FALSE(Find(kRoute + kSteps[step])->activeSelf()) << "one ring at a time";
             ++step;
         }
+        if (!guide.pathtargets.empty() && !guide.corners.empty() &&
+            &guide.pathtargets.front()->gameObject() == Find(kRoute + kSteps[step]) &&
+            (guided.empty() || guided.back() != step)) {
+            guided.push_back(step);
+        }
         if (frame % 30 == 0 && map.target.Get() != nullptr) {
             EXPECT_EQ(map.target.Get(), &Find(kRoute + kSteps[step])->transform())
                 << "the map shows step " << step;
@@ -98,6 +106,7 @@ TEST_F(DriveToTheShop, TheBotDrivesRoundTheLoopStepByStepAndParksInTheBay) {
     }
     EXPECT_TRUE(drove);
     EXPECT_EQ(step, kSteps.size() - 1) << "every ring in order, then the bay";
+    EXPECT_EQ(guided, (std::vector<size_t>{0, 1, 2, 3, 4})) << "the guide line led to each";
     EXPECT_EQ(log->Count("Drive To The Shop Activity Completed"), 1);
     EXPECT_EQ(log->Count("Drove to the shop"), 1);
     // The brief says what to do at the start, in the car, after each ring and in the bay.
