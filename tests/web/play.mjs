@@ -32,6 +32,12 @@ const cases = {
            `${(seen.other * 100).toFixed(1)} % not the commonest one`);
     }
     await until("storing the progress", 20, () => page.evaluate(() => Module.koravelleStored()));
+    // A component that threw (a thread the page cannot start, say) leaves the game half made
+    // even when the level still completes.
+    const thrown = page.lines.filter((line) => /Exception in |^page error/.test(line));
+    if (thrown.length > 0) {
+      fail(`the page reported errors:\n${thrown.join("\n")}`);
+    }
     results.reward = seen;
     return page;
   },
