@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/cameras/CameraCollision.h"
 #include "engine/cameras/VirtualCamera.h"
 
 namespace engine {
@@ -13,8 +14,9 @@ namespace engine {
 /// The damping is exponential, so the camera's path depends on the game time that passed, not
 /// on how it was split into frames; a paused game leaves it still. After a pause in its updates
 /// of more than a couple of frames (the camera was not live, or just switched on) it starts
-/// right behind the target instead of gliding in from afar. Without Follow it behaves as a
-/// plain VirtualCamera.
+/// right behind the target instead of gliding in from afar. Scenery between the camera and the
+/// point it looks at pulls it in along that line (see `collision`). Without Follow it behaves
+/// as a plain VirtualCamera.
 class FollowCamera final : public VirtualCamera {
 public:
     /// Metres behind the target.
@@ -25,6 +27,8 @@ public:
     float lookHeight = 1.0f;
     /// Seconds; 0 or less sticks to the wanted point.
     float positionDamping = 0.2f;
+    /// Keeps the camera out of walls between it and the point it looks at.
+    CameraCollision collision;
 
     /// Where the camera aims to be for the target's current placement.
     Vec3 WantedPosition(const Transform& target) const;
