@@ -11,12 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 extern char** environ;
@@ -152,21 +154,9 @@ TEST(Program, TheBotGoesThroughTheFrontEndAndPlaysTheSampleLevels) {
 }
 
 TEST(Program, TheBotPlaysTheWholeGameFromTheSplashAndPrintsTheTimeOfEachLevel) {
-    std::ifstream scene(std::filesystem::path(KORAVELLE_CONTENT_DIR) / "scenes" / "Game Play.json");
-    const nlohmann::json gameplay = nlohmann::json::parse(scene);
-    std::vector<int> missions;
-    for (const nlohmann::json& object : gameplay["objects"]) {
-        for (const nlohmann::json& component :
-             object.value("components", nlohmann::json::array())) {
-            if (component["type"] == "ActivityManager") {
-                for (const nlohmann::json& entry : component["Activity"]) {
-                    missions.push_back(entry["LevelIndex"].get<int>());
-                }
-            }
-        }
-    }
+    const std::set<int> missions = testing_support::ShippedMissionLevels();
     for (int level = 0; level <= 9; ++level) {
-        if (std::find(missions.begin(), missions.end(), level) == missions.end()) {
+        if (!missions.contains(level)) {
             GTEST_SKIP() << "level " << level << " has no mission yet: the game cannot be played "
                          << "through";
         }

@@ -7,12 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/input/Screen.h"
 #include "engine/render/RenderScene.h"
@@ -37,29 +33,11 @@ std::filesystem::path ReferencePath(int level) {
            ("level-" + std::to_string(level) + "-start.png");
 }
 
-/// The levels that "Game Play" has a mission for.
-std::set<int> Missions() {
-    std::ifstream file(std::filesystem::path(KORAVELLE_CONTENT_DIR) / "scenes" / "Game Play.json");
-    const nlohmann::json gameplay = nlohmann::json::parse(file);
-    std::set<int> levels;
-    for (const nlohmann::json& object : gameplay["objects"]) {
-        for (const nlohmann::json& component :
-             object.value("components", nlohmann::json::array())) {
-            if (component["type"] == "ActivityManager") {
-                for (const nlohmann::json& entry : component["Activity"]) {
-                    levels.insert(entry["LevelIndex"].get<int>());
-                }
-            }
-        }
-    }
-    return levels;
-}
-
 class LevelStartPicture : public testing_support::ShippedLevelTest,
                           public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        if (!Missions().contains(GetParam())) {
+        if (!testing_support::ShippedMissionLevels().contains(GetParam())) {
             GTEST_SKIP() << "level " << GetParam() << " has no mission yet";
         }
         window = testing_support::OpenHiddenGlWindow();

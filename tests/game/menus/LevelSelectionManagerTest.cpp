@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/services/AdsSdk.h"
 #include "engine/settings/Settings.h"
@@ -15,6 +11,7 @@
 #include "game/ads/GoogleAnalytics.h"
 #include "game/menus/LevelSelectionManager.h"
 #include "tests/game/menus/FrontEndScenes.h"
+#include "tests/support/ShippedLevel.h"
 
 namespace {
 
@@ -137,19 +134,7 @@ TEST_F(LevelSelection, ACardWithoutALevelNeverStartsEvenWhenUnlocked) {
 }
 
 TEST_F(LevelSelection, EveryLevelOfTheGameHasAPlayableCardWithItsOwnTitleAndPicture) {
-    std::ifstream file(std::filesystem::path(KORAVELLE_CONTENT_DIR) / "scenes" / "Game Play.json");
-    const nlohmann::json shipped = nlohmann::json::parse(file);
-    std::set<int> missions;
-    for (const nlohmann::json& object : shipped["objects"]) {
-        for (const nlohmann::json& component :
-             object.value("components", nlohmann::json::array())) {
-            if (component["type"] == "ActivityManager") {
-                for (const nlohmann::json& entry : component["Activity"]) {
-                    missions.insert(entry["LevelIndex"].get<int>());
-                }
-            }
-        }
-    }
+    const std::set<int> missions = testing_support::ShippedMissionLevels();
     ASSERT_FALSE(missions.empty());
 
     OpenLevelSelection(PlayerPrefsManager::totallevels);
