@@ -170,7 +170,8 @@ Percentiles Of(std::vector<double> values) {
 /// The baseline's median frame, once it has been measured in this run.
 std::optional<double> baselineMedian;
 
-/// Plays `level` from its load; fills the counters.
+/// Plays `level` from its load, once per iteration; fills the counters with the last play's
+/// figures.
 void PlayLevel(benchmark::State& state, int level, const std::filesystem::path& content) {
     Display& display = Display::Get();
     if (display.renderer == nullptr) {
@@ -291,8 +292,9 @@ void BM_LevelPlay(benchmark::State& state) {
     PlayLevel(state, static_cast<int>(state.range(0)), KORAVELLE_CONTENT_DIR);
 }
 
-// The baseline first: the levels' x_baseline needs it.
-BENCHMARK(BM_LevelPlayBaseline)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The baseline first: the levels' x_baseline needs it. It plays twice and keeps the second
+// play's figures: the first one also pays for the renderer's first use (shaders, buffers).
+BENCHMARK(BM_LevelPlayBaseline)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelPlay)
     ->DenseRange(0, game::PlayerPrefsManager::totallevels)
     ->Iterations(1)
