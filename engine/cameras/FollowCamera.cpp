@@ -53,8 +53,7 @@ const bool kRegistered =
         t.Field("distance", &FollowCamera::distance)
             .Field("height", &FollowCamera::height)
             .Field("lookHeight", &FollowCamera::lookHeight)
-            .Field("positionDamping", &FollowCamera::positionDamping)
-            .Field("collision", &FollowCamera::collision);
+            .Field("positionDamping", &FollowCamera::positionDamping);
     });
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/cameras/CameraCollision.h"
 #include "engine/cameras/VirtualCamera.h"
 
 namespace engine {
@@ -27,8 +26,6 @@ public:
     float lookHeight = 1.0f;
     /// Seconds; 0 or less sticks to the wanted point.
     float positionDamping = 0.2f;
-    /// Keeps the camera out of walls between it and the point it looks at.
-    CameraCollision collision;
 
     /// Where the camera aims to be for the target's current placement.
     Vec3 WantedPosition(const Transform& target) const;

@@ -58,11 +58,10 @@ CameraState FreeLookCamera::ComputeState(float dt) {
             AngleAxis(m_XAxis.Value, kUp) * Vec3(0.0f, orbit.m_Height, -orbit.m_Radius);
     }
     const Transform* lookAt = LookAt.Get();
-    const Transform* filmed = lookAt != nullptr ? lookAt : follow;
-    if (follow != nullptr && filmed != nullptr) {
-        state.position = m_Collision.Resolve(filmed->position(), state.position, dt);
+    if (follow != nullptr) {
+        state.position = KeepOutOfWalls(state.position, *follow, dt);
     }
-    state.rotation = Aim(state.position, filmed, state.rotation);
+    state.rotation = Aim(state.position, lookAt != nullptr ? lookAt : follow, state.rotation);
     return state;
 }
 
@@ -79,8 +78,7 @@ const bool kRegisteredFreeLookCamera = RegisterType<FreeLookCamera, VirtualCamer
             .Field("m_TopRig", &FreeLookCamera::m_TopRig)
             .Field("m_MiddleRig", &FreeLookCamera::m_MiddleRig)
             .Field("m_BottomRig", &FreeLookCamera::m_BottomRig)
-            .Field("m_FollowDamping", &FreeLookCamera::m_FollowDamping)
-            .Field("m_Collision", &FreeLookCamera::m_Collision);
+            .Field("m_FollowDamping", &FreeLookCamera::m_FollowDamping);
     });
 
 }  // namespace

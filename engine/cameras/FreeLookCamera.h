@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/cameras/CameraCollision.h"
 #include "engine/cameras/OrbitAxis.h"
 #include "engine/cameras/VirtualCamera.h"
 
@@ -22,7 +21,7 @@ namespace engine {
 /// is set to another target.
 ///
 /// Scenery between the camera and what it looks at (LookAt, or Follow) pulls the camera in
-/// along that line, see m_Collision.
+/// along that line (see `collision`).
 class FreeLookCamera final : public VirtualCamera {
 public:
     /// One ring of the orbit: its height above the target and its radius, in world units.
@@ -42,8 +41,6 @@ public:
     /// its gap to the Follow target: after one damping time 63 % of a move is followed, after
     /// three 95 %, at any frame rate. 0 follows that axis rigidly.
     Vec3 m_FollowDamping{0.0f, 0.5f, 0.0f};
-    /// Keeps the camera out of walls between it and its target.
-    CameraCollision m_Collision;
 
     /// The ring at a value of m_YAxis.
     Orbit OrbitAt(float yValue) const;

@@ -86,7 +86,7 @@ TEST_F(CameraCollisionTest, TheOrbitCameraStaysInsideANarrowRoomAtEveryHeadingAn
             rig.m_XAxis.Value = heading;
             rig.m_YAxis.Value = height;
             Step(3);
-            ExpectInsideTheRoomSeeingTheHead(rig.State().position, rig.m_Collision.radius);
+            ExpectInsideTheRoomSeeingTheHead(rig.State().position, rig.collision.radius);
             // Pulled in along its line of sight: it still looks straight at the head.
             const Vec3 toHead =
                 engine::Normalize(head->transform().position() - rig.State().position);
@@ -102,6 +102,16 @@ TEST_F(CameraCollisionTest, TheFollowCameraStaysInsideTheRoomBehindItsTarget) {
     Step(3);
     ExpectInsideTheRoomSeeingTheHead(chase.State().position, chase.collision.radius);
     EXPECT_LT(chase.State().position.z, 0.0f) << "still behind the target";
+}
+
+TEST_F(CameraCollisionTest, AFollowingCloseUpStaysInsideInFrontOfThePlayer) {
+    auto& closeUp = world().CreateObject("Close-up").AddComponent<engine::VirtualCamera>();
+    closeUp.Follow = &player->transform();
+    closeUp.LookAt = &head->transform();
+    closeUp.FollowOffset = {0.9f, 1.6f, 3.4f};
+    Step(3);
+    ExpectInsideTheRoomSeeingTheHead(closeUp.State().position, closeUp.collision.radius);
+    EXPECT_GT(closeUp.State().position.z, 0.5f) << "still in front of the player";
 }
 
 TEST_F(CameraCollisionTest, AfterAWallGoesTheCameraEasesBackOutInsteadOfJumping) {
