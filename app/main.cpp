@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -374,6 +375,46 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     return status;
 }
 
+#ifdef KORAVELLE_CONTENT_FROM_PROGRAM
+// A build that installs no tree of its own (such as one whose content is packaged at a fixed
+// place) defines no path from the program to its content, and uses the engine's content folder.
+
+/// The folders the game's content is looked for in when --content-dir names none, in order:
+/// `content` beside the program (an unpacked archive, and the build tree, where the build links
+/// the sources' content there), then the game's data folder of the prefix the program is
+/// installed under. Both are found from where the program lies, never from the working folder.
+std::vector<std::filesystem::path> ContentCandidates() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    const std::filesystem::path folder = program.parent_path();
+    return {folder / "content", (folder / KORAVELLE_CONTENT_FROM_PROGRAM).lexically_normal()};
+}
+
+/// The first of the candidates that holds the game's scenes; empty when none does, after saying
+/// on the standard error where it looked.
+std::filesystem::path FindContent(const std::vector<std::filesystem::path>& candidates) {
+    for (const std::filesystem::path& folder : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder / "scenes", error)) {
+            return folder;
+        }
+    }
+    std::string looked;
+    for (const std::filesystem::path& folder : candidates) {
+        looked += (looked.empty() ? "" : ", ") + folder.string();
+    }
+    std::fprintf(
+        stderr,
+        "The game's content was not found: looked in %s. --content-dir names the folder "
+        "that holds it.\n",
+        looked.empty() ? "no folder, as the program's own place is unknown" : looked.c_str());
+    return {};
+}
+#endif
+
 /// Reads the command line into `options`; the exit status when the program ends here (--help,
 /// or an option that cannot work, refused with one line saying what is allowed).
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
@@ -400,7 +441,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                    "Folder for settings and saves (default: user data)")
         ->check(kNotEmpty);
     app.add_option("--content-dir", options.contentDir,
-                   "Folder of scenes, assets and animations (default: the game's own)")
+                   "Folder of scenes, assets and animations (default: the game's own, found "
+                   "from where the program lies)")
         ->check(kNotEmpty)
         ->check(kExistingFolder);
     app.add_option("--seed", options.seed, "Seed of the random source");
@@ -454,6 +496,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                      *options.frames);
         return 2;
     }
+#ifdef KORAVELLE_CONTENT_FROM_PROGRAM
+    if (options.contentDir.empty()) {
+        options.contentDir = FindContent(ContentCandidates()).string();
+        if (options.contentDir.empty()) {
+            return 2;
+        }
+    }
+#endif
     return std::nullopt;
 }
 

@@ -150,6 +150,9 @@ struct NavMeshSystem::Impl {
                 retired.push_back(std::make_unique<BuiltMesh>(std::move(result.built)));
                 StartBuild();
             } else {
+                for (const auto& [level, text] : result.built.notes) {
+                    Log::Write(level, text);
+                }
                 if (!result.error.empty()) {
                     Log::Error("Navigation mesh not built: " + result.error);
                 }
@@ -195,6 +198,7 @@ struct NavMeshSystem::Impl {
     void Install(std::unique_ptr<BuiltMesh> built) {
         DropMesh();
         current = std::move(built);
+        current->notes.clear();
         ++installs;
         if (current->mesh == nullptr) {
             return;
@@ -341,6 +345,18 @@ struct NavMeshSystem::Impl {
         }
     }
 
+    // Whether an agent that had arrived still has, with `target` as its new destination. A
+    // follower asks for the spot of what it follows every frame; taking each ask as a new
+    // journey would give it full speed for a step every frame and walk it into its target. The
+    // straight line is the shortest way, so an agent farther than its stopping distance from
+    // the target never counts as there; one whose route is longer is sent on by the next step,
+    // which measures the route.
+    static bool StillArrived(const AgentRecord& r, Vec3 target) {
+        const NavMeshAgent& a = *r.agent;
+        return r.arrived &&
+               glm::distance(a.position_, target) <= std::max(a.stoppingDistance, kArrivedDistance);
+    }
+
     // Plans the path to the agent's destination at once, replacing the crowd's corridor.
     bool Plan(AgentRecord& r) {
         r.remaining = -1.0f;
@@ -354,7 +370,7 @@ struct NavMeshSystem::Impl {
             crowd->resetMoveTarget(r.crowdIndex);
             return false;
         }
-        r.arrived = false;
+        r.arrived = StillArrived(r, target);
         r.planned = r.agent->destination_;
         r.plannedOn = installs;
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef == targetRef &&
@@ -650,6 +666,13 @@ int NavMeshSystem::BuildsInstalled() const {
     return impl_->installs;
 }
 
+NavMeshSystem::TileCounts NavMeshSystem::TilesInPlace() const {
+    if (impl_->current == nullptr) {
+        return {};
+    }
+    return {impl_->current->tilesBaked, impl_->current->tilesBuilt};
+}
+
 void NavMeshSystem::DrawDebugLines() {
     if (impl_->current == nullptr || impl_->current->mesh == nullptr) {
         return;
@@ -726,7 +749,7 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
     if (r.plannedOn == impl_->installs && r.planned == target &&
         Impl::HasPath(*impl_->crowd->getAgent(r.crowdIndex))) {
         // Asked again for the path it has: planning anew would find the same.
-        r.arrived = false;
+        r.arrived = Impl::StillArrived(r, target);
         return true;
     }
     return impl_->Plan(r);

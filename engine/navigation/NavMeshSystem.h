@@ -7,6 +7,11 @@
 //   system.WaitUntilReady();   // block until the build is in place
 //   system.DrawDebugLines();   // the mesh's polygons as debug lines for this frame
 //
+// A scene read from a file may keep a baked mesh beside it (`<name>.navmesh`, written by
+// BakeNavMesh): each tile of the build whose input is the one a baked tile was made from is
+// taken from the file instead of being built. A missing, damaged or stale file costs only time,
+// and one line in the log naming it.
+//
 // Builds start when the set of loaded scenes changes (the scene manager's SceneSetVersion,
 // compared at every fixed step and query)
 // and on Rebuild. A build that finishes is put in place on the main thread at the next fixed
@@ -40,6 +45,12 @@ public:
     void Rebuild();
     /// Meshes put in place so far (an empty scene set gives an empty mesh, and counts).
     int BuildsInstalled() const;
+    struct TileCounts {
+        int baked = 0;  ///< taken from the scenes' baked files
+        int built = 0;
+    };
+    /// How the tiles of the mesh in place were made.
+    TileCounts TilesInPlace() const;
 
     /// Adds the polygon edges of the mesh in use to this frame's debug lines.
     void DrawDebugLines();

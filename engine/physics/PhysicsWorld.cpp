@@ -45,7 +45,14 @@ bool Admits(const btBroadphaseProxy* proxy, LayerMask mask, QueryTriggerInteract
     if (object->getUserIndex() == physics_detail::kColliderObject) {
         return mask.Contains(static_cast<const ColliderProxy*>(object->getUserPointer())->Layer());
     }
-    return true;
+    if (object->getUserIndex() != physics_detail::kBodyObject) {
+        return true;
+    }
+    // A body is worth the narrow phase only when one of its parts is on a layer of the mask: a
+    // character's probes skip its own capsule here instead of casting against it first.
+    const auto* body = static_cast<const physics_detail::BodyProxy*>(object->getUserPointer());
+    return std::any_of(body->parts.begin(), body->parts.end(),
+                       [&](const ColliderProxy* part) { return mask.Contains(part->Layer()); });
 }
 
 // The collider that a hit on `object` names, or nullptr when the mask excludes it.
@@ -67,6 +74,119 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
 // The GJK cast finds a surface from a ray that starts within the shapes' collision margin,
 // which the default cast misses (a ground probe starting just above a floor, say).
 constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
+// The library's ray test, except that a box collider of its own (floors, walls: most of what
+// ground probes meet) is met by an exact slab test instead of a GJK cast, which costs a ground
+// probe most of its time. As with the cast, a ray that starts inside the box passes through it.
+class RayPass final : public btBroadphaseRayCallback {
+public:
+    RayPass(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(btQuaternion::getIdentity(), from),
+          to_(btQuaternion::getIdentity(), to),
+          result_(result) {
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0.0f) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) {
+            return true;
+        }
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (object->getUserIndex() == physics_detail::kColliderObject &&
+            shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            HitBox(*object, static_cast<const btBoxShape&>(*shape));
+        } else {
+            btCollisionWorld::rayTestSingle(from_, to_, object, shape, object->getWorldTransform(),
+                                            result_);
+        }
+        return true;
+    }
+
+private:
+    void HitBox(const btCollisionObject& object, const btBoxShape& box) {
+        const btTransform& pose = object.getWorldTransform();
+        const btVector3 origin = pose.invXform(from_.getOrigin());
+        const btVector3 along = pose.getBasis().transpose() * (to_.getOrigin() - from_.getOrigin());
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        // As the cast does, a ray that starts within the margin below a face meets that face
+        // where it starts; one that starts deeper inside passes through.
+        const btScalar margin = box.getMargin();
+        int shallowFace = -1;
+        btScalar shallowest = -BT_LARGE_FLOAT;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar outside = std::abs(origin[i]) - (half[i] - margin);
+            if (outside > shallowest) {
+                shallowest = outside;
+                shallowFace = i;
+            }
+        }
+        if (shallowest <= 0.0f) {
+            return;
+        }
+        float enter = -BT_LARGE_FLOAT;
+        float exit = BT_LARGE_FLOAT;
+        int face = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(along[i]) < 1e-12f) {
+                if (std::abs(origin[i]) > half[i]) {
+                    return;  // parallel to this pair of faces, and outside them
+                }
+                continue;
+            }
+            float near = (-half[i] - origin[i]) / along[i];
+            float far = (half[i] - origin[i]) / along[i];
+            if (near > far) {
+                std::swap(near, far);
+            }
+            if (near > enter) {
+                enter = near;
+                face = i;
+            }
+            exit = std::min(exit, far);
+        }
+        if (face < 0 || enter > exit || exit < 0.0f) {
+            return;
+        }
+        btVector3 normal(0.0f, 0.0f, 0.0f);
+        if (enter < 0.0f) {
+            // Starting within the margin: a hit where it starts, unless it heads out of the face.
+            face = shallowFace;
+            normal[face] = origin[face] < 0.0f ? -1.0f : 1.0f;
+            if (along[face] * normal[face] >= 0.0f) {
+                return;
+            }
+            enter = 0.0f;
+        } else {
+            normal[face] = along[face] > 0.0f ? -1.0f : 1.0f;
+        }
+        if (enter > 1.0f || enter >= result_.m_closestHitFraction) {
+            return;
+        }
+        btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, enter);
+        result_.addSingleResult(hit, true);
+    }
+
+    btTransform from_;
+    btTransform to_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
+void RayTest(physics_detail::Simulation& simulation, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+    RayPass pass(from, to, result);
+    simulation.broadphase.rayTest(from, to, pass);
+}
 
 struct RayHit {
     ColliderProxy* collider = nullptr;
@@ -348,7 +468,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
     ClosestRay callback(mask, triggers);
-    simulation_->world.rayTest(from, to, callback);
+    RayTest(*simulation_, from, to, callback);
     if (callback.hit.collider == nullptr) {
         return false;
     }
@@ -372,7 +492,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
     AllRays callback(mask, triggers);
-    simulation_->world.rayTest(from, to, callback);
+    RayTest(*simulation_, from, to, callback);
     std::sort(callback.hits.begin(), callback.hits.end(),
               [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
     hits.reserve(callback.hits.size());

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/render/PropMeshes.h"
+
 namespace engine {
 namespace {
 
@@ -174,7 +176,8 @@ const Mesh* Mesh::Builtin(std::string_view name) {
     // Built once, before any thread could race for them.
     static const std::map<std::string, Mesh, std::less<>> kMeshes = {
         {"Box", Box()},           {"Sphere", Sphere()}, {"Capsule", Capsule()},
-        {"Cylinder", Cylinder()}, {"Plane", Plane()},
+        {"Cylinder", Cylinder()}, {"Plane", Plane()},   {"Roof", GableRoofMesh()},
+        {"Cone", ConeMesh()},
     };
     auto it = kMeshes.find(name);
     return it == kMeshes.end() ? nullptr : &it->second;

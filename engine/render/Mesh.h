@@ -42,8 +42,9 @@ struct Mesh {
     /// A flat square in the XZ plane facing +Y, `size` wide on both axes.
     static Mesh Plane(float size = 1.0f);
 
-    /// The shared mesh of a builder by name ("Box", "Sphere", "Capsule", "Cylinder", "Plane")
-    /// with the builder's default arguments; nullptr for any other name. The meshes live for the
+    /// The shared mesh of a builder by name ("Box", "Sphere", "Capsule", "Cylinder", "Plane", and
+    /// the props' "Roof" and "Cone" of PropMeshes.h) with the builder's default arguments; nullptr
+    /// for any other name. The meshes live for the
     /// whole process.
     static const Mesh* Builtin(std::string_view name);
 };

@@ -19,8 +19,8 @@ namespace engine {
 /// character's bones instead, and disabling the renderer hides the character.
 class MeshRenderer final : public Behaviour {
 public:
-    /// A builder name: "Box", "Sphere", "Capsule", "Cylinder" or "Plane". Any other name draws
-    /// nothing (and RenderScene logs it once).
+    /// A builder name: "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Roof" or "Cone". Any
+    /// other name draws nothing (and RenderScene logs it once).
     std::string mesh = "Box";
     Vec3 size{1.0f};
     Vec3 center{0.0f};

@@ -40,6 +40,11 @@ bool SceneManager::CheckName(const std::string& name) const {
            name.front() != '.';
 }
 
+std::filesystem::path SceneManager::SourceFile(const Scene& scene) const {
+    const auto it = sourceFiles_.find(&scene);
+    return it != sourceFiles_.end() ? it->second : std::filesystem::path();
+}
+
 bool SceneManager::HasScene(const std::string& name) const {
     if (factories_.count(name) != 0) {
         return true;
@@ -72,14 +77,15 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
     if (auto it = factories_.find(name); it != factories_.end()) {
         pending.factory = it->second;
         operation->progress_ = 0.9f;
-    } else if (async) {
+    } else {
+        // Every file is read and checked on a worker, a synchronous load's too: the frame that
+        // asks for it goes on while the file is parsed, and the next one only makes the objects.
         const std::filesystem::path path = ScenePath(name);
-        AsyncOperation* op = operation.get();
-        // The operation outlives the read: the pending entry holds it until completion.
+        // The read holds the operation: a synchronous load's caller may drop it at once.
         const std::filesystem::path assets = world_.Options().contentFolder / "assets";
-        pending.read = std::async(std::launch::async, [path, op, assets] {
+        pending.read = std::async(std::launch::async, [path, operation, assets] {
             return ReadSceneFile(
-                path, [op](float f) { op->progress_ = 0.9f * f; },
+                path, [&operation](float f) { operation->progress_ = 0.9f * f; },
                 [&assets](const std::string& asset, std::type_index type) {
                     return AssetCatalogue::Check(assets, asset, type);
                 });
@@ -95,17 +101,14 @@ void SceneManager::ProcessPending() {
         Result<SceneData> data = SceneData{};
         if (head.factory) {
             // The factory fills the scene itself.
-        } else if (head.read.valid()) {
-            if (head.read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        } else {
+            // A synchronous load is in place at the start of this frame, so it waits for its
+            // read; an asynchronous one waits for a later frame instead.
+            if (head.operation != nullptr &&
+                head.read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 return;  // later loads wait their turn
             }
             data = head.read.get();
-        } else {
-            const std::filesystem::path assets = world_.Options().contentFolder / "assets";
-            data = ReadSceneFile(ScenePath(head.name), {},
-                                 [&assets](const std::string& name, std::type_index type) {
-                                     return AssetCatalogue::Check(assets, name, type);
-                                 });
         }
         Pending done = std::move(head);
         pending_.pop_front();
@@ -126,6 +129,7 @@ void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
         if (pending.factory) {
             pending.factory(scene);
         } else {
+            sourceFiles_[&scene] = ScenePath(pending.name);
             InstantiateScene(data.Value(), scene);
         }
         if (pending.mode == LoadSceneMode::Single || active_ == nullptr) {
@@ -163,6 +167,7 @@ void SceneManager::UnloadScene(Scene& scene) {
     }
     std::unique_ptr<Scene> owned = std::move(*it);
     loaded_.erase(it);
+    sourceFiles_.erase(&scene);
     ++sceneSetVersion_;
     if (active_ == &scene) {
         active_ = loaded_.empty() ? nullptr : loaded_.front().get();

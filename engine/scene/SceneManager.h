@@ -62,9 +62,12 @@ public:
     /// True when a factory or a file exists for the name.
     bool HasScene(const std::string& name) const;
     std::filesystem::path ScenePath(const std::string& name) const;
+    /// The file a loaded scene was made from; empty for a scene made by a factory or in code.
+    std::filesystem::path SourceFile(const Scene& scene) const;
 
-    /// Loads the scene at the start of the next frame. An unknown name or a broken file is an
-    /// error in the log and loads nothing.
+    /// Loads the scene at the start of the next frame; its file is read and checked on a worker
+    /// from now on, and that frame waits for the read if it is not done. An unknown name or a
+    /// broken file is an error in the log and loads nothing.
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// The same, reading the file off the main thread. An unknown name completes at once.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
@@ -122,6 +125,7 @@ private:
     // Objects kept across loads while their scene was still being built: they wake with it.
     std::vector<Ref<GameObject>> wakeWithScene_;
     std::vector<std::unique_ptr<Scene>> unloaded_;
+    std::map<const Scene*, std::filesystem::path> sourceFiles_;
     std::deque<Pending> pending_;
     Scene* active_ = nullptr;
     std::uint64_t sceneSetVersion_ = 0;

@@ -43,6 +43,19 @@ Settings::Settings(std::filesystem::path folder)
     Load();
 }
 
+Settings::~Settings() {
+    if (!writer_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+    TakeOutcome();
+}
+
 std::filesystem::path Settings::DefaultFolder() {
     if (fs::path path = FromEnvironment("XDG_DATA_HOME", "koravelle"); !path.empty()) {
         return path;
@@ -67,10 +80,12 @@ bool Settings::HasKey(std::string_view key) const {
 }
 
 void Settings::SetInt(std::string_view key, int value) {
+    TakeOutcome();
     const auto it = values_.find(key);
     if (it != values_.end()) {
-        // Game code may set the same value every frame; that must not cost a disk write.
-        if (it->second == value && !unsaved_) {
+        // Game code may set the same value every frame; that must not cost a disk write. A value
+        // whose write failed is written again; one whose write is under way needs nothing more.
+        if (it->second == value && !(unsaved_ && (failed_ || !writable_))) {
             return;
         }
         it->second = value;
@@ -81,6 +96,7 @@ void Settings::SetInt(std::string_view key, int value) {
 }
 
 void Settings::DeleteKey(std::string_view key) {
+    TakeOutcome();
     const auto it = values_.find(key);
     if (it == values_.end()) {
         return;
@@ -90,6 +106,7 @@ void Settings::DeleteKey(std::string_view key) {
 }
 
 void Settings::DeleteAll() {
+    TakeOutcome();
     values_.clear();
     Save();
 }
@@ -184,28 +201,87 @@ void Settings::Save() {
     if (!writable_) {
         return;
     }
-    FileWriteFailure failure;
-    std::error_code error;
-    fs::create_directories(folder_, error);
-    if (error) {
-        failure = {error.value(),
-                   "cannot create the folder " + Quoted(folder_) + ": " + error.message()};
-    } else {
-        nlohmann::json json = nlohmann::json::object();
-        for (const auto& [key, value] : values_) {
-            json[key] = value;
-        }
-        // A key that is not valid UTF-8 is written with replacement characters rather than
-        // refusing to save every other key along with it.
-        const std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        failure = ReplaceFileAtomically(file_, text + "\n");
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        json[key] = value;
     }
+    // A key that is not valid UTF-8 is written with replacement characters rather than
+    // refusing to save every other key along with it.
+    std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::lock_guard lock(mutex_);
+    // A text still queued is older than this one, which holds all of it: it is never written.
+    queued_ = std::move(text);
+    ++handed_;
+    if (!writer_.joinable()) {
+        writer_ = std::thread([this] { WriterLoop(); });
+    }
+    wake_.notify_one();
+}
+
+void Settings::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return queued_.has_value() || stopping_; });
+        if (!queued_.has_value()) {
+            return;  // stopping, with nothing left to write
+        }
+        const std::string text = std::move(*queued_);
+        queued_.reset();
+        const std::uint64_t change = handed_;
+        lock.unlock();
+        FileWriteFailure failure;
+        std::error_code error;
+        fs::create_directories(folder_, error);
+        if (error) {
+            failure = {error.value(),
+                       "cannot create the folder " + Quoted(folder_) + ": " + error.message()};
+        } else {
+            failure = ReplaceFileAtomically(file_, text);
+        }
+        lock.lock();
+        written_ = change;
+        outcome_ = std::move(failure);
+        idle_.notify_all();
+    }
+}
+
+void Settings::Flush() {
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return written_ == handed_; });
+    }
+    TakeOutcome();
+}
+
+const std::string& Settings::SaveProblem() {
+    TakeOutcome();
+    return saveProblem_;
+}
+
+void Settings::TakeOutcome() {
+    std::optional<FileWriteFailure> outcome;
+    bool current = false;
+    {
+        const std::lock_guard lock(mutex_);
+        outcome.swap(outcome_);
+        current = written_ == handed_;
+    }
+    if (!outcome.has_value()) {
+        return;
+    }
+    failed_ = outcome->Failed();
+    if (!failed_ && current) {
+        unsaved_ = false;
+    }
+    Report(*outcome);
+}
+
+void Settings::Report(const FileWriteFailure& failure) {
     if (!failure.Failed()) {
         if (!saveProblem_.empty()) {
             Log::Info("Settings: " + Quoted(file_) + " is saved again");
             saveProblem_.clear();
         }
-        unsaved_ = false;
         return;
     }
     const std::string problem =

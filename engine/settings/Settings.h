@@ -1,21 +1,31 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#include "engine/serialization/AtomicFile.h"
 
 namespace engine {
 
 /// The persistent integer key-value store that players' progress lives in.
 ///
 /// Kept in `settings.json` (a JSON object of key -> integer) inside one folder. The file is read
-/// once, by the constructor; every change is written through at once, atomically: a crash or a
-/// full disk leaves either the old file or the new one, never a torn one. A failed write is
-/// logged as an error (once for each new reason) and the value is kept in memory (the next change
-/// tries again). A damaged file is renamed aside to `settings.json.damaged` (then `.damaged.1`,
+/// once, by the constructor; every change is handed at once to a writer thread of the store,
+/// which writes the whole store atomically: a crash or a full disk leaves either the old file or
+/// the new one, never a torn one. The frame that makes a change never waits for the disk; Flush()
+/// waits for what has been handed over, and the destructor flushes. Changes made while a write is
+/// under way go out together in the next one. A failed write is logged as an error (once for each
+/// new reason) on the main thread, at the next call into the store after it, and the value is
+/// kept in memory (the next change tries again). A damaged file is renamed aside to
+/// `settings.json.damaged` (then `.damaged.1`,
 /// `.damaged.2`, ...; a kept file is never overwritten), a warning names both paths, and the store
 /// starts empty; a file larger than kMostFileBytes counts as damaged and is not read. Something
 /// the store cannot read in the file's place (no read permission, a folder, a named pipe, a
@@ -33,6 +43,8 @@ public:
 
     /// Reads `folder`/settings.json if it exists. The folder is created on the first write.
     explicit Settings(std::filesystem::path folder);
+    /// Waits for the last change to be written.
+    ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
@@ -45,17 +57,21 @@ public:
     /// The stored value, or `fallback` when the key is missing.
     int GetInt(std::string_view key, int fallback) const;
     bool HasKey(std::string_view key) const;
-    /// Stores the value and writes the file before returning.
+    /// Stores the value and hands the store to the writer; returns without waiting for it.
     void SetInt(std::string_view key, int value);
-    /// Removes the key and writes the file; a missing key changes nothing.
+    /// Removes the key and hands the store to the writer; a missing key changes nothing.
     void DeleteKey(std::string_view key);
-    /// Removes every key and writes the (now empty) file.
+    /// Removes every key and hands the (now empty) store to the writer.
     void DeleteAll();
+    /// Blocks until every change made so far is written (or its write has failed), then reports
+    /// the outcome as SaveProblem() does. For moments that must not lose a change to a crash.
+    void Flush();
     std::filesystem::path FilePath() const;
     /// Why changes are not reaching the file, in words for the player ("Progress cannot be
     /// saved: ..."); empty while every change is saved. Set when the file could not be read or a
-    /// save failed; a later save that succeeds clears it.
-    const std::string& SaveProblem() const { return saveProblem_; }
+    /// save failed; a later save that succeeds clears it. Takes in the writes finished since the
+    /// last call without waiting for one under way.
+    const std::string& SaveProblem();
 
 private:
     void RemoveStaleTemporaries();
@@ -64,15 +80,34 @@ private:
     /// Leaves an unreadable file in place and turns saving off for the session.
     void RefuseFile(std::string_view reason);
     void Save();
+    /// Writes `text` as the file on the writer thread; the outcome is left for TakeOutcome.
+    void Write(const std::string& text);
+    void WriterLoop();
+    /// Applies the outcome of the writes finished so far (main thread).
+    void TakeOutcome();
+    void Report(const FileWriteFailure& failure);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> values_;
     /// True while memory holds changes the file does not (a write failed).
     bool unsaved_ = false;
+    /// True when the last write that finished failed: an unchanged value is then saved again.
+    bool failed_ = false;
     /// False when the file in place could not be read or moved aside: writing would destroy it.
     bool writable_ = true;
     std::string saveProblem_;
+
+    // ---- The writer thread; everything below is guarded by mutex_ ----
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<std::string> queued_;  ///< the newest store text not yet taken by the writer
+    std::uint64_t handed_ = 0;           ///< changes handed to the writer
+    std::uint64_t written_ = 0;          ///< the newest change whose write has finished
+    std::optional<FileWriteFailure> outcome_;  ///< of the last write finished, until taken
+    bool stopping_ = false;
+    std::thread writer_;  ///< started by the first save
 };
 
 }  // namespace engine

@@ -28,12 +28,14 @@ namespace {
 /// Runs the program with these arguments (no shell in between) and returns its exit status;
 /// `withoutDisplay` takes DISPLAY and WAYLAND_DISPLAY out of its environment. With `errors`,
 /// what it writes to its standard error goes to that file instead of nowhere. `launcher` comes
-/// before the program on the command line (a command that runs it under limits).
+/// before the program on the command line (a command that runs it under limits); `program` is
+/// the build's own unless another copy is named.
 int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false,
                const std::filesystem::path& errors = {},
                const std::vector<std::string>& launcher = {},
+               const std::filesystem::path& program = KORAVELLE_PROGRAM,
                const std::filesystem::path& output = {}) {
-    arguments.insert(arguments.begin(), KORAVELLE_PROGRAM);
+    arguments.insert(arguments.begin(), program.string());
     arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
     for (std::string& a : arguments) {
@@ -129,6 +131,60 @@ TEST(Program, RejectsOptionsThatCannotWorkBeforeStarting) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "shot.png"));
 }
 
+TEST(Program, FindsItsContentFromWhereItLiesNotFromTheWorkingFolder) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path content = std::filesystem::path(KORAVELLE_SOURCE_DIR) / "content";
+    struct Case {
+        std::string layout;
+        /// Where the program is put, and where the content is linked (none: nowhere).
+        std::string program;
+        std::string content;
+        bool contentDir = false;
+        int status = 0;
+    };
+    const std::vector<Case> cases = {
+        {"an unpacked archive", "archive/koravelle", "archive/content"},
+        {"an installed prefix", "prefix/games/koravelle", "prefix/share/games/koravelle"},
+        {"no content", "alone/bin/koravelle", "", false, 2},
+        {"no content but --content-dir", "named/bin/koravelle", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const std::filesystem::path program = folder.path() / c.program;
+        std::filesystem::create_directories(program.parent_path());
+        // A link, not a copy, where the file system allows: the sanitizer build's program is
+        // hundreds of megabytes.
+        std::error_code linked;
+        std::filesystem::create_hard_link(KORAVELLE_PROGRAM, program, linked);
+        if (linked) {
+            std::filesystem::copy_file(KORAVELLE_PROGRAM, program);
+        }
+        if (!c.content.empty()) {
+            std::filesystem::create_directories((folder.path() / c.content).parent_path());
+            std::filesystem::create_directory_symlink(content, folder.path() / c.content);
+        }
+        std::vector<std::string> arguments = {"--headless", "--frames", "2", "--data-dir",
+                                              (folder.path() / "data").string()};
+        if (c.contentDir) {
+            arguments.insert(arguments.end(), {"--content-dir", content.string()});
+        }
+        const std::filesystem::path errors = folder.path() / "errors.txt";
+        EXPECT_EQ(RunProgram(arguments, true, errors, {}, program), c.status);
+        std::ifstream file(errors);
+        const std::string text{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+        if (c.status == 2) {
+            // The one line names both places it looked in.
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+            EXPECT_NE(text.find((program.parent_path() / "content").string()), std::string::npos)
+                << text;
+            EXPECT_NE(text.find((folder.path() / "alone/share/games/koravelle").string()),
+                      std::string::npos)
+                << text;
+        }
+    }
+}
+
 TEST(Program, StartsTheGameHeadlessWithoutADisplay) {
     testing_support::TempFolder folder;
     EXPECT_EQ(
@@ -164,7 +220,7 @@ TEST(Program, TheBotPlaysTheWholeGameFromTheSplashAndPrintsTheTimeOfEachLevel) {
     testing_support::TempFolder folder;
     const std::filesystem::path output = folder.path() / "output.txt";
     ASSERT_EQ(RunProgram({"--headless", "--bot", "--data-dir", (folder.path() / "data").string()},
-                         false, folder.path() / "log.txt", {}, output),
+                         false, folder.path() / "log.txt", {}, KORAVELLE_PROGRAM, output),
               0);
     std::ifstream file(output);
     std::vector<std::string> lines;
@@ -222,11 +278,15 @@ TEST_P(ProgramBotLevel, TheBotFinishesTheLevelHeadless) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    VehicleAndPanelLevels, ProgramBotLevel,
-    ::testing::Values(BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
+    Levels, ProgramBotLevel,
+    ::testing::Values(BotLevel{0, "900", "Walk To The Bench", "WalksToTheBenchInThePark"},
+                      BotLevel{1, "1800", "Visit The Shop", "CrossesTheRoadToTheShop"},
+                      BotLevel{2, "900", "Meet The Shopkeeper", "GreetsTheShopkeeper"},
+                      BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
                       BotLevel{5, "3000", "Ride Round The Yard", "RidesTheBicycleRoundTheYard"},
                       BotLevel{6, "1800", "Colour The Fruits", "ColoursTheThreeFruits"},
-                      BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"}),
+                      BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"},
+                      BotLevel{8, "2400", "Deliver The Parcel", "CarriesTheParcelToTheNeighbour"}),
     [](const ::testing::TestParamInfo<BotLevel>& level) {
         return "Level" + std::to_string(level.param.level) + "_" + level.param.name;
     });

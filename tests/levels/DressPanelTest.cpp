@@ -25,7 +25,7 @@ class DressPanel : public ShippedLevelTest {
 protected:
     DressPanel() {
         game::Player_Refrences::dressvalue = 0;
-        OpenShippedLevel(std::nullopt, 1);
+        OpenTestEnvironment(1);  // the one with the wardrobe
         // Fingers reach the HUD once the opening fade has cleared and the rating pop-up offered
         // at start is answered.
         StepSeconds(2.6f);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -87,8 +90,8 @@ TEST_F(Pet, HaltsWhileThePlayerStandsInItsVolumeAndFollowsSlowlyOnceTheyLeave) {
     EXPECT_FALSE(Walk()) << "within 2 units it stops walking";
 }
 
-// The shipped gameplay scene on the test environment at a level without a mission, with its
-// companion following the player.
+// The shipped gameplay scene in the town at a level without a mission, with its companion
+// following the player.
 class Companion : public ShippedLevelTest {
 protected:
     void SetUp() override {
@@ -96,7 +99,7 @@ protected:
         engine::NavMesh::WaitUntilReady();
         Step(30);
         player = &game::GameManager::Instance()->Player->transform();
-        companion = world().Scenes().GetSceneByName("Test Environment")->FindPath("Companion");
+        companion = world().Scenes().GetSceneByName("Town")->FindPath("Companion");
         ASSERT_NE(companion, nullptr);
         controller = companion->GetComponent<game::AIController>();
     }
@@ -108,7 +111,8 @@ protected:
 
 TEST_F(Companion, FollowsThePlayerThroughTheGateAndTheFrontDoorIntoTheHouse) {
     EXPECT_EQ(controller->target.Get(), player) << "the game manager's player is its target";
-    // The player stands in the house's left room; the companion starts outside the yard.
+    // The player stands in the left room of the neighbour's house; the companion starts outside
+    // the yard.
     player->SetPosition({19.5f, 0, -9});
     companion->transform().SetPosition({19.5f, 0, 9});
     StepSeconds(30.0f);
@@ -131,6 +135,33 @@ TEST_F(Companion, StandsWithoutATargetAndWalksAgainWhenGivenOne) {
     player->SetPosition(start + Vec3(6, 0, 0));
     StepSeconds(4.0f);
     EXPECT_LT(GroundDistance(companion->transform().position(), player->position()), 3.0f);
+}
+
+TEST_F(Companion, TheTownsStrollerWalksRoundThePondByItsWaypointsOnFoot) {
+    engine::Scene& town = *world().Scenes().GetSceneByName("Town");
+    engine::GameObject* walker = town.FindPath("Mr Reed");
+    engine::GameObject* path = town.FindPath("Stroll Path");
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(walker->GetComponent<game::AIController>()->target.Get(),
+              &town.FindPath("Stroll Target")->transform())
+        << "he follows the marker on the waypoints, not the player";
+    std::vector<float> closest(static_cast<size_t>(path->transform().childCount()), 100.0f);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        Step();
+        const Vec3 at = walker->transform().position();
+        highest = std::max(highest, at.y);
+        for (size_t i = 0; i < closest.size(); ++i) {
+            closest[i] = std::min(
+                closest[i],
+                GroundDistance(at, path->transform().GetChild(static_cast<int>(i))->position()));
+        }
+    }
+    for (size_t i = 0; i < closest.size(); ++i) {
+        EXPECT_LT(closest[i], 1.5f) << "waypoint " << i + 1;
+    }
+    EXPECT_LT(highest, 0.2f) << "on the ground all the way";
 }
 
 TEST(AIControllerHeading, DirFromAngelGivesTheHorizontalDirectionOfAHeading) {

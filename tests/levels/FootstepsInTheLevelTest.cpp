@@ -30,7 +30,7 @@ struct Walked {
     float lowestPrintY = 100.0f;
 };
 
-// The player of the shipped gameplay scene walking in the test environment, steered with the
+// The player of the shipped gameplay scene walking in the town, steered with the
 // movement axes as a person would.
 class FootstepsInTheLevel : public ShippedLevelTest {
 protected:

@@ -20,7 +20,7 @@ namespace {
 class GateCutscene : public testing_support::ShippedLevelTest {
 protected:
     void SetUp() override {
-        OpenShippedLevel(std::nullopt, 1);
+        OpenTestEnvironment(1);
         environment = world().Scenes().GetSceneByName("Test Environment");
         ASSERT_NE(environment, nullptr);
         gameplay = world().Scenes().GetSceneByName("Game Play");

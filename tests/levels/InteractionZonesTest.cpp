@@ -24,7 +24,7 @@ using testing_support::ShippedLevelTest;
 class InteractionZones : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        OpenShippedLevel(std::nullopt, 10);
+        OpenTestEnvironment(10);
         ASSERT_NE(Environment(), nullptr);
         player = &Find("Player")->transform();
         animator = Find("Player")->GetComponent<engine::Animator>();

@@ -7,6 +7,7 @@
 #include "engine/navigation/NavigationOverlay.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/bot/ZoneBot.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -64,6 +65,7 @@ TEST_F(RideRoundTheYard, EveryStepOfTheRideIsTheMapsTargetInTurn) {
     EXPECT_EQ(targets, (std::vector<std::string>{"Bicycle Spot", "Checkpoint 1", "Checkpoint 2",
                                                  "Checkpoint 3", "Checkpoint 4"}));
     EXPECT_EQ(log->Count(kCompleted), 1);
+    EXPECT_FALSE(Find("HUD/Ride Timer").activeSelf()) << "the clock goes with the last ring";
     Step(game::Player_Refrences::kSearchFrames + 1);
     EXPECT_EQ(MapTarget(), "") << "nothing is left to ride to";
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty())
@@ -104,6 +106,29 @@ TEST_F(RideRoundTheYard, OnFootMidRideTheBicycleIsTheTargetAndTheRideGoesOnFromT
     EXPECT_EQ(log->Count(kCompleted), 1);
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty())
         << log->Texts(engine::LogLevel::Error).front();
+}
+
+TEST_F(RideRoundTheYard, TheClockStartsOnTheBicycleAndFailsTheRideWhenItRunsOut) {
+    Open();
+    engine::GameObject& timer = Find("HUD/Ride Timer");
+    EXPECT_FALSE(timer.activeSelf()) << "no clock on foot";
+    for (int frame = 0; frame < 60 * 60 && !timer.activeSelf(); ++frame) {
+        Play();
+    }
+    ASSERT_TRUE(timer.activeSelf()) << "the bot got on and rode off";
+    // The rider stops pedalling: the seconds count down on the HUD, and when none are left the
+    // mission fails.
+    game::ZoneBot::Release();
+    const engine::Text& seconds = *Find("HUD/Ride Timer/Seconds").GetComponent<engine::Text>();
+    const int shown = std::stoi(seconds.text);
+    StepSeconds(10.0f);
+    EXPECT_NEAR(std::stoi(seconds.text), shown - 10, 1);
+    StepSeconds(static_cast<float>(shown));
+    ASSERT_TRUE(game::UIManager::Instance()->MissionFailedPanel->activeSelf());
+    EXPECT_FALSE(timer.activeSelf());
+    EXPECT_FALSE(Find(kRide + "Ride").activeSelf()) << "no ring is left to ride through";
+    EXPECT_EQ(log->Count(kCompleted), 0);
+    EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), 0) << "a failed ride unlocks nothing";
 }
 
 }  // namespace

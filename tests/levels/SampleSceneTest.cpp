@@ -90,8 +90,8 @@ TEST_F(SampleScene, WalkingIntoTheMarkedZoneCompletesTheLevelAndUnlocksTheNext) 
     EXPECT_EQ(log->Count("Walk To The Bench Activity Start"), 1);
     EXPECT_EQ(log->Count("Visit The Shop Activity Start"), 0);
     Step();
-    EXPECT_NE(world().Scenes().GetSceneByName("Test Environment"), nullptr);
-    EXPECT_EQ(world().Scenes().ActiveScene()->name(), "Test Environment");
+    EXPECT_NE(world().Scenes().GetSceneByName("Town"), nullptr);
+    EXPECT_EQ(world().Scenes().ActiveScene()->name(), "Town");
     ASSERT_TRUE(Find("Activities/Walk To The Bench/Bench Zone")->activeInHierarchy());
     EXPECT_FALSE(Find("Activities/Visit The Shop/Shop Zone")->activeInHierarchy())
         << "only the chosen level's zone is out";
@@ -114,7 +114,7 @@ TEST_F(SampleScene, WalkingIntoTheMarkedZoneCompletesTheLevelAndUnlocksTheNext) 
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
 }
 
-TEST_F(SampleScene, PlayerWalksThroughTheYardGateAndTheFrontDoorIntoBothRooms) {
+TEST_F(SampleScene, PlayerWalksThroughTheYardGateAndTheFrontDoorIntoBothRoomsOfTheTown) {
     OpenGamePlay();
     Step();
     Player().SetPosition({19.5f, 0.0f, 8.0f});
@@ -140,14 +140,15 @@ TEST_F(SampleScene, PlayerWalksThroughTheYardGateAndTheFrontDoorIntoBothRooms) {
     EXPECT_GT(Player().position().z, -12.0f + 0.2f);
 }
 
-TEST_F(SampleScene, PlayerWalksUpTheStepsAndTheRamp) {
-    OpenGamePlay();
+TEST_F(SampleScene, PlayerWalksUpTheStepsAndTheRampOfTheTestEnvironment) {
+    OpenTestEnvironment();
     Step();
     // Set down level at the start of the level, the player has never fallen: its ground probe
     // must still reach far enough to find each step.
     Player().SetPosition({6.0f, 0.0f, 7.5f});
     Step(10);
     ASSERT_TRUE(WalkTo({6.0f, 0, 12.0f}));
+    Step(15);  // standing on the edge of the step, the body settles onto it
     EXPECT_NEAR(Player().position().y, 0.45f, 0.05f) << "on top of the third step";
 
     Player().SetPosition({-6.0f, 0.0f, 5.0f});
@@ -190,6 +191,13 @@ TEST_F(SampleScene, NextButtonLoadsTheFollowingLevelThroughTheLoadingPanel) {
     world().Scenes().FinishPendingReads();
     Step();
     EXPECT_EQ(log->Count("Visit The Shop Activity Start"), 1);
+    // Over the zebra crossing first: only then is the shop the mark.
+    engine::GameObject* shop = Find("Activities/Visit The Shop/Shop Zone");
+    ASSERT_FALSE(shop->activeSelf());
+    ASSERT_TRUE(Steer(
+        Find("Activities/Visit The Shop/Crossing Zone")->transform().position(),
+        [&] { return shop->activeSelf(); }, 20.0f));
+    EXPECT_FALSE(Panel());
     ASSERT_TRUE(WalkInto("Activities/Visit The Shop/Shop Zone"));
     EXPECT_EQ(Reward(), "X250");
     EXPECT_EQ(PlayerPrefsManager::UnlockedLevel(), 2);

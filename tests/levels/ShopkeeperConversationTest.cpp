@@ -20,18 +20,17 @@ namespace {
 
 using testing_support::ShippedLevelTest;
 
-/// The shipped gameplay scene with the test environment, played by the bot.
+/// The shipped gameplay scene in the town, played by the bot.
 class ShopkeeperConversation : public ShippedLevelTest {
 protected:
     void Open(int level) {
         OpenShippedLevel(level);
         // The environment is added behind the loading panel.
-        for (int frame = 0; frame < 600 && !world().Scenes().GetSceneByName("Test Environment");
-             ++frame) {
+        for (int frame = 0; frame < 600 && !world().Scenes().GetSceneByName("Town"); ++frame) {
             Step();
             world().Scenes().FinishPendingReads();
         }
-        ASSERT_NE(world().Scenes().GetSceneByName("Test Environment"), nullptr);
+        ASSERT_NE(world().Scenes().GetSceneByName("Town"), nullptr);
     }
     engine::GameObject* Find(const std::string& scene, const std::string& path) {
         return world().Scenes().GetSceneByName(scene)->FindPath(path);
@@ -97,11 +96,11 @@ TEST_F(ShopkeeperConversation, TheBotReadsTheGreetingSkipsTheCutsceneAfterItAndT
 TEST_F(ShopkeeperConversation, MiraWavesTalksAndSwitchesHerSignOn) {
     Open(2);
     // Walked into her talk zone, the bot presses the action button and reads her lines.
-    auto* keeper = Find("Test Environment", "Shopkeeper");
+    auto* keeper = Find("Town", "Shopkeeper");
     ASSERT_NE(keeper, nullptr);
     auto* animator = keeper->GetComponent<engine::Animator>();
     game::GameManager::Instance()->Player->transform().SetPosition(
-        Find("Test Environment", "Shopkeeper/Talk Zone")->transform().position());
+        Find("Town", "Shopkeeper/Talk Zone")->transform().position());
     bool waved = false;
     bool talked = false;
     ASSERT_TRUE(Play([&] { return talked && !game::DialogueManager::Instance()->IsDialoging(); },
@@ -115,8 +114,8 @@ TEST_F(ShopkeeperConversation, MiraWavesTalksAndSwitchesHerSignOn) {
                          }
                      }));
     EXPECT_TRUE(waved);
-    EXPECT_TRUE(Find("Test Environment", "Shop Sign/Lit")->activeSelf());
-    EXPECT_FALSE(Find("Test Environment", "Shop Sign/Unlit")->activeSelf());
+    EXPECT_TRUE(Find("Town", "Shop Sign/Lit")->activeSelf());
+    EXPECT_FALSE(Find("Town", "Shop Sign/Unlit")->activeSelf());
     StepSeconds(1.0f);
     EXPECT_NE(animator->GetCurrentStateName(0), "Wave") << "back to her resting action";
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "game/core/PlayerPrefsManager.h"
 
 namespace testing_support {
@@ -37,6 +39,12 @@ void ShippedLevelTest::OpenShippedLevel(std::optional<int> level, int frames) {
     Step();
     world().Scenes().FinishPendingReads();
     Step(frames);
+}
+
+void ShippedLevelTest::OpenTestEnvironment(int frames) {
+    // Without a mission nothing overwrites the stored place, the environment loader's third.
+    world().Settings().SetInt("EnironmentIndex", 2);
+    OpenShippedLevel(12, frames);
 }
 
 engine::Scene& ShippedLevelTest::ShippedScene(const std::string& name) {

@@ -21,6 +21,10 @@ protected:
     /// waits for the scene files read in the background (the environment the loader adds behind
     /// the loading panel), then runs `frames` more frames.
     void OpenShippedLevel(std::optional<int> level = std::nullopt, int frames = 0);
+    /// Opens "Game Play" without a mission (level 12) in the test environment, the small place
+    /// with a ramp, steps, a wall, a gate and a wardrobe that the tests of single mechanisms use,
+    /// as OpenShippedLevel does.
+    void OpenTestEnvironment(int frames = 0);
     /// A loaded scene by name; fails the test when it is not loaded.
     engine::Scene& ShippedScene(const std::string& name = "Game Play");
     /// The object at `path` in a loaded scene; fails the test when there is none.

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <variant>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
@@ -20,6 +24,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/FileRead.h"
 
 namespace engine::nav_detail {
 namespace {
@@ -146,24 +152,35 @@ unsigned short FlagsOfMask(int areaMask) {
 }
 
 BuildInput GatherGeometry(World& world) {
+    return GatherGeometry(world, world.Scenes().ScenesWithKeptObjects());
+}
+
+BuildInput GatherGeometry(World& world, const std::vector<Scene*>& scenes) {
     BuildInput input;
-    const std::vector<Scene*> scenes = world.Scenes().ScenesWithKeptObjects();
-    const NavMeshSettings* settings = nullptr;
+    input.settings = SettingsOf(nullptr);
     for (Scene* scene : scenes) {
+        SceneGeometry geometry;
+        geometry.bakedFile = BakedFileOf(world.Scenes().SourceFile(*scene));
         for (const auto& object : scene->Objects()) {
-            if (!object->activeInHierarchy()) {
-                continue;
-            }
             const auto* own = object->GetComponent<NavMeshSettings>();
-            if (settings == nullptr && own != nullptr && own->enabled()) {
-                settings = own;
+            if (object->activeInHierarchy() && own != nullptr && own->enabled()) {
+                geometry.ownSettings = SettingsOf(own);
+                break;
             }
         }
+        input.scenes.push_back(std::move(geometry));
     }
-    input.settings = SettingsOf(settings);
+    // The first scene with settings sets them for all; they decide which triangles are walkable.
+    for (const SceneGeometry& scene : input.scenes) {
+        if (scene.ownSettings.has_value()) {
+            input.settings = *scene.ownSettings;
+            break;
+        }
+    }
     GeometryCollector out(input);
-    for (Scene* scene : scenes) {
-        for (const auto& object : scene->Objects()) {
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        input.scenes[i].firstTriangle = input.TriangleCount();
+        for (const auto& object : scenes[i]->Objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }
@@ -180,6 +197,7 @@ BuildInput GatherGeometry(World& world) {
                 out.AddRenderers(*object, marking.area);
             }
         }
+        input.scenes[i].endTriangle = input.TriangleCount();
     }
     return input;
 }
@@ -209,11 +227,18 @@ constexpr int kTileCells = 256;
 // Tiles and polygons share the 22 bits of a polygon reference that the salt leaves.
 constexpr int kReferenceBits = 22;
 constexpr int kMaxTileBits = 14;
+// Goes into every hash: raise it when a change to the build makes other tiles of the same input,
+// so that every baked file reads as stale.
+constexpr std::uint64_t kBuildVersion = 1;
 
+// The grid is aligned with the world's origin and each tile's height range comes from its own
+// triangles, so that a tile's result depends on nothing but the triangles that reach it and the
+// settings: the same tile of a scene comes out the same whatever other scenes are loaded, and a
+// baked tile can stand in for it.
 struct TileGrid {
-    rcConfig cfg{};  // of one tile, without its position
-    float bmin[3] = {};
-    float bmax[3] = {};
+    rcConfig cfg{};       // of one tile, without its position
+    int firstColumn = 0;  // tile coordinates of the first tile of the grid
+    int firstRow = 0;
     int columns = 0;
     int rows = 0;
     float tileSize = 0.0f;
@@ -224,6 +249,9 @@ struct TileData {
     unsigned char* data = nullptr;  // dtAlloc'd; null for a tile with nothing to walk on
     int size = 0;
     int polygons = 0;
+    std::uint64_t inputHash = 0;
+    bool reached = false;  // some triangle reaches the tile
+    bool baked = false;
     std::string error;
 };
 
@@ -233,6 +261,34 @@ int BitsFor(int count) {
         ++bits;
     }
     return bits;
+}
+
+// Adds what a build reads of the settings and of one triangle to a hash.
+void HashSettings(Hasher& h, const BuildSettings& s) {
+    for (float v :
+         {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.minRegionArea}) {
+        h.Value(v);
+    }
+}
+void HashTriangle(Hasher& h, const BuildInput& input, int t) {
+    for (int k = 0; k < 3; ++k) {
+        h.Bytes(&input.vertices[static_cast<size_t>(input.triangles[3 * t + k]) * 3],
+                3 * sizeof(float));
+    }
+    h.Value(input.areas[static_cast<size_t>(t)]);
+}
+
+std::uint64_t TileHash(const BuildInput& input, int x, int z, const std::vector<int>& picked) {
+    Hasher h;
+    h.Value(kBuildVersion);
+    HashSettings(h, input.settings);
+    h.Value(x);
+    h.Value(z);
+    h.Value(picked.size());
+    for (int t : picked) {
+        HashTriangle(h, input, t);
+    }
+    return h.Hash();
 }
 
 TileGrid GridOf(const BuildInput& input) {
@@ -258,24 +314,30 @@ TileGrid GridOf(const BuildInput& input) {
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + 2 * cfg.borderSize;
     cfg.height = cfg.width;
-    const int vertexCount = static_cast<int>(input.vertices.size() / 3);
-    rcCalcBounds(input.vertices.data(), vertexCount, grid.bmin, grid.bmax);
-    int cellsX = 0;
-    int cellsZ = 0;
-    rcCalcGridSize(grid.bmin, grid.bmax, cfg.cs, &cellsX, &cellsZ);
-    grid.columns = std::max(1, (cellsX + kTileCells - 1) / kTileCells);
-    grid.rows = std::max(1, (cellsZ + kTileCells - 1) / kTileCells);
     grid.tileSize = static_cast<float>(kTileCells) * cfg.cs;
     grid.border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    float bmin[3];
+    float bmax[3];
+    rcCalcBounds(input.vertices.data(), static_cast<int>(input.vertices.size() / 3), bmin, bmax);
+    // Geometry beyond what the tile numbers can hold is clamped onto the edge tiles.
+    const auto tileOf = [&](float v) {
+        const float t = std::floor(v / grid.tileSize);
+        return static_cast<int>(std::clamp(t, -1e6f, 1e6f));
+    };
+    grid.firstColumn = tileOf(bmin[0]);
+    grid.firstRow = tileOf(bmin[2]);
+    grid.columns = tileOf(bmax[0]) - grid.firstColumn + 1;
+    grid.rows = tileOf(bmax[2]) - grid.firstRow + 1;
     return grid;
 }
 
 // The triangles that reach into each tile with its border, by tile (row-major).
 std::vector<std::vector<int>> TrianglesByTile(const BuildInput& input, const TileGrid& grid) {
-    std::vector<std::vector<int>> result(static_cast<size_t>(grid.columns * grid.rows));
-    const auto tileOf = [&](float v, float origin, int count) {
-        const int t = static_cast<int>(std::floor((v - origin) / grid.tileSize));
-        return std::clamp(t, 0, count - 1);
+    std::vector<std::vector<int>> result(static_cast<size_t>(grid.columns) *
+                                         static_cast<size_t>(grid.rows));
+    const auto tileOf = [&](float v, int first, int count) {
+        const float t = std::floor(v / grid.tileSize) - static_cast<float>(first);
+        return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(count - 1)));
     };
     for (int t = 0; t < input.TriangleCount(); ++t) {
         float lo[2] = {1e30f, 1e30f};
@@ -287,10 +349,10 @@ std::vector<std::vector<int>> TrianglesByTile(const BuildInput& input, const Til
             lo[1] = std::min(lo[1], v[2]);
             hi[1] = std::max(hi[1], v[2]);
         }
-        const int x0 = tileOf(lo[0] - grid.border, grid.bmin[0], grid.columns);
-        const int x1 = tileOf(hi[0] + grid.border, grid.bmin[0], grid.columns);
-        const int z0 = tileOf(lo[1] - grid.border, grid.bmin[2], grid.rows);
-        const int z1 = tileOf(hi[1] + grid.border, grid.bmin[2], grid.rows);
+        const int x0 = tileOf(lo[0] - grid.border, grid.firstColumn, grid.columns);
+        const int x1 = tileOf(hi[0] + grid.border, grid.firstColumn, grid.columns);
+        const int z0 = tileOf(lo[1] - grid.border, grid.firstRow, grid.rows);
+        const int z1 = tileOf(hi[1] + grid.border, grid.firstRow, grid.rows);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 result[static_cast<size_t>(z * grid.columns + x)].push_back(t);
@@ -309,20 +371,25 @@ TileData BuildTile(const BuildInput& input, const TileGrid& grid, int x, int z,
         return tile;
     }
     rcConfig cfg = grid.cfg;
-    cfg.bmin[0] = grid.bmin[0] + static_cast<float>(x) * grid.tileSize - grid.border;
-    cfg.bmin[1] = grid.bmin[1];
-    cfg.bmin[2] = grid.bmin[2] + static_cast<float>(z) * grid.tileSize - grid.border;
-    cfg.bmax[0] = grid.bmin[0] + static_cast<float>(x + 1) * grid.tileSize + grid.border;
-    cfg.bmax[1] = grid.bmax[1];
-    cfg.bmax[2] = grid.bmin[2] + static_cast<float>(z + 1) * grid.tileSize + grid.border;
+    cfg.bmin[0] = static_cast<float>(x) * grid.tileSize - grid.border;
+    cfg.bmin[2] = static_cast<float>(z) * grid.tileSize - grid.border;
+    cfg.bmax[0] = static_cast<float>(x + 1) * grid.tileSize + grid.border;
+    cfg.bmax[2] = static_cast<float>(z + 1) * grid.tileSize + grid.border;
+    cfg.bmin[1] = 1e30f;
+    cfg.bmax[1] = -1e30f;
 
     std::vector<int> triangles;
     std::vector<unsigned char> areas;
     triangles.reserve(picked.size() * 3);
     areas.reserve(picked.size());
     for (int t : picked) {
-        triangles.insert(triangles.end(), &input.triangles[static_cast<size_t>(3 * t)],
-                         &input.triangles[static_cast<size_t>(3 * t + 3)]);
+        for (int k = 0; k < 3; ++k) {
+            const int v = input.triangles[static_cast<size_t>(3 * t + k)];
+            triangles.push_back(v);
+            const float y = input.vertices[static_cast<size_t>(v) * 3 + 1];
+            cfg.bmin[1] = std::min(cfg.bmin[1], y);
+            cfg.bmax[1] = std::max(cfg.bmax[1], y);
+        }
         areas.push_back(input.areas[static_cast<size_t>(t)]);
     }
     const int vertexCount = static_cast<int>(input.vertices.size() / 3);
@@ -408,23 +475,64 @@ TileData BuildTile(const BuildInput& input, const TileGrid& grid, int x, int z,
     return tile;
 }
 
-// Builds every tile, on as many workers as the machine has cores (the calling thread among
-// them); tiles are independent, so their order does not change the result.
-std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid) {
+// Baked tiles by their place and the hash of their input.
+using BakedTiles = std::map<std::tuple<int, int, std::uint64_t>, const BakedTile*>;
+
+// A copy of a baked tile in memory of Detour's, which the mesh will own.
+TileData FromBaked(const BakedTile& baked) {
+    TileData tile;
+    tile.inputHash = baked.inputHash;
+    tile.baked = true;
+    if (baked.data.empty()) {
+        return tile;  // baked without anything to walk on
+    }
+    tile.data = static_cast<unsigned char*>(dtAlloc(baked.data.size(), DT_ALLOC_PERM));
+    if (tile.data == nullptr) {
+        tile.error = "there was not enough memory for a baked tile";
+        return tile;
+    }
+    std::memcpy(tile.data, baked.data.data(), baked.data.size());
+    tile.size = static_cast<int>(baked.data.size());
+    tile.polygons = reinterpret_cast<const dtMeshHeader*>(tile.data)->polyCount;
+    return tile;
+}
+
+// Builds or takes from `baked` every tile, on a worker for every core but one (the calling
+// thread among them); tiles are independent, so their order does not change the result.
+std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
+                                 const BakedTiles& baked, int maxPolygons) {
     const std::vector<std::vector<int>> byTile = TrianglesByTile(input, grid);
     std::vector<TileData> tiles(byTile.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < tiles.size(); i = next++) {
-            const int x = static_cast<int>(i) % grid.columns;
-            const int z = static_cast<int>(i) / grid.columns;
-            tiles[i] = BuildTile(input, grid, x, z, byTile[i]);
+            const int x = grid.firstColumn + static_cast<int>(i) % grid.columns;
+            const int z = grid.firstRow + static_cast<int>(i) / grid.columns;
+            if (byTile[i].empty()) {
+                continue;
+            }
+            const std::uint64_t hash = TileHash(input, x, z, byTile[i]);
+            const auto found = baked.find({x, z, hash});
+            // A tile with more polygons than this mesh's references can number is built
+            // instead; only a file made to look right has one.
+            if (found != baked.end() &&
+                (found->second->data.empty() ||
+                 reinterpret_cast<const dtMeshHeader*>(found->second->data.data())->polyCount <=
+                     maxPolygons)) {
+                tiles[i] = FromBaked(*found->second);
+            } else {
+                tiles[i] = BuildTile(input, grid, x, z, byTile[i]);
+                tiles[i].inputHash = hash;
+            }
+            tiles[i].reached = true;
         }
     };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // One core is left to the main thread, which goes on running frames while the mesh builds:
+    // with a worker on every core, the frame that starts a build is held up by its own workers.
+    const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
     std::vector<std::jthread> helpers;
     try {
-        for (size_t i = 1; i < std::min(cores, tiles.size()); ++i) {
+        for (size_t i = 1; i < std::min(workers, tiles.size()); ++i) {
             helpers.emplace_back(work);
         }
     } catch (const std::system_error&) {
@@ -435,7 +543,101 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid) 
     return tiles;
 }
 
+void Release(std::vector<TileData>& tiles) {
+    for (TileData& tile : tiles) {
+        dtFree(tile.data);
+        tile.data = nullptr;
+    }
+}
+
+// The tiles of `input`, or the reason they cannot make a mesh.
+Result<std::vector<TileData>> AllTiles(const BuildInput& input, const BakedTiles& baked,
+                                       TileGrid& grid, int& tileBits) {
+    grid = GridOf(input);
+    tileBits = BitsFor(grid.columns * grid.rows);
+    if (grid.columns > (1 << kMaxTileBits) || grid.rows > (1 << kMaxTileBits) ||
+        tileBits > kMaxTileBits) {
+        return Error("the scenes are too large for the cell size");
+    }
+    const int maxPolygons = 1 << (kReferenceBits - tileBits);
+    std::vector<TileData> tiles = BuildTiles(input, grid, baked, maxPolygons);
+    for (const TileData& tile : tiles) {
+        if (!tile.error.empty() || tile.polygons > maxPolygons) {
+            Release(tiles);
+            return Error(tile.error.empty() ? "a tile has too many polygons for the cell size"
+                                            : tile.error);
+        }
+    }
+    return tiles;
+}
+
+// Reads the scenes' baked files and notes what became of each: one line for a file that is
+// missing, damaged or baked from other geometry.
+std::vector<BakedMesh> ReadBakedFiles(const BuildInput& input,
+                                      std::vector<std::pair<LogLevel, std::string>>& notes) {
+    std::vector<BakedMesh> files;
+    for (const SceneGeometry& scene : input.scenes) {
+        if (scene.bakedFile.empty() || scene.firstTriangle == scene.endTriangle) {
+            continue;
+        }
+        const std::string name = Quoted(scene.bakedFile);
+        auto read = ReadWholeFile(scene.bakedFile, kMostBakedFileBytes);
+        if (auto* failure = std::get_if<FileReadFailure>(&read)) {
+            if (failure->problem == FileReadProblem::Missing) {
+                notes.emplace_back(LogLevel::Info,
+                                   "Navigation: no baked mesh " + name +
+                                       "; the scene's tiles are built (scripts/bake-navmesh "
+                                       "bakes them)");
+            } else {
+                notes.emplace_back(LogLevel::Warning, "Navigation: the baked mesh " + name + " " +
+                                                          failure->what +
+                                                          "; the scene's tiles are built");
+            }
+            continue;
+        }
+        Result<BakedMesh> parsed = ParseBakedMesh(std::get<std::string>(read));
+        if (!parsed) {
+            notes.emplace_back(LogLevel::Warning, "Navigation: the baked mesh " + name +
+                                                      " is damaged (" + parsed.Error() +
+                                                      "); the scene's tiles are built");
+            continue;
+        }
+        if (parsed.Value().sceneHash != SceneHash(input, scene)) {
+            // Tiles that still match are used all the same: each is checked by its own hash.
+            notes.emplace_back(LogLevel::Info,
+                               "Navigation: the baked mesh " + name +
+                                   " is stale (the scene's geometry or navigation settings are "
+                                   "not those it was baked from); the tiles that changed are "
+                                   "built (scripts/bake-navmesh bakes them again)");
+        }
+        files.push_back(std::move(parsed).Value());
+    }
+    return files;
+}
+
 }  // namespace
+
+std::filesystem::path BakedFileOf(const std::filesystem::path& sceneFile) {
+    if (sceneFile.empty()) {
+        return {};
+    }
+    std::filesystem::path baked = sceneFile;
+    return baked.replace_extension(".navmesh");
+}
+
+std::uint64_t SceneHash(const BuildInput& input, const SceneGeometry& scene) {
+    Hasher h;
+    h.Value(kBuildVersion);
+    h.Value(scene.ownSettings.has_value());
+    if (scene.ownSettings.has_value()) {
+        HashSettings(h, *scene.ownSettings);
+    }
+    h.Value(scene.endTriangle - scene.firstTriangle);
+    for (int t = scene.firstTriangle; t < scene.endTriangle; ++t) {
+        HashTriangle(h, input, t);
+    }
+    return h.Hash();
+}
 
 Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     BuiltMesh built;
@@ -443,39 +645,35 @@ Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     if (input.TriangleCount() == 0) {
         return built;
     }
-    const TileGrid grid = GridOf(input);
-    const int tileBits = BitsFor(grid.columns * grid.rows);
-    if (tileBits > kMaxTileBits) {
-        return Error("the scenes are too large for the cell size");
+    const std::vector<BakedMesh> files = ReadBakedFiles(input, built.notes);
+    BakedTiles baked;
+    for (const BakedMesh& file : files) {
+        for (const BakedTile& tile : file.tiles) {
+            baked.emplace(std::make_tuple(tile.x, tile.z, tile.inputHash), &tile);
+        }
     }
-    std::vector<TileData> tiles = BuildTiles(input, grid);
-    const auto release = [&tiles] {
-        for (TileData& tile : tiles) {
-            dtFree(tile.data);
-            tile.data = nullptr;
-        }
-    };
-    const int maxPolygons = 1 << (kReferenceBits - tileBits);
+    TileGrid grid;
+    int tileBits = 0;
+    Result<std::vector<TileData>> made = AllTiles(input, baked, grid, tileBits);
+    if (!made) {
+        return Error(made.Error());
+    }
+    std::vector<TileData>& tiles = made.Value();
     for (const TileData& tile : tiles) {
-        if (!tile.error.empty() || tile.polygons > maxPolygons) {
-            release();
-            return Error(tile.error.empty() ? "a tile has too many polygons for the cell size"
-                                            : tile.error);
-        }
+        (tile.baked ? built.tilesBaked : built.tilesBuilt) += tile.reached ? 1 : 0;
     }
     if (std::none_of(tiles.begin(), tiles.end(), [](const TileData& t) { return t.data; })) {
         return built;
     }
 
     dtNavMeshParams params{};
-    rcVcopy(params.orig, grid.bmin);
     params.tileWidth = grid.tileSize;
     params.tileHeight = grid.tileSize;
     params.maxTiles = 1 << tileBits;
-    params.maxPolys = maxPolygons;
+    params.maxPolys = 1 << (kReferenceBits - tileBits);
     NavMeshPtr mesh(dtAllocNavMesh());
     if (mesh == nullptr || dtStatusFailed(mesh->init(&params))) {
-        release();
+        Release(tiles);
         return Error("the mesh could not be set up");
     }
     for (TileData& tile : tiles) {
@@ -483,13 +681,49 @@ Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
             continue;
         }
         if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            release();
+            Release(tiles);
             return Error("the mesh could not be set up");
         }
         tile.data = nullptr;  // the mesh owns it now
     }
     built.mesh = std::move(mesh);
     return built;
+}
+
+Result<BakedMesh> BakeTiles(const BuildInput& input, size_t scene) {
+    BakedMesh baked;
+    if (scene >= input.scenes.size()) {
+        return baked;
+    }
+    const SceneGeometry& own = input.scenes[scene];
+    baked.sceneHash = SceneHash(input, own);
+    if (own.firstTriangle == own.endTriangle) {
+        return baked;
+    }
+    TileGrid grid;
+    int tileBits = 0;
+    Result<std::vector<TileData>> made = AllTiles(input, {}, grid, tileBits);
+    if (!made) {
+        return Error(made.Error());
+    }
+    const std::vector<std::vector<int>> byTile = TrianglesByTile(input, grid);
+    for (size_t i = 0; i < made.Value().size(); ++i) {
+        const TileData& tile = made.Value()[i];
+        const bool reachedByScene = std::any_of(byTile[i].begin(), byTile[i].end(), [&](int t) {
+            return t >= own.firstTriangle && t < own.endTriangle;
+        });
+        if (!tile.reached || !reachedByScene) {
+            continue;
+        }
+        BakedTile out;
+        out.x = grid.firstColumn + static_cast<int>(i) % grid.columns;
+        out.z = grid.firstRow + static_cast<int>(i) / grid.columns;
+        out.inputHash = tile.inputHash;
+        out.data.assign(tile.data, tile.data + tile.size);
+        baked.tiles.push_back(std::move(out));
+    }
+    Release(made.Value());
+    return baked;
 }
 
 }  // namespace engine::nav_detail

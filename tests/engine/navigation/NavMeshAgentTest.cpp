@@ -57,6 +57,31 @@ TEST_F(NavMeshAgentTest, WalksTwentyMetresAroundAWallAndStopsWithinItsStoppingDi
     EXPECT_GT(glm::length(agent.desiredVelocity()), 0.1f);
 }
 
+TEST_F(NavMeshAgentTest, AFollowerSentAfterAMovingTargetEveryStepKeepsItsStoppingDistance) {
+    // A follower asks for its target's position every frame; it must hold back by its stopping
+    // distance while the target walks on and while it stands, not run into it.
+    Floor();
+    BuildNow();
+    NavMeshAgent& agent = Agent("Follower", Vec3(-12, 0, 0));
+    agent.speed = 3.0f;
+    agent.stoppingDistance = 2.0f;
+    Vec3 target(-8, 0, 0);
+    float closest = 100.0f;
+    for (int frame = 0; frame < 500; ++frame) {
+        if (frame < 300) {
+            target.x += 1.5f * 0.02f;  // walking east, slower than the follower
+        }
+        agent.SetDestination(target);
+        Step(1, 0.02f);
+        const Vec3 at = agent.transform().position();
+        closest = std::min(closest, glm::distance(Vec3(at.x, 0, at.z), target));
+    }
+    EXPECT_GT(closest, agent.stoppingDistance - 0.6f) << "it kept back, braking included";
+    const Vec3 at = agent.transform().position();
+    EXPECT_LT(glm::distance(Vec3(at.x, 0, at.z), target), agent.stoppingDistance + 0.5f)
+        << "and it kept up";
+}
+
 TEST_F(NavMeshAgentTest, TwoAgentsSentToTheSameSpotDoNotOverlap) {
     Floor();
     BuildNow();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace {
@@ -101,6 +103,71 @@ TEST_F(PhysicsQueries, RayStartingInsideAColliderPassesThroughIt) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vec3(5, 0, 0), Vec3(1, 0, 0), hit));
     EXPECT_EQ(hit.collider->name(), "Far");
+}
+
+TEST_F(PhysicsQueries, ABoxOfItsOwnIsHitWhereTheSameBoxAsPartOfABodyIs) {
+    // A box of its own is met by a slab test, a part of a body by the library's cast: the two
+    // must agree on every ray, those that start within the margin of a face or inside included.
+    const Vec3 size(2.0f, 1.0f, 3.0f);
+    const Vec3 angles(20.0f, 35.0f, 10.0f);
+    engine::GameObject& alone = Box("Alone", Vec3(0), size, 4);
+    alone.transform().SetEulerAngles(angles);
+    engine::GameObject& carried = Box("Carried", Vec3(0), size, 5);
+    carried.transform().SetEulerAngles(angles);
+    auto& body = carried.AddComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    Step();
+    const Vec3 top = alone.transform().up() * 0.5f;
+    struct Ray {
+        Vec3 origin;
+        Vec3 direction;
+    };
+    std::vector<Ray> rays = {
+        {top * 1.02f, -alone.transform().up()},  // just above the top face
+        {top * 0.98f, -alone.transform().up()},  // just below it, within the margin
+        {top * 0.98f, alone.transform().up()},   // within the margin, heading out
+        {Vec3(0), Vec3(1, 0, 0)},                // from the middle
+        {Vec3(5, 0.1f, 0.2f), Vec3(-1, 0, 0)},   // straight in
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-4.0f, 4.0f);
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 from(coordinate(random), coordinate(random), coordinate(random));
+        const Vec3 toward(coordinate(random) * 0.4f, coordinate(random) * 0.3f,
+                          coordinate(random) * 0.5f);
+        rays.push_back({from, toward - from});
+    }
+    // The cast rounds the box's edges by its margin (4 cm); away from them the two agree.
+    const auto nearAnEdge = [&](const RaycastHit& hit) {
+        const Vec3 local = alone.transform().InverseTransformPoint(hit.point);
+        int sides = 0;
+        for (int k = 0; k < 3; ++k) {
+            sides += std::abs(local[k]) > size[k] * 0.5f - 0.1f ? 1 : 0;
+        }
+        return sides >= 2;
+    };
+    int hits = 0;
+    for (size_t i = 0; i < rays.size(); ++i) {
+        SCOPED_TRACE("ray " + std::to_string(i));
+        RaycastHit a;
+        RaycastHit b;
+        const bool hitAlone =
+            Physics::Raycast(rays[i].origin, rays[i].direction, a, 10.0f, LayerMask::Layer(4));
+        const bool hitCarried =
+            Physics::Raycast(rays[i].origin, rays[i].direction, b, 10.0f, LayerMask::Layer(5));
+        if ((hitAlone && nearAnEdge(a)) || (hitCarried && nearAnEdge(b))) {
+            continue;
+        }
+        ASSERT_EQ(hitAlone, hitCarried);
+        if (!hitAlone) {
+            continue;
+        }
+        ++hits;
+        EXPECT_NEAR(a.distance, b.distance, 2e-3f);
+        EXPECT_NEAR(glm::dot(a.normal, b.normal), 1.0f, 1e-3f);
+    }
+    EXPECT_GT(hits, 100);
 }
 
 TEST_F(PhysicsQueries, HitOnAPartOfABodyNamesThePartAndFiltersByThePartsLayer) {

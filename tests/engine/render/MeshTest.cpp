@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/PropMeshes.h"
 #include "tests/support/VectorAssertions.h"
 
 namespace {
@@ -43,6 +44,16 @@ TEST(Mesh, BuildersMakeConsistentOutwardFacingShapesOfTheAskedSize) {
          2 * 3 * 2,
          {-0.5f, -1, -0.866f},
          {1, 1, 0.866f}},
+        {"gable roof", [] { return engine::GableRoofMesh(); }, 4 + 4 + 3 + 3 + 4, 2 + 2 + 1 + 1 + 2,
+         Vec3(-0.5f), Vec3(0.5f)},
+        {"cone", [] { return engine::ConeMesh(16); }, 16 * 3 + 1 + 17, 16 + 16, Vec3(-0.5f),
+         Vec3(0.5f)},
+        {"cone with too few segments",
+         [] { return engine::ConeMesh(2); },
+         3 * 3 + 1 + 4,
+         3 + 3,
+         {-0.25f, -0.5f, -0.433f},
+         {0.5f, 0.5f, 0.433f}},
     };
     for (const BuilderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +90,7 @@ TEST(Mesh, BuildersMakeConsistentOutwardFacingShapesOfTheAskedSize) {
 }
 
 TEST(Mesh, BuiltinMeshesAreSharedByNameAndUnknownNamesHaveNone) {
-    for (const char* name : {"Box", "Sphere", "Capsule", "Cylinder", "Plane"}) {
+    for (const char* name : {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Roof", "Cone"}) {
         SCOPED_TRACE(name);
         const Mesh* mesh = Mesh::Builtin(name);
         ASSERT_NE(mesh, nullptr);

@@ -119,6 +119,19 @@ TEST_F(SceneManagerTest, AsyncLoadReachesNinetyPercentWhenReadAndOneWhenActivate
     EXPECT_EQ(world().FindFirst<SceneProbe>()->updates, 1) << "live in the frame it activates";
 }
 
+TEST_F(SceneManagerTest, SynchronousLoadReadsItsFileOnAWorkerWhenAskedAndIsInPlaceNextFrame) {
+    // The file is read and parsed as soon as the load is asked for, so the frame that makes the
+    // scene does not parse it: what the file says when the load starts is what loads.
+    scenes().LoadScene("Level");
+    scenes().FinishPendingReads();
+    content.Write("scenes/Level.json", "not a scene any more");
+    EXPECT_EQ(scenes().sceneCount(), 0);
+    Step();
+    EXPECT_EQ(SceneNames(), std::vector<std::string>{"Level"});
+    EXPECT_NE(scenes().ActiveScene()->FindPath("Exit"), nullptr);
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
+}
+
 TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedScenesButKeepsObjectsMarkedToSurvive) {
     scenes().LoadScene("First");
     scenes().LoadScene("Level", LoadSceneMode::Additive);

@@ -132,6 +132,7 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideWithItsBytesAndTheStoreStartsEmpty) {
         EXPECT_NE(warnings[0].find(kept.string()), std::string::npos) << warnings[0];
 
         settings.SetInt("currentlevel", 1);
+        settings.Flush();
         EXPECT_EQ(engine::Settings(folder).GetInt("currentlevel"), 1) << bytes;
         EXPECT_EQ(ReadBytes(kept), bytes);
     }
@@ -156,6 +157,7 @@ TEST_F(SettingsTest, AFileOverTheLimitIsKeptAsideUnread) {
               std::string::npos)
         << warnings[0];
     settings->SetInt("currentlevel", 1);
+    settings->Flush();
     EXPECT_EQ(engine::Settings(root_).GetInt("currentlevel"), 1);
 }
 
@@ -179,6 +181,7 @@ TEST_F(SettingsTest, FolderThatCannotBeCreatedLogsAnErrorAndKeepsTheValueInMemor
     engine::Settings settings(blocker / "koravelle");
 
     settings.SetInt("currentlevel", 4);
+    settings.Flush();
 
     EXPECT_EQ(settings.GetInt("currentlevel"), 4);
     EXPECT_TRUE(log_->Contains((blocker / "koravelle").string(), engine::LogLevel::Error));
@@ -188,10 +191,12 @@ TEST_F(SettingsTest, FolderThatCannotBeCreatedLogsAnErrorAndKeepsTheValueInMemor
         << settings.SaveProblem();
 
     settings.SetInt("currentlevel", 5);
+    settings.Flush();
     EXPECT_EQ(log_->Texts(engine::LogLevel::Error).size(), 1u) << "the same failure is told once";
 
     fs::remove(blocker);
     settings.SetInt("currentlevel", 6);
+    settings.Flush();
     EXPECT_TRUE(settings.SaveProblem().empty());
     EXPECT_EQ(engine::Settings(blocker / "koravelle").GetInt("currentlevel"), 6);
 }
@@ -302,6 +307,7 @@ TEST_F(SettingsTest, ReadOnlyFolderIsReportedOnceAndTheFileIsKept) {
         engine::Settings settings(root_);
         for (int level = 1; level <= 3; ++level) {
             settings.SetInt("currentlevel", level);
+            settings.Flush();
         }
         const std::vector<std::string> errors = log_->Texts(engine::LogLevel::Error);
         const std::string expected =
@@ -369,6 +375,7 @@ TEST_F(SettingsTest, AKillDuringASaveLosesNoSavedChangeAndLeavesAValidFile) {
                 engine::Settings settings(root_);
                 for (int value = settings.GetInt("currentlevel") + 1;; ++value) {
                     settings.SetInt("currentlevel", value);
+                    settings.Flush();  // saved once the write is done
                     saved(value);
                 }
             },
@@ -392,11 +399,13 @@ TEST_F(SettingsTest, AKillDuringASaveLosesNoSavedChangeAndLeavesAValidFile) {
 TEST_F(SettingsTest, WriteThatRunsOutOfSpaceLeavesTheOldFileWholeAndRetriesLater) {
     engine::Settings settings(root_);
     settings.SetInt("currentlevel", 3);
+    settings.Flush();
     const std::string good = ReadBytes(settings.FilePath());
     const std::string longKey(4096, 'k');
     {
         const testing_support::FileSizeLimit limit(good.size() + 100);
         settings.SetInt(longKey, 9);
+        settings.Flush();
     }
     EXPECT_EQ(ReadBytes(settings.FilePath()), good);
     EXPECT_EQ(FileNames(root_), std::vector<std::string>{"settings.json"});
@@ -405,6 +414,7 @@ TEST_F(SettingsTest, WriteThatRunsOutOfSpaceLeavesTheOldFileWholeAndRetriesLater
 
     // Setting an unchanged value still saves what the failed write left unsaved.
     settings.SetInt("currentlevel", 3);
+    settings.Flush();
     EXPECT_EQ(engine::Settings(root_).GetInt(longKey), 9);
 }
 

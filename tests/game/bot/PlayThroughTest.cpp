@@ -30,7 +30,7 @@ TEST_F(PlayThroughTest, TimesEachLevelInGameTimeAndIsThroughOnceALevelFollowsThe
     Play(0, "Walk To The Bench", 2.0f);
     engine::Log::Info("Walk To The Bench Activity Completed");  // the panel shown again
     engine::Log::Warning("Bent Activity Start");                // not a mission's line
-    Play(8, "Bring The Parcel", 1.5f);
+    Play(8, "Deliver The Parcel", 1.5f);
     EXPECT_FALSE(through.Through());
     Play(PlayerPrefsManager::totallevels, "The Party", 3.0f);
     EXPECT_FALSE(through.Through()) << "not before the level that Next leads to has started";
@@ -41,7 +41,7 @@ TEST_F(PlayThroughTest, TimesEachLevelInGameTimeAndIsThroughOnceALevelFollowsThe
     ASSERT_EQ(through.Levels().size(), 4u);
     EXPECT_EQ(through.Report(),
               "Level 0 (Walk To The Bench): 2.0 s of game time.\n"
-              "Level 8 (Bring The Parcel): 1.5 s of game time.\n"
+              "Level 8 (Deliver The Parcel): 1.5 s of game time.\n"
               "Level 9 (The Party): 3.0 s of game time.\n"
               "After the last level, \"Next\" led to level 4 (Drive To The Shop).\n");
 }

@@ -25,12 +25,13 @@ using engine::Vec3;
 using testing_support::ShippedLevelTest;
 using testing_support::WorldTest;
 
-// The shipped gameplay scene on the test environment, at a level without a mission, so that
-// nothing takes control away; input goes in through the named axes and buttons.
+// The shipped gameplay scene on the test environment (its wall, steps and ramp), at a level
+// without a mission, so that nothing takes control away; input goes in through the named axes
+// and buttons.
 class Locomotion : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        OpenShippedLevel(12);
+        OpenTestEnvironment();
         Step(30);  // the environment is in place and the player has settled
         player = &game::GameManager::Instance()->Player->gameObject();
         character = player->GetComponent<game::CharacterController>();

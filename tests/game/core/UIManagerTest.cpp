@@ -121,11 +121,14 @@ TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {
     Step();
     EXPECT_FALSE(notice.activeSelf()) << "saving works";
 
-    // Nothing can be saved under a file, whoever runs the game.
+    // Nothing can be saved under a file, whoever runs the game. (Writes still under way could
+    // make the folder again.)
+    world().Settings().Flush();
     const std::filesystem::path folder = world().Settings().FilePath().parent_path();
     std::filesystem::remove_all(folder);
     std::ofstream(folder) << "in the way";
     PlayerPrefsManager::SetCurrentLevel(3);
+    world().Settings().Flush();  // the write fails on the store's writer thread
     Step();
     ASSERT_TRUE(notice.activeSelf());
     EXPECT_EQ(gameplay.ui->SaveNoticeTxt->text, world().Settings().SaveProblem());
@@ -134,6 +137,7 @@ TEST_F(Hud, NoticeTellsThePlayerWhileProgressCannotBeSaved) {
 
     std::filesystem::remove(folder);
     PlayerPrefsManager::SetCurrentLevel(4);
+    world().Settings().Flush();
     Step();
     EXPECT_FALSE(notice.activeSelf()) << "saved again";
 }

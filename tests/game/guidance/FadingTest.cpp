@@ -97,14 +97,14 @@ TEST_F(FadingTest, FadeInCoversInItsTimeAndAFadeOfNoSpeedNeverEnds) {
 }
 
 // The shipped gameplay scene and its environment, from their files.
-TEST_F(FadingTest, TestEnvironmentUncoversTheViewWhenItOpens) {
+TEST_F(FadingTest, TheTownUncoversTheViewWhenItOpens) {
     OpenShippedLevel();
-    for (int frame = 0;
-         frame < 600 && world().Scenes().GetSceneByName("Test Environment") == nullptr; ++frame) {
+    for (int frame = 0; frame < 600 && world().Scenes().GetSceneByName("Town") == nullptr;
+         ++frame) {
         Step();
         world().Scenes().FinishPendingReads();
     }
-    ASSERT_NE(world().Scenes().GetSceneByName("Test Environment"), nullptr);
+    ASSERT_NE(world().Scenes().GetSceneByName("Town"), nullptr);
     Step();
     auto* shipped = game::Fading::Instance()->Fader.Get();
     ASSERT_NE(shipped, nullptr);
