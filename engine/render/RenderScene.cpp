@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PointLight.h"
 #include "engine/render/Textures.h"
 #include "engine/scene/SceneManager.h"
 
@@ -40,15 +41,24 @@ void RenderScene::Remove(DirectionalLight& light) {
     std::erase_if(lights_, [&](const Ref<DirectionalLight>& l) { return l.Get() == &light; });
 }
 
+void RenderScene::Add(PointLight& light) {
+    pointLights_.emplace_back(light);
+}
+void RenderScene::Remove(PointLight& light) {
+    std::erase_if(pointLights_, [&](const Ref<PointLight>& l) { return l.Get() == &light; });
+}
+
 const RenderFrame& RenderScene::Collect() {
     // Components that were destroyed without being disabled first leave empty references.
     std::erase_if(renderers_, [](const Ref<MeshRenderer>& r) { return !r; });
     std::erase_if(lights_, [](const Ref<DirectionalLight>& l) { return !l; });
+    std::erase_if(pointLights_, [](const Ref<PointLight>& l) { return !l; });
     frame_.size = world_.System<Screen>().Size();
     frame_.items.clear();
     frame_.effects.clear();
     frame_.lines.clear();
     CollectCamera();
+    CollectPointLights();
     CollectLight();
     CollectRenderers();
     CollectSceneObjects();
@@ -101,6 +111,43 @@ void RenderScene::CollectLight() {
     frame_.lightDirection = light->Direction();
     frame_.lightColor = Vec3(light->color) * light->intensity;
     frame_.shadows = light->shadows;
+}
+
+void RenderScene::CollectPointLights() {
+    frame_.pointLights.clear();
+    if (!frame_.hasCamera) {
+        return;
+    }
+    // The six planes of the view volume, each as (normal, offset) with the inside positive,
+    // read off the rows of the view-projection matrix; a lamp counts while its sphere of reach
+    // touches the inside of all six.
+    const Mat4 clip = glm::transpose(frame_.projection * frame_.view);
+    const Vec4 planes[6] = {clip[3] + clip[0], clip[3] - clip[0], clip[3] + clip[1],
+                            clip[3] - clip[1], clip[3] + clip[2], clip[3] - clip[2]};
+    struct Seen {
+        DrawPointLight light;
+        float distance;
+    };
+    std::vector<Seen> seen;
+    for (const Ref<PointLight>& ref : pointLights_) {
+        const PointLight& light = *ref;
+        if (!light.IsActiveAndEnabled() || light.range <= 0.0f || light.intensity <= 0.0f) {
+            continue;
+        }
+        const Vec3 at = light.transform().position();
+        const bool inView = std::all_of(std::begin(planes), std::end(planes), [&](Vec4 p) {
+            return Dot(Vec3(p), at) + p.w >= -light.range * Length(Vec3(p));
+        });
+        if (inView) {
+            seen.push_back({{at, light.range, Vec3(light.color) * light.intensity},
+                            Distance(at, frame_.cameraPosition)});
+        }
+    }
+    std::stable_sort(seen.begin(), seen.end(),
+                     [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
+    for (std::size_t i = 0; i < seen.size() && i < RenderFrame::kMaxPointLights; ++i) {
+        frame_.pointLights.push_back(seen[i].light);
+    }
 }
 
 void RenderScene::CollectRenderers() {

@@ -17,6 +17,7 @@ namespace engine {
 
 class DirectionalLight;
 class MeshRenderer;
+class PointLight;
 
 /// One mesh to draw, placed in the world.
 struct DrawItem {
@@ -52,6 +53,15 @@ struct DrawEffect {
     float distance = 0.0f;
 };
 
+/// A lamp lighting this frame's meshes.
+struct DrawPointLight {
+    Vec3 position{0.0f};
+    /// Metres at which its light has faded out.
+    float range = 1.0f;
+    /// Its colour times its intensity.
+    Vec3 color{1.0f};
+};
+
 /// A debug line in world space.
 struct DrawLine {
     Vec3 from{0.0f};
@@ -74,6 +84,10 @@ struct RenderFrame {
     Vec3 lightDirection{0.0f, -1.0f, 0.0f};
     Vec3 lightColor{1.0f};
     bool shadows = true;
+    /// The lamps whose reach the camera sees, nearest the camera first; at most
+    /// kMaxPointLights, the shader's share.
+    std::vector<DrawPointLight> pointLights;
+    static constexpr std::size_t kMaxPointLights = 4;
     /// The sky straight up and at the horizon; the ambient light mixes the two.
     Color skyTop{0.30f, 0.50f, 0.85f, 1.0f};
     Color skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};
@@ -106,13 +120,18 @@ public:
 private:
     friend class MeshRenderer;
     friend class DirectionalLight;
+    friend class PointLight;
 
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
     void Add(DirectionalLight& light);
     void Remove(DirectionalLight& light);
+    void Add(PointLight& light);
+    void Remove(PointLight& light);
     void CollectCamera();
     void CollectLight();
+    /// The lamps whose range reaches into the camera's view, the nearest kMaxPointLights.
+    void CollectPointLights();
     void CollectRenderers();
     void CollectSceneObjects();
     void CollectHumanoid(const GameObject& object);
@@ -123,6 +142,8 @@ private:
     World& world_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<DirectionalLight>> lights_;
+    /// The enabled lamps, registered like the directional lights.
+    std::vector<Ref<PointLight>> pointLights_;
     std::unordered_set<std::string> reportedMeshes_;
     std::unordered_set<std::string> reportedTextures_;
     RenderFrame frame_;

@@ -95,6 +95,12 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
     return operation;
 }
 
+bool SceneManager::ReplacingScenes() const {
+    return std::any_of(pending_.begin(), pending_.end(), [](const Pending& pending) {
+        return pending.mode == LoadSceneMode::Single;
+    });
+}
+
 void SceneManager::ProcessPending() {
     while (!pending_.empty()) {
         Pending& head = pending_.front();

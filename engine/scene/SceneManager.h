@@ -72,6 +72,9 @@ public:
     /// The same, reading the file off the main thread. An unknown name completes at once.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
+    /// True while a load that replaces the loaded scenes waits for its frame: what the current
+    /// scenes start now (an additive load of theirs, say) would outlive them.
+    bool ReplacingScenes() const;
     /// Unloads one loaded scene now (its objects are destroyed).
     void UnloadScene(Scene& scene);
 

@@ -17,6 +17,12 @@ void EnvironmentSceneLoadManager::Init() {
     LoadingText = m_UIManager->LoadingText;
 
     const int index = engine::World::Current().Settings().GetInt("EnironmentIndex");
+    if (engine::World::Current().Scenes().ReplacingScenes()) {
+        // The gameplay scene is already on its way out (its level has no mission, say): an
+        // environment added now would arrive in the scene that replaces it.
+        engine::Log::Info(name() + ": the scene is being replaced; no environment is added.");
+        return;
+    }
     if (sceneName.empty()) {
         engine::Log::Error(name() + ": sceneName lists no environment scene to load.");
         return;

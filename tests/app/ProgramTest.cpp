@@ -291,6 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
         return "Level" + std::to_string(level.param.level) + "_" + level.param.name;
     });
 
+// The house's own levels besides the colouring and the dressing above.
+INSTANTIATE_TEST_SUITE_P(
+    HouseLevels, ProgramBotLevel,
+    ::testing::Values(BotLevel{3, "1800", "Read The Story", "ReadsTheStoryInThePlayRoom"},
+                      BotLevel{9, "3600", "Party At Home", "WelcomesTheFriendsAndSitsAtTheTable"}),
+    [](const ::testing::TestParamInfo<BotLevel>& level) {
+        return "Level" + std::to_string(level.param.level) + "_" + level.param.name;
+    });
+
 TEST(Program, FailsWhenTheStartSceneDoesNotLoad) {
     testing_support::TempFolder folder;
     folder.Write("content/scenes/Broken.json", R"({"objects": [{"name": 7}]})");

@@ -1,5 +1,6 @@
 #include "engine/render/gl/ScenePass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,26 @@ void SetLightAndSky(GLuint program, const RenderFrame& frame) {
     SetVec3(program, "uSkyTop", Vec3(frame.skyTop));
     SetVec3(program, "uSkyHorizon", Vec3(frame.skyHorizon));
     SetVec3(program, "uCameraPosition", frame.cameraPosition);
+}
+
+/// The lamps of the frame, as the lit program's arrays hold them.
+void SetPointLights(GLuint program, const RenderFrame& frame) {
+    Vec4 lights[RenderFrame::kMaxPointLights];
+    Vec3 colors[RenderFrame::kMaxPointLights];
+    const auto count =
+        static_cast<GLsizei>(std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights));
+    for (GLsizei i = 0; i < count; ++i) {
+        const DrawPointLight& light = frame.pointLights[static_cast<std::size_t>(i)];
+        lights[i] = Vec4(light.position, 1.0f / light.range);
+        colors[i] = light.color;
+    }
+    glUniform1i(glGetUniformLocation(program, "uPointLightCount"), count);
+    if (count > 0) {
+        glUniform4fv(glGetUniformLocation(program, "uPointLights"), count,
+                     glm::value_ptr(lights[0]));
+        glUniform3fv(glGetUniformLocation(program, "uPointLightColors"), count,
+                     glm::value_ptr(colors[0]));
+    }
 }
 
 }  // namespace
@@ -132,6 +153,7 @@ void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
     SetVec3(lit_, "uLightDirection", Normalize(frame.lightDirection));
     SetLightAndSky(lit_, frame);
     glUniform1i(glGetUniformLocation(lit_, "uShadows"), frame.shadows ? 1 : 0);
+    SetPointLights(lit_, frame);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows_.Texture());
     glUniform1i(glGetUniformLocation(lit_, "uShadowMap"), 0);

@@ -292,3 +292,46 @@ TEST_F(RenderSceneTest, WithoutACameraTheFrameHasOnlySky) {
 }
 
 }  // namespace
+
+TEST_F(RenderSceneTest, LampsThatReachIntoTheViewLightTheFrameTheNearestFirst) {
+    // The camera stands at z -5 looking along +Z.
+    data.Write("content/scenes/Lamps.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -5],
+         "components": [{"type": "Camera"}]},
+        {"name": "Far", "position": [0, 1, 20], "components": [{"type": "PointLight"}]},
+        {"name": "Near", "position": [0, 1, 1], "components": [
+            {"type": "PointLight", "color": [1, 0.5, 0, 1], "intensity": 2, "range": 3}]},
+        {"name": "Behind", "position": [0, 2, -12], "components": [
+            {"type": "PointLight", "range": 3}]},
+        {"name": "Behind Reaching In", "position": [0, 2, -7], "components": [
+            {"type": "PointLight", "range": 3}]},
+        {"name": "Far Right", "position": [60, 1, 5], "components": [
+            {"type": "PointLight", "range": 2}]},
+        {"name": "Dark", "position": [0, 1, 2], "components": [
+            {"type": "PointLight", "intensity": 0}]},
+        {"name": "Switched Off", "active": false, "position": [0, 1, 2], "components": [
+            {"type": "PointLight"}]},
+        {"name": "Middle", "position": [1, 1, 5], "components": [{"type": "PointLight"}]},
+        {"name": "Further", "position": [-1, 1, 10], "components": [{"type": "PointLight"}]}
+    ]})");
+    MakeWorld(data.path() / "content");
+    world().Scenes().LoadScene("Lamps");
+    Step();
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+
+    // Out of the view: the lamp behind the camera and the one far to the right; the dark and the
+    // switched-off ones light nothing. Of the five left, the four nearest the camera, in order.
+    ASSERT_EQ(frame.pointLights.size(), engine::RenderFrame::kMaxPointLights);
+    const std::vector<Vec3> expected = {{0, 2, -7}, {0, 1, 1}, {1, 1, 5}, {-1, 1, 10}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(Near(frame.pointLights[i].position, expected[i])) << i;
+    }
+    EXPECT_TRUE(Near(frame.pointLights[1].color, Vec3(2, 1, 0))) << "colour times intensity";
+    EXPECT_FLOAT_EQ(frame.pointLights[1].range, 3.0f);
+
+    scene = world().Scenes().ActiveScene();
+    scene->FindPath("Behind Reaching In")->SetActive(false);
+    const engine::RenderFrame& next = world().System<engine::RenderScene>().Collect();
+    ASSERT_EQ(next.pointLights.size(), 4u);
+    EXPECT_TRUE(Near(next.pointLights.back().position, Vec3(0, 1, 20))) << "the far one moves up";
+}

@@ -50,7 +50,7 @@ public:
 class SceneLoading : public WorldTest {
 protected:
     void Open(bool withEnvironment, int environmentOfLevel1 = 0) {
-        for (const char* name : {"Env0", "Env1", "Menu"}) {
+        for (const char* name : {"Env0", "Env1", "Menu", "Level Selection"}) {
             world().Scenes().RegisterScene(name, [name](engine::Scene& scene) {
                 scene.CreateObject(std::string(name) + "Ground");
             });
@@ -112,6 +112,18 @@ TEST_F(SceneLoading, EachLevelIsPlayedInItsActivitysEnvironment) {
     EXPECT_EQ(world().Settings().GetInt("EnironmentIndex"), 0);
     EXPECT_TRUE(Loaded("Env0"));
     EXPECT_FALSE(Loaded("Env1"));
+}
+
+TEST_F(SceneLoading, ALevelWithoutAMissionGoesToTheLevelSelectionWithoutItsEnvironment) {
+    world().Settings().SetInt("currentlevel", 5);
+    Open(true);
+    world().Scenes().FinishPendingReads();
+    Step();
+    Step();
+    EXPECT_TRUE(Loaded("Level Selection"));
+    EXPECT_FALSE(Loaded("Game Play"));
+    EXPECT_FALSE(Loaded("Env0")) << "the environment would have been added to the level selection";
+    EXPECT_EQ(world().Scenes().sceneCount(), 1);
 }
 
 TEST_F(SceneLoading, OverlappingEnvironmentLoadsBothFollowTheLaterOne) {

@@ -35,6 +35,27 @@ float Lit(vec3 normal) {
     return texture(uShadowMap, vec3(at, p.z - bias));
 }
 
+// The frame's lamps, nearest the camera first: position and one over the range, then colour times
+// intensity.
+uniform int uPointLightCount;
+uniform vec4 uPointLights[4];
+uniform vec3 uPointLightColors[4];
+// The lamps' light on a surface: half-wrapped diffuse (so that a lamp also lights what faces
+// a little away from it, as a room's bounced light would) fading with the square of the share
+// of the range left, to nothing at the range.
+vec3 Lamps(vec3 normal) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uPointLightCount; ++i) {
+        vec3 to = uPointLights[i].xyz - vWorld;
+        float d2 = max(dot(to, to), 1e-8);
+        float inverse = inversesqrt(d2);
+        float fade = max(1.0 - d2 * inverse * uPointLights[i].w, 0.0);
+        float facing = dot(normal, to) * inverse * 0.5 + 0.5;
+        sum += uPointLightColors[i] * (facing * fade * fade);
+    }
+    return sum;
+}
+
 vec4 Surface(vec3 normal) {
     if (uTextureMode == 0) {
         return vColor;
@@ -52,6 +73,6 @@ void main() {
     vec3 normal = normalize(vNormal);
     vec4 surface = Surface(normal);
     float diffuse = max(dot(normal, -uLightDirection), 0.0) * Lit(normal);
-    vec3 color = surface.rgb * (SkyAmbient(normal) + uLightColor * diffuse);
+    vec3 color = surface.rgb * (SkyAmbient(normal) + uLightColor * diffuse + Lamps(normal));
     fragColor = vec4(Fogged(color, vWorld), surface.a);
 }
