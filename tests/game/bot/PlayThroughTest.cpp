@@ -32,7 +32,7 @@ TEST_F(PlayThroughTest, TimesEachLevelInGameTimeAndIsThroughOnceALevelFollowsThe
     engine::Log::Warning("Bent Activity Start");                // not a mission's line
     Play(8, "Deliver The Parcel", 1.5f);
     EXPECT_FALSE(through.Through());
-    Play(PlayerPrefsManager::totallevels, "The Party", 3.0f);
+    Play(PlayerPrefsManager::totallevels, "Party At Home", 3.0f);
     EXPECT_FALSE(through.Through()) << "not before the level that Next leads to has started";
     PlayerPrefsManager::SetCurrentLevel(4);
     engine::Log::Info("Drive To The Shop Activity Start");
@@ -42,7 +42,7 @@ TEST_F(PlayThroughTest, TimesEachLevelInGameTimeAndIsThroughOnceALevelFollowsThe
     EXPECT_EQ(through.Report(),
               "Level 0 (Walk To The Bench): 2.0 s of game time.\n"
               "Level 8 (Deliver The Parcel): 1.5 s of game time.\n"
-              "Level 9 (The Party): 3.0 s of game time.\n"
+              "Level 9 (Party At Home): 3.0 s of game time.\n"
               "After the last level, \"Next\" led to level 4 (Drive To The Shop).\n");
 }
 
