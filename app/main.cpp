@@ -49,6 +49,7 @@
 #endif
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
+#include "game/bot/PlayThrough.h"
 #include "game/bot/ZoneBot.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/cameras/Camera.h"
@@ -62,6 +63,8 @@
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
+/// The most frames the bot's run through the whole game may take: an hour of game time.
+constexpr int kWholeGameFrames = 60 * 60 * 60;
 
 struct Options {
     /// The first scene; the game's front end starts with the splash.
@@ -229,6 +232,8 @@ struct FrameSteps {
     std::function<bool()> pumpEvents;
     /// After each frame (its number, from 1): drawing; false ends the run with status 1.
     std::function<bool(int)> afterFrame;
+    /// After each frame: true ends the run there, with status 0.
+    std::function<bool()> done;
 };
 
 /// A run of frames: events, the bot, the frame, the background work it waits for and the
@@ -270,6 +275,10 @@ public:
         if (steps_.afterFrame && !steps_.afterFrame(frame_)) {
             return 1;
         }
+        if (steps_.done && steps_.done()) {
+            PrintProgress(frame_);
+            return 0;
+        }
         return std::nullopt;
     }
 
@@ -296,11 +305,24 @@ int RunFrames(engine::World& world, const std::string& scene, game::ZoneBot* bot
     }
 }
 
-/// Fixed-length frames without a window, the same on every machine.
-int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot) {
+/// Fixed-length frames without a window, the same on every machine. The bot started at the
+/// splash with no number of frames given plays the whole game, up to the level that "Next"
+/// leads to after the last one.
+int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot,
+                const game::PlayThrough* playThrough) {
     FrameSteps steps;
-    steps.frames = options.frames.value_or(600);
-    return RunFrames(world, options.scene, bot, steps);
+    const bool wholeGame =
+        playThrough != nullptr && !options.frames && options.level < 0 && options.scene == "Splash";
+    steps.frames = options.frames.value_or(wholeGame ? kWholeGameFrames : 600);
+    if (wholeGame) {
+        steps.done = [playThrough] { return playThrough->Through(); };
+    }
+    const int status = RunFrames(world, options.scene, bot, steps);
+    if (status == 0 && wholeGame && !playThrough->Through()) {
+        engine::Log::Error("The bot did not get through the whole game in an hour of game time.");
+        return 1;
+    }
+    return status;
 }
 
 /// Fixed-length frames, rendered offscreen; frame `atFrame` is written to the screenshot file.
@@ -532,7 +554,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
     app.add_flag("--bot", options.bot,
                  "Let the bot play: it goes through the menus to the highest open level, walks "
-                 "to each mission's marked zone and presses Next");
+                 "to each mission's marked zone and presses Next, and the game time each level "
+                 "took is printed; headless from the splash without --frames it plays the whole "
+                 "game, to the level that Next leads to after the last one");
     app.add_flag("--inspector", options.inspector,
                  "Open the developer overlay at start (F1 shows and hides it)");
     app.add_option("--size", size, "Window and screenshot size, WIDTHxHEIGHT")
@@ -608,15 +632,26 @@ int Play(const Options& options) {
                       std::to_string(game::PlayerPrefsManager::CurrentLevel()) + ", settings in " +
                       world.Settings().FilePath().string());
     world.Scenes().LoadScene(options.scene);
-    // With --bot, the bot sets the input before every frame in whichever way the game runs.
+    // With --bot, the bot sets the input before every frame in whichever way the game runs,
+    // and the game time each level took is printed at the end.
     std::optional<game::ZoneBot> botStorage;
+    std::optional<game::PlayThrough> playThrough;
     if (options.bot) {
         botStorage.emplace(world);
+        playThrough.emplace();
     }
     game::ZoneBot* const bot = botStorage ? &*botStorage : nullptr;
+    struct PrintLevelTimes {
+        const std::optional<game::PlayThrough>& playThrough;
+        ~PrintLevelTimes() {
+            if (playThrough) {
+                std::fputs(playThrough->Report().c_str(), stdout);
+            }
+        }
+    } printLevelTimes{playThrough};
 
     if (options.headless && options.screenshot.empty()) {
-        return RunHeadless(world, options, bot);
+        return RunHeadless(world, options, bot, playThrough ? &*playThrough : nullptr);
     }
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
