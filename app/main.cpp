@@ -23,8 +23,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseFloat.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
@@ -38,15 +44,27 @@
 #include "engine/services/LinkOpener.h"
 #include "engine/settings/Settings.h"
 #include "engine/tools/Inspector.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/tools/InspectorOverlay.h"
+#endif
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
+#include "game/bot/PlayThrough.h"
 #include "game/bot/ZoneBot.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#endif
 #include "game/core/PlayerPrefsManager.h"
 
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
+/// The most frames the bot's run through the whole game may take: an hour of game time.
+constexpr int kWholeGameFrames = 60 * 60 * 60;
 
 struct Options {
     /// The first scene; the game's front end starts with the splash.
@@ -90,9 +108,7 @@ CLI::Validator Fraction(float low, float high, const std::string& allowed,
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             float value = 0.0f;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (error != std::errc() || stop != end || !std::isfinite(value) || value < low ||
+            if (!engine::ParseFloat(text, value) || !std::isfinite(value) || value < low ||
                 value > high) {
                 return "expected " + allowed + ", got '" + text + "'";
             }
@@ -216,51 +232,97 @@ struct FrameSteps {
     std::function<bool()> pumpEvents;
     /// After each frame (its number, from 1): drawing; false ends the run with status 1.
     std::function<bool(int)> afterFrame;
+    /// After each frame: true ends the run there, with status 0.
+    std::function<bool()> done;
 };
 
-/// The program's frame loop: events, the bot, the frame, the background work it waits for and
-/// the drawing, in that order. Returns the program's exit status.
-int RunFrames(engine::World& world, const std::string& scene, game::ZoneBot* bot,
-              const FrameSteps& steps) {
-    std::optional<engine::FrameLoop> realTime;
-    if (!steps.fixed) {
-        realTime.emplace(world);
+/// A run of frames: events, the bot, the frame, the background work it waits for and the
+/// drawing, in that order, one frame a Step.
+class FrameRun {
+public:
+    FrameRun(engine::World& world, const std::string& scene, game::ZoneBot* bot,
+             const FrameSteps& steps)
+        : world_(world), scene_(scene), bot_(bot), steps_(steps) {
+        if (!steps_.fixed) {
+            realTime_.emplace(world_);
+        }
     }
-    int frame = 0;
-    while (!steps.frames || frame < *steps.frames) {
-        if (steps.pumpEvents && steps.pumpEvents()) {
-            break;
+
+    /// Runs one frame; the program's exit status once the run is over.
+    std::optional<int> Step() {
+        if ((steps_.frames && frame_ >= *steps_.frames) ||
+            (steps_.pumpEvents && steps_.pumpEvents())) {
+            PrintProgress(frame_);
+            return 0;
         }
-        if (bot != nullptr) {
+        if (bot_ != nullptr) {
             // In real time the bot plans with the length of the frame before.
-            bot->Step(steps.fixed ? kFixedFrame : engine::Time::deltaTime());
+            bot_->Step(steps_.fixed ? kFixedFrame : engine::Time::deltaTime());
         }
-        if (realTime) {
-            realTime->RunFrame();
+        if (realTime_) {
+            realTime_->RunFrame();
         } else {
-            world.Tick(kFixedFrame);
+            world_.Tick(kFixedFrame);
         }
-        ++frame;
-        if (frame == 1 && !Started(world, scene)) {
+        ++frame_;
+        if (frame_ == 1 && !Started(world_, scene_)) {
             return 1;
         }
-        if (steps.fixed) {
-            world.Scenes().FinishPendingReads();
+        if (steps_.fixed) {
+            world_.Scenes().FinishPendingReads();
             engine::NavMesh::WaitUntilReady();
         }
-        if (steps.afterFrame && !steps.afterFrame(frame)) {
+        if (steps_.afterFrame && !steps_.afterFrame(frame_)) {
             return 1;
         }
+        if (steps_.done && steps_.done()) {
+            PrintProgress(frame_);
+            return 0;
+        }
+        return std::nullopt;
     }
-    PrintProgress(frame);
-    return 0;
+
+    int Frames() const { return frame_; }
+
+private:
+    engine::World& world_;
+    std::string scene_;
+    game::ZoneBot* bot_;
+    FrameSteps steps_;
+    std::optional<engine::FrameLoop> realTime_;
+    int frame_ = 0;
+};
+
+/// The program's frame loop, for the ways of running that own the thread. Returns the program's
+/// exit status.
+int RunFrames(engine::World& world, const std::string& scene, game::ZoneBot* bot,
+              const FrameSteps& steps) {
+    FrameRun run(world, scene, bot, steps);
+    for (;;) {
+        if (const std::optional<int> status = run.Step()) {
+            return *status;
+        }
+    }
 }
 
-/// Fixed-length frames without a window, the same on every machine.
-int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot) {
+/// Fixed-length frames without a window, the same on every machine. The bot started at the
+/// splash with no number of frames given plays the whole game, up to the level that "Next"
+/// leads to after the last one.
+int RunHeadless(engine::World& world, const Options& options, game::ZoneBot* bot,
+                const game::PlayThrough* playThrough) {
     FrameSteps steps;
-    steps.frames = options.frames.value_or(600);
-    return RunFrames(world, options.scene, bot, steps);
+    const bool wholeGame =
+        playThrough != nullptr && !options.frames && options.level < 0 && options.scene == "Splash";
+    steps.frames = options.frames.value_or(wholeGame ? kWholeGameFrames : 600);
+    if (wholeGame) {
+        steps.done = [playThrough] { return playThrough->Through(); };
+    }
+    const int status = RunFrames(world, options.scene, bot, steps);
+    if (status == 0 && wholeGame && !playThrough->Through()) {
+        engine::Log::Error("The bot did not get through the whole game in an hour of game time.");
+        return 1;
+    }
+    return status;
 }
 
 /// Fixed-length frames, rendered offscreen; frame `atFrame` is written to the screenshot file.
@@ -287,9 +349,52 @@ int RunScreenshot(engine::World& world, const Options& options, game::ZoneBot* b
     return RunFrames(world, options.scene, bot, steps);
 }
 
-/// Real time in the window until it is closed (or the frames given have run).
+#ifdef __EMSCRIPTEN__
+/// What the page's frame callback needs; lives as long as the page.
+struct PageRun {
+    engine::World* world = nullptr;
+    std::unique_ptr<FrameRun> run;
+    std::function<void(int)> finish;
+    int currentLevel = -1;
+    int unlockedLevel = -1;
+    std::string activeScene;
+};
+
+/// The page's run, once it has started; read by koravelle_page_state.
+PageRun* runningPage = nullptr;
+
+/// One frame of the page, called by the browser when the display wants the next one; control
+/// goes back to the browser after every frame. The progress line is printed whenever the
+/// current or unlocked level changes, and the time since the page opened at the first frame of
+/// each scene made active, so that the page's console follows the player.
+void PageFrame(void* context) {
+    auto& page = *static_cast<PageRun*>(context);
+    const std::optional<int> status = page.run->Step();
+    if (const engine::Scene* active = page.world->Scenes().ActiveScene();
+        active != nullptr && active->name() != page.activeScene) {
+        page.activeScene = active->name();
+        std::printf("First frame of '%s' at %.0f ms after the page opened.\n",
+                    page.activeScene.c_str(), emscripten_get_now());
+    }
+    const int current = game::PlayerPrefsManager::CurrentLevel();
+    const int unlocked = game::PlayerPrefsManager::UnlockedLevel();
+    if (current != page.currentLevel || unlocked != page.unlockedLevel) {
+        page.currentLevel = current;
+        page.unlockedLevel = unlocked;
+        PrintProgress(page.run->Frames());
+    }
+    if (status) {
+        emscripten_cancel_main_loop();
+        page.finish(*status);
+    }
+}
+#endif
+
+/// Real time in the window until it is closed (or the frames given have run). In the browser the
+/// page calls each frame and this returns only when the run is over.
 int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot,
                 engine::Window& window, engine::GlRenderer& renderer, const HudFonts& fonts) {
+#ifndef __EMSCRIPTEN__
     auto& inspector = world.System<engine::Inspector>();
     engine::InspectorOverlay overlay(window.NativeWindow(), window.GlContext());
     if (options.inspector && !inspector.Visible()) {
@@ -298,6 +403,7 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     window.SetEventFilter([&overlay, &inspector](const SDL_Event& event) {
         return overlay.ProcessEvent(event, inspector);
     });
+#endif
     // Sound goes to the audio device, opened on a worker thread while the first frames play in
     // silence; without one the game plays on in silence (a warning says so).
     auto& audio = world.System<engine::AudioSystem>();
@@ -331,7 +437,9 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         RenderGame(world, renderer, fonts);
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
+#ifndef __EMSCRIPTEN__
         overlay.Draw(inspector);  // F1 shows the developer overlay over the game
+#endif
         if (scaler) {
             renderer.Finish();
             const float work = std::chrono::duration<float>(Clock::now() - drawStart).count();
@@ -342,26 +450,42 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         window.SwapBuffers();
         return true;
     };
-    const int status = RunFrames(world, options.scene, bot, steps);
-    // SDL starts and ends its parts one at a time: the device is done opening before the window
-    // closes.
-    audio.WaitForDevice();
-    window.SetEventFilter({});
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    if (status == 0 && framesRun > 0 && seconds > 0.0) {
-        const engine::ShadowQuality& shadows = renderer.CurrentShadowQuality();
-        const std::string shadowText =
-            shadows.on ? std::string(shadows.soft ? "soft" : "hard") + " shadows to " +
-                             std::to_string(static_cast<int>(shadows.distance)) + " m in a " +
-                             std::to_string(shadows.mapSize) + "-texel map"
-                       : "no shadows";
-        std::printf(
-            "%d frames in %.1f s of real time: %.1f frames per second, the scene at %.0f %% of "
-            "the window's resolution with %s at the end.\n",
-            framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f,
-            shadowText.c_str());
-    }
-    return status;
+    const auto finish = [&](int status) {
+        // SDL starts and ends its parts one at a time: the device is done opening before the
+        // window closes.
+        audio.WaitForDevice();
+#ifndef __EMSCRIPTEN__
+        window.SetEventFilter({});
+#endif
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        if (status == 0 && framesRun > 0 && seconds > 0.0) {
+            const engine::ShadowQuality& shadows = renderer.CurrentShadowQuality();
+            const std::string shadowText =
+                shadows.on ? std::string(shadows.soft ? "soft" : "hard") + " shadows to " +
+                                 std::to_string(static_cast<int>(shadows.distance)) + " m in a " +
+                                 std::to_string(shadows.mapSize) + "-texel map"
+                           : "no shadows";
+            std::printf(
+                "%d frames in %.1f s of real time: %.1f frames per second, the scene at %.0f %% "
+                "of the window's resolution with %s at the end.\n",
+                framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f,
+                shadowText.c_str());
+        }
+        return status;
+    };
+#ifdef __EMSCRIPTEN__
+    // The page keeps everything above alive: with simulate_infinite_loop the call does not
+    // return, and nothing on this stack is destroyed while the page runs.
+    PageRun page;
+    page.world = &world;
+    page.run = std::make_unique<FrameRun>(world, options.scene, bot, steps);
+    page.finish = finish;
+    runningPage = &page;
+    emscripten_set_main_loop_arg(&PageFrame, &page, 0, true);
+    return 0;
+#else
+    return finish(RunFrames(world, options.scene, bot, steps));
+#endif
 }
 
 #ifdef KORAVELLE_CONTENT_FROM_PROGRAM
@@ -440,7 +564,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
     app.add_flag("--bot", options.bot,
                  "Let the bot play: it goes through the menus to the highest open level, walks "
-                 "to each mission's marked zone and presses Next");
+                 "to each mission's marked zone and presses Next, and the game time each level "
+                 "took is printed; headless from the splash without --frames it plays the whole "
+                 "game, to the level that Next leads to after the last one");
     app.add_flag("--inspector", options.inspector,
                  "Open the developer overlay at start (F1 shows and hides it)");
     app.add_option("--size", size, "Window and screenshot size, WIDTHxHEIGHT")
@@ -516,15 +642,26 @@ int Play(const Options& options) {
                       std::to_string(game::PlayerPrefsManager::CurrentLevel()) + ", settings in " +
                       world.Settings().FilePath().string());
     world.Scenes().LoadScene(options.scene);
-    // With --bot, the bot sets the input before every frame in whichever way the game runs.
+    // With --bot, the bot sets the input before every frame in whichever way the game runs,
+    // and the game time each level took is printed at the end.
     std::optional<game::ZoneBot> botStorage;
+    std::optional<game::PlayThrough> playThrough;
     if (options.bot) {
         botStorage.emplace(world);
+        playThrough.emplace();
     }
     game::ZoneBot* const bot = botStorage ? &*botStorage : nullptr;
+    struct PrintLevelTimes {
+        const std::optional<game::PlayThrough>& playThrough;
+        ~PrintLevelTimes() {
+            if (playThrough) {
+                std::fputs(playThrough->Report().c_str(), stdout);
+            }
+        }
+    } printLevelTimes{playThrough};
 
     if (options.headless && options.screenshot.empty()) {
-        return RunHeadless(world, options, bot);
+        return RunHeadless(world, options, bot, playThrough ? &*playThrough : nullptr);
     }
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -559,8 +696,132 @@ int Play(const Options& options) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page address's query ("?bot=1&level=2"), as the browser decoded it into pairs, one
+// "name=value" a line.
+// clang-format off
+EM_JS(char*, PageParameters, (), {
+    // Line breaks are written as character codes: this text is kept in the module as a string.
+    const lineBreak = String.fromCharCode(10);
+    let text = "";
+    new URLSearchParams(location.search).forEach((value, name) => {
+        text += name + "=" + value.split(lineBreak).join(" ") + lineBreak;
+    });
+    return stringToNewUTF8(text);
+});
+// clang-format on
+
+/// The page's parameters as the command line it stands for: the page always plays in its
+/// canvas and keeps settings and saves in the page's stored folder. `bot=1` is --bot; `scene`
+/// is the scene to start in; `level`, `frames`, `seed` and `render-scale` are the options of
+/// those names. Others are ignored.
+std::vector<std::string> PageArguments() {
+    std::vector<std::string> arguments{"koravelle", "--windowed", "--data-dir", "/koravelle-data"};
+    char* text = PageParameters();
+    std::string pairs(text);
+    std::free(text);
+    std::string scene;
+    std::size_t start = 0;
+    while (start < pairs.size()) {
+        const std::size_t end = pairs.find('\n', start);
+        const std::string pair = pairs.substr(start, end - start);
+        start = end + 1;
+        const std::size_t equals = pair.find('=');
+        const std::string name = pair.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+        if (name == "bot") {
+            if (value == "1") {
+                arguments.push_back("--bot");
+            }
+        } else if (name == "scene") {
+            scene = value;
+        } else if (name == "level" || name == "frames" || name == "seed" ||
+                   name == "render-scale") {
+            arguments.push_back("--" + name);
+            arguments.push_back(value);
+        }
+    }
+    if (!scene.empty()) {
+        // After "--", so that no scene name is read as an option.
+        arguments.push_back("--");
+        arguments.push_back(scene);
+    }
+    return arguments;
+}
+
+}  // namespace
+
+/// The game's state for the page's own scripts (the browser test reads it), as JSON: the frames
+/// run, the screen's size in drawable pixels ("screen"), the player's position ("player": [x, y,
+/// z], null without one), the main camera's forward direction ("camera") and the on-screen
+/// joystick's rectangle in the page's CSS pixels
+/// ("joystick": [left, top, width, height], null while it is not there). The text stays valid
+/// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* koravelle_page_state() {
+    static std::string state;
+    state = "{\"frames\": ";
+    if (runningPage == nullptr) {
+        state += "0, \"screen\": null, \"player\": null, \"camera\": null, \"joystick\": null}";
+        return state.c_str();
+    }
+    engine::World& world = *runningPage->world;
+    const engine::Vec2 screen = world.System<engine::Screen>().Size();
+    state += std::to_string(runningPage->run->Frames()) + ", \"screen\": [" +
+             std::to_string(static_cast<int>(screen.x)) + ", " +
+             std::to_string(static_cast<int>(screen.y)) + "], \"player\": ";
+    const game::GameManager* manager = game::GameManager::Instance();
+    if (manager != nullptr && manager->Player) {
+        const engine::Vec3 at = manager->Player->transform().position();
+        state += "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+                 std::to_string(at.z) + "]";
+    } else {
+        state += "null";
+    }
+    state += ", \"camera\": ";
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const engine::Vec3 forward = camera->transform().forward();
+        state += "[" + std::to_string(forward.x) + ", " + std::to_string(forward.y) + ", " +
+                 std::to_string(forward.z) + "]";
+    } else {
+        state += "null";
+    }
+    state += ", \"joystick\": ";
+    const engine::Scene* scene = world.Scenes().GetSceneByName("Game Play");
+    const engine::GameObject* stick =
+        scene != nullptr ? scene->FindPath("HUD/Controls/Joystick") : nullptr;
+    const auto* rect = stick != nullptr && stick->activeInHierarchy()
+                           ? stick->GetComponent<engine::RectTransform>()
+                           : nullptr;
+    if (rect != nullptr) {
+        // Drawable pixels from the bottom-left to CSS pixels from the top-left.
+        const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+        const engine::RectTransform::Rect r = rect->ScreenRect(screen);
+        state += "[" + std::to_string(r.min.x / ratio) + ", " +
+                 std::to_string((screen.y - r.max.y) / ratio) + ", " +
+                 std::to_string((r.max.x - r.min.x) / ratio) + ", " +
+                 std::to_string((r.max.y - r.min.y) / ratio) + "]";
+    } else {
+        state += "null";
+    }
+    state += "}";
+    return state.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
     Options options;
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's address is the command line.
+    std::vector<std::string> arguments = PageArguments();
+    std::vector<char*> pageArgv;
+    for (std::string& argument : arguments) {
+        pageArgv.push_back(argument.data());
+    }
+    argc = static_cast<int>(pageArgv.size());
+    argv = pageArgv.data();
+#endif
     if (const std::optional<int> status = ParseOptions(argc, argv, options)) {
         return *status;
     }

@@ -38,6 +38,8 @@ const bool kRegistered = RegisterType<ProceduralHumanoid, Behaviour>(
             .Field("hairColor", &ProceduralHumanoid::hairColor)
             .Field("eyeColor", &ProceduralHumanoid::eyeColor)
             .Field("hairStyle", &ProceduralHumanoid::hairStyle)
+            .Choices({std::begin(ProceduralHumanoid::kHairStyles),
+                      std::end(ProceduralHumanoid::kHairStyles)})
             .Field("topColor", &ProceduralHumanoid::topColor)
             .Field("bottomColor", &ProceduralHumanoid::bottomColor)
             .Field("shoeColor", &ProceduralHumanoid::shoeColor);

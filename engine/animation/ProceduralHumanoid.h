@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {
+
+class Outfit;
 
 /// Gives its object the procedural humanoid skeleton when it wakes, so that scene files can
 /// make characters: the bones appear as child objects named after the bones (see
@@ -24,13 +27,19 @@ public:
     Color skinColor{0.93f, 0.75f, 0.60f, 1.0f};
     Color hairColor{0.30f, 0.19f, 0.10f, 1.0f};
     Color eyeColor{0.20f, 0.30f, 0.45f, 1.0f};
-    /// "None", "Short", "Long", "Ponytail" or "Curly".
+    /// One of kHairStyles; a scene file that names another is rejected.
     std::string hairStyle = "Short";
     /// Shirt, dress or jacket.
     Color topColor{0.0f, 0.0f, 0.0f, 0.0f};
     /// Trousers or skirt.
     Color bottomColor{0.0f, 0.0f, 0.0f, 0.0f};
     Color shoeColor{0.15f, 0.12f, 0.10f, 1.0f};
+
+    /// The outfit worn over the character's own top and bottom; empty: none. Set by the Outfit
+    /// while it is enabled.
+    Ref<Outfit> wornOutfit;
+
+    static constexpr const char* kHairStyles[] = {"None", "Short", "Long", "Ponytail", "Curly"};
 
     void Awake() override;
 };

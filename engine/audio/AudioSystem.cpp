@@ -8,7 +8,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/NullAudioBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/audio/WebAudioBackend.h"
+#else
 #include "engine/audio/SdlAudioBackend.h"
+#endif
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -65,7 +69,12 @@ bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioSystem::OpenDevice() {
+#ifdef __EMSCRIPTEN__
+    // The page's audio context opens at once (and sounds from the first touch on): no thread.
+    UseBackend(std::make_unique<WebAudioBackend>());
+#else
     StartInBackground(std::make_unique<SdlAudioBackend>());
+#endif
 }
 
 void AudioSystem::StartInBackground(std::unique_ptr<AudioBackend> backend) {

@@ -55,7 +55,8 @@ public:
     /// Starts opening the default audio device on a worker thread and returns at once. Until it
     /// is ready the mix goes where it went; from the first frame after, to the device (voices
     /// playing by then are heard from where they stand). When there is no device, a warning is
-    /// logged at that frame and the world stays silent.
+    /// logged at that frame and the world stays silent. In the browser the page's Web Audio
+    /// output is used at once instead, sounding from the player's first touch or key.
     void OpenDevice();
     /// Starts `backend` on a worker thread, as OpenDevice does with the audio device.
     void StartInBackground(std::unique_ptr<AudioBackend> backend);

@@ -36,8 +36,10 @@ CameraState FollowCamera::ComputeState(float dt) {
     }
     placed_ = true;
     lastFrame_ = frame;
+    const Vec3 lookPoint = target->position() + kUp * lookHeight;
+    position = collision.Resolve(lookPoint, position, dt);
     CameraState state{position, transform().rotation(), FieldOfView};
-    const Vec3 look = target->position() + kUp * lookHeight - position;
+    const Vec3 look = lookPoint - position;
     if (Length(look) > 1e-5f) {
         state.rotation = LookRotation(look);
     }

@@ -13,8 +13,9 @@ namespace engine {
 /// The damping is exponential, so the camera's path depends on the game time that passed, not
 /// on how it was split into frames; a paused game leaves it still. After a pause in its updates
 /// of more than a couple of frames (the camera was not live, or just switched on) it starts
-/// right behind the target instead of gliding in from afar. Without Follow it behaves as a
-/// plain VirtualCamera.
+/// right behind the target instead of gliding in from afar. Scenery between the camera and the
+/// point it looks at pulls it in along that line (see `collision`). Without Follow it behaves
+/// as a plain VirtualCamera.
 class FollowCamera final : public VirtualCamera {
 public:
     /// Metres behind the target.

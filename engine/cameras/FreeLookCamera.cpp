@@ -58,6 +58,9 @@ CameraState FreeLookCamera::ComputeState(float dt) {
             AngleAxis(m_XAxis.Value, kUp) * Vec3(0.0f, orbit.m_Height, -orbit.m_Radius);
     }
     const Transform* lookAt = LookAt.Get();
+    if (follow != nullptr) {
+        state.position = KeepOutOfWalls(state.position, *follow, dt);
+    }
     state.rotation = Aim(state.position, lookAt != nullptr ? lookAt : follow, state.rotation);
     return state;
 }

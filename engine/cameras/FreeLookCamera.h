@@ -19,6 +19,9 @@ namespace engine {
 /// by default the camera keeps up with the target's walk at once but rides a jump or a step only
 /// partly and settles after it. The point starts on the target, and jumps to it whenever Follow
 /// is set to another target.
+///
+/// Scenery between the camera and what it looks at (LookAt, or Follow) pulls the camera in
+/// along that line (see `collision`).
 class FreeLookCamera final : public VirtualCamera {
 public:
     /// One ring of the orbit: its height above the target and its radius, in world units.

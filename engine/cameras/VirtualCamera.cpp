@@ -33,14 +33,21 @@ const CameraState& VirtualCamera::UpdateState(float dt) {
     return state_;
 }
 
-CameraState VirtualCamera::ComputeState(float /*dt*/) {
+CameraState VirtualCamera::ComputeState(float dt) {
     CameraState state{transform().position(), transform().rotation(), FieldOfView};
     if (const Transform* follow = Follow.Get()) {
         const Vec3 facing = ProjectOnPlane(follow->forward(), kUp);
-        state.position = follow->position() + LookRotation(facing) * FollowOffset;
+        state.position =
+            KeepOutOfWalls(follow->position() + LookRotation(facing) * FollowOffset, *follow, dt);
     }
     state.rotation = Aim(state.position, LookAt.Get(), state.rotation);
     return state;
+}
+
+Vec3 VirtualCamera::KeepOutOfWalls(Vec3 wanted, const Transform& follow, float dt) {
+    const Transform* lookAt = LookAt.Get();
+    return collision.Resolve(lookAt != nullptr ? lookAt->position() : follow.position(), wanted,
+                             dt);
 }
 
 Quat VirtualCamera::Aim(const Vec3& position, const Transform* target, const Quat& fallback) {
@@ -59,7 +66,8 @@ const bool kRegistered =
             .Field("FieldOfView", &VirtualCamera::FieldOfView)
             .Field("Follow", &VirtualCamera::Follow)
             .Field("LookAt", &VirtualCamera::LookAt)
-            .Field("FollowOffset", &VirtualCamera::FollowOffset);
+            .Field("FollowOffset", &VirtualCamera::FollowOffset)
+            .Field("collision", &VirtualCamera::collision);
     });
 
 }  // namespace

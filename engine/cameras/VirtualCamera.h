@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/cameras/CameraCollision.h"
 #include "engine/cameras/CameraState.h"
 #include "engine/core/Behaviour.h"
 
@@ -17,6 +18,9 @@ class Transform;
 /// target, turned with the target's heading; without one it stays where its object is. With a
 /// LookAt target it looks at it; without one it keeps its object's rotation. The object is
 /// moved onto the computed state, so its transform always shows what the camera sees.
+///
+/// A camera with a Follow target keeps out of the scenery between it and what it films (LookAt,
+/// or else Follow): see `collision`. One without stays where it was put, walls or not.
 class VirtualCamera : public Behaviour {
 public:
     int Priority = 10;
@@ -29,6 +33,8 @@ public:
     /// Position relative to Follow in the target's heading frame: x to the target's right, y up,
     /// z along its facing, each flattened onto the horizontal plane.
     Vec3 FollowOffset{0.0f, 2.0f, -5.0f};
+    /// Keeps a following camera out of walls between it and its target.
+    CameraCollision collision;
 
     /// The state of the latest update (before the first one: the object's placement).
     const CameraState& State() const { return state_; }
@@ -44,6 +50,9 @@ public:
 protected:
     /// This update's state; a class with its own way of placing the camera overrides it.
     virtual CameraState ComputeState(float dt);
+    /// `wanted` moved in towards what the camera films (LookAt, or else `follow`) as far as
+    /// `collision` asks, dt seconds after the last update.
+    Vec3 KeepOutOfWalls(Vec3 wanted, const Transform& follow, float dt);
     /// The rotation from `position` towards `target`; `fallback` when there is no target or
     /// it sits at the position.
     static Quat Aim(const Vec3& position, const Transform* target, const Quat& fallback);

@@ -77,6 +77,9 @@ struct FieldInfo {
     /// Bounds an editor offers for the value (or for both ends of a range value); no effect at
     /// run time.
     std::optional<std::pair<float, float>> editorRange;
+    /// The only texts a string field may hold; empty: any text. A scene file that gives another
+    /// is rejected with the allowed ones named.
+    std::vector<std::string> choices;
     /// `self` is the object as given by FieldSelf (components) or the record itself.
     std::function<void(void* self, const FieldValue&)> set;
     std::function<FieldValue(const void* self)> get;
@@ -377,6 +380,12 @@ public:
     /// Editor bounds of the field added last.
     TypeBuilder& Range(float min, float max) {
         info_.fields.back().editorRange = std::pair{min, max};
+        return *this;
+    }
+
+    /// The texts the string field added last may hold.
+    TypeBuilder& Choices(std::vector<std::string> texts) {
+        info_.fields.back().choices = std::move(texts);
         return *this;
     }
 

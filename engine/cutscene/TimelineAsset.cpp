@@ -267,15 +267,15 @@ TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const st
         root.CheckKeys({"duration", "tracks"});
         TimelineAsset asset;
         asset.name = name;
-        const JsonValue tracks = root["tracks"];
-        tracks.ExpectArray();
+        const JsonValue trackValues = root["tracks"];
+        trackValues.ExpectArray();
         std::set<std::string> names;
         size_t longest = 0;  // the track whose end gives the duration when the file has none
-        for (size_t i = 0; i < tracks.size(); ++i) {
-            TimelineTrack track = ReadTrack(tracks[i]);
+        for (size_t i = 0; i < trackValues.size(); ++i) {
+            TimelineTrack track = ReadTrack(trackValues[i]);
             if (!names.insert(track.name).second) {
-                tracks[i]["name"].Fail("expected a stream name of its own, found \"" + track.name +
-                                       "\" a second time");
+                trackValues[i]["name"].Fail("expected a stream name of its own, found \"" +
+                                            track.name + "\" a second time");
             }
             if (track.End() > asset.duration) {
                 asset.duration = track.End();
@@ -286,21 +286,21 @@ TimelineAsset::LoadResult TimelineAsset::Parse(const std::string& text, const st
         const std::string shortest =
             "at least " + Seconds(kShortestDuration) + " s (1/240 s, the shortest frame) or 0";
         if (root.Has("duration")) {
-            const float duration = ReadTime(root["duration"]);
-            if (duration < asset.duration) {
+            const float given = ReadTime(root["duration"]);
+            if (given < asset.duration) {
                 root["duration"].Fail("expected a duration that holds every track (at least " +
                                       std::to_string(asset.duration) + " s), found " +
                                       root["duration"].Text());
             }
-            if (duration > 0.0f && duration < kShortestDuration) {
+            if (given > 0.0f && given < kShortestDuration) {
                 root["duration"].Fail("expected a duration of " + shortest + ", found " +
                                       root["duration"].Text());
             }
-            asset.duration = duration;
+            asset.duration = given;
         } else if (asset.duration > 0.0f && asset.duration < kShortestDuration) {
-            tracks[longest].Fail("expected the tracks to last " + shortest +
-                                 ", found this one ending at " + Seconds(asset.duration) +
-                                 " s and no \"duration\"");
+            trackValues[longest].Fail("expected the tracks to last " + shortest +
+                                      ", found this one ending at " + Seconds(asset.duration) +
+                                      " s and no \"duration\"");
         }
         return asset;
     });

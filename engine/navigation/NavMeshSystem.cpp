@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <future>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -126,19 +127,19 @@ struct NavMeshSystem::Impl {
         }
         rebuildWanted = false;
         BuildInput input = nav_detail::GatherGeometry(world);
-        building = std::async(std::launch::async, [input = std::move(input),
-                                                   retiredMeshes = std::move(retired)]() mutable {
-            retiredMeshes.clear();
-            BuildResult result;
-            if (auto built = nav_detail::BuildNavMesh(input)) {
-                result.built = std::move(built).Value();
-            } else {
-                // What cannot be built leaves a mesh without polygons in place.
-                result.built.settings = input.settings;
-                result.error = built.Error();
-            }
-            return result;
-        });
+        building = RunInBackground(
+            [input = std::move(input), retiredMeshes = std::move(retired)]() mutable {
+                retiredMeshes.clear();
+                BuildResult result;
+                if (auto built = nav_detail::BuildNavMesh(input)) {
+                    result.built = std::move(built).Value();
+                } else {
+                    // What cannot be built leaves a mesh without polygons in place.
+                    result.built.settings = input.settings;
+                    result.error = built.Error();
+                }
+                return result;
+            });
     }
 
     // Puts a finished build in place, notices changed scenes; runs on the main thread.

@@ -23,7 +23,14 @@ float FrameLoop::RunFrame() {
     const int rate = world_.Clock().targetFrameRate > 0 ? world_.Clock().targetFrameRate : 60;
     const auto interval =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when the display is ready for the next: there is nothing to
+    // wait for, and a wait would spin, as a page without threads cannot sleep.
+    const Clock::time_point now = Clock::now();
+    const Step step = Plan(previous_, now, now, interval);
+#else
     const Step step = Plan(previous_, due_, Clock::now(), interval);
+#endif
     if (step.wait > Clock::duration::zero()) {
         std::this_thread::sleep_until(step.start);
     }

@@ -9,42 +9,40 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/KeyboardMouse.h"
 #include "engine/platform/StartupAllocations.h"
 #include "engine/ui/PointerInput.h"
 
 namespace engine {
 namespace {
 
-/// The keys the game reads, by what they stand for.
-enum class Key { Left, Right, Up, Down, Jump, Run, AdsTest, Count };
-
-bool KeyOf(SDL_Scancode code, Key& key) {
+bool KeyOf(SDL_Scancode code, GameKey& key) {
     switch (code) {
         case SDL_SCANCODE_A:
         case SDL_SCANCODE_LEFT:
-            key = Key::Left;
+            key = GameKey::Left;
             return true;
         case SDL_SCANCODE_D:
         case SDL_SCANCODE_RIGHT:
-            key = Key::Right;
+            key = GameKey::Right;
             return true;
         case SDL_SCANCODE_W:
         case SDL_SCANCODE_UP:
-            key = Key::Up;
+            key = GameKey::Up;
             return true;
         case SDL_SCANCODE_S:
         case SDL_SCANCODE_DOWN:
-            key = Key::Down;
+            key = GameKey::Down;
             return true;
         case SDL_SCANCODE_SPACE:
-            key = Key::Jump;
+            key = GameKey::Jump;
             return true;
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT:
-            key = Key::Run;
+            key = GameKey::Run;
             return true;
         case SDL_SCANCODE_F9:
-            key = Key::AdsTest;
+            key = GameKey::AdsTest;
             return true;
         default:
             return false;
@@ -69,12 +67,8 @@ const char* ShortcutOf(SDL_Scancode code) {
 struct Window::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    // Two physical keys may stand for one game key (A and Left): each is counted.
-    std::array<int, static_cast<size_t>(Key::Count)> held{};
-    World* world = nullptr;
-    Input::SourceId keyboard = 0;
+    KeyboardMouse keyboardMouse;
     std::function<bool(const SDL_Event&)> filter;
-    Input::SourceId mouseLook = 0;
     Input::SourceId gamepad = 0;
     std::vector<SDL_GameController*> controllers;
     bool looking = false;  // the right button is held: mouse moves turn the camera
@@ -91,44 +85,6 @@ struct Window::State {
             SDL_DestroyWindow(window);
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    int Held(Key key) const { return held[static_cast<size_t>(key)] > 0 ? 1 : 0; }
-
-    void OnKey(World& target, Key key, bool down) {
-        int& count = held[static_cast<size_t>(key)];
-        const bool was = count > 0;
-        count = std::max(0, count + (down ? 1 : -1));
-        const bool is = count > 0;
-        Input& input = target.System<Input>();
-        switch (key) {
-            case Key::Left:
-            case Key::Right:
-                input.SetRaw("Horizontal", static_cast<float>(Held(Key::Right) - Held(Key::Left)),
-                             keyboard);
-                break;
-            case Key::Up:
-            case Key::Down:
-                input.SetRaw("Vertical", static_cast<float>(Held(Key::Up) - Held(Key::Down)),
-                             keyboard);
-                break;
-            case Key::Jump:
-            case Key::Run:
-            case Key::AdsTest:
-                if (was != is) {
-                    const char* name = key == Key::Jump  ? "Jump"
-                                       : key == Key::Run ? "Run"
-                                                         : "Ads Test";
-                    if (is) {
-                        input.Press(name, keyboard);
-                    } else {
-                        input.Release(name, keyboard);
-                    }
-                }
-                break;
-            case Key::Count:
-                break;
-        }
     }
 };
 
@@ -218,11 +174,8 @@ void Window::OnMouse(World& world, const SDL_Event& event) {
         pointers.PointerDrag(kMouse, ToScreen(event.motion.x, event.motion.y));
     }
     if (s.looking) {
-        // As the on-screen look pad does: a tenth of the axis per pixel, for this frame.
-        constexpr float kPerPixel = 0.1f;
-        auto& input = world.System<Input>();
-        input.AddDelta("Mouse X", static_cast<float>(event.motion.xrel) * kPerPixel, s.mouseLook);
-        input.AddDelta("Mouse Y", -static_cast<float>(event.motion.yrel) * kPerPixel, s.mouseLook);
+        s.keyboardMouse.Look(
+            Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)));
     }
 }
 
@@ -315,14 +268,10 @@ void* Window::GlContext() const {
 
 PumpResult Window::PumpEvents(World& world) {
     State& s = *state_;
-    if (s.world != &world) {
+    if (s.keyboardMouse.Follow(world)) {
         // Keys held while another world was fed do not carry over.
-        s.world = &world;
-        s.keyboard = world.System<Input>().NewSource();
-        s.mouseLook = world.System<Input>().NewSource();
         s.gamepad = world.System<Input>().NewSource();
         s.looking = false;
-        s.held.fill(0);
     }
     PumpResult result;
     SDL_Event event;
@@ -341,15 +290,14 @@ PumpResult Window::PumpEvents(World& world) {
                     result.resized = true;
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Keys released while another window has the focus are never reported.
-                    world.System<Input>().ClearSource(s.keyboard);
-                    s.held.fill(0);
+                    s.keyboardMouse.ReleaseAll();
                 }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                Key key{};
+                GameKey key{};
                 if (event.key.repeat == 0 && KeyOf(event.key.keysym.scancode, key)) {
-                    s.OnKey(world, key, event.type == SDL_KEYDOWN);
+                    s.keyboardMouse.OnKey(key, event.type == SDL_KEYDOWN);
                 }
                 if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
                     if (const char* shortcut = ShortcutOf(event.key.keysym.scancode)) {

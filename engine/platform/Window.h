@@ -8,8 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 
+#ifndef __EMSCRIPTEN__
 struct SDL_Window;
 union SDL_Event;
+#endif
 
 namespace engine {
 
@@ -33,6 +35,10 @@ struct PumpResult {
 
 /// A desktop window with an OpenGL 3.3 core context, current on the thread that created it.
 /// One window at a time: the video system starts with it and stops when it closes.
+///
+/// In the browser the window is the page's canvas with a WebGL2 (OpenGL ES 3.0) context: it
+/// fills the page, follows its size, rotation and device pixel ratio, takes several fingers at
+/// once and asks for full screen at the first touch (engine/platform/web/Window.cpp).
 class Window {
 public:
     /// Opens the window; the reason instead when there is no display or no 3.3 core context to
@@ -57,6 +63,7 @@ public:
     /// right stick looks, A jumps and B or X toggles running.
     PumpResult PumpEvents(World& world);
 
+#ifndef __EMSCRIPTEN__
     /// Sees every event first; an event it returns true for goes no further (an overlay that
     /// has the mouse or the keyboard, say).
     void SetEventFilter(std::function<bool(const SDL_Event&)> filter);
@@ -64,13 +71,16 @@ public:
     /// The platform window and its GL context, for tools that draw into it.
     SDL_Window* NativeWindow() const;
     void* GlContext() const;
+#endif
 
 private:
     struct State;
+#ifndef __EMSCRIPTEN__
     Vec2 ToScreen(int x, int y) const;
     void OnMouse(World& world, const SDL_Event& event);
     void OnFinger(World& world, const SDL_Event& event);
     void OnGamepad(World& world, const SDL_Event& event);
+#endif
     explicit Window(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

@@ -1,11 +1,16 @@
 #include "engine/render/Bitmap.h"
 
-// The one translation unit with the PNG writer's implementation.
+// The one translation unit with the PNG reader's and writer's implementations.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Assert.h"
 
@@ -43,6 +48,30 @@ Result<void> Bitmap::WritePng(const std::filesystem::path& path) const {
         return fail("the file could not be written");
     }
     return {};
+}
+
+Result<Bitmap> Bitmap::ReadPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Error("Could not read '" + path.string() + "': it cannot be opened");
+    }
+    const std::vector<unsigned char> encoded{std::istreambuf_iterator<char>(in),
+                                             std::istreambuf_iterator<char>()};
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()),
+                                                  &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        return Error("Could not read '" + path.string() + "': " + stbi_failure_reason());
+    }
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.rgba.assign(pixels,
+                       pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return bitmap;
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ struct Bitmap {
 
     /// Writes the picture as a PNG file; the reason when it cannot.
     Result<void> WritePng(const std::filesystem::path& path) const;
+    /// Reads a PNG file as RGBA; the reason, naming the file, when it cannot.
+    static Result<Bitmap> ReadPng(const std::filesystem::path& path);
 };
 
 }  // namespace engine

@@ -289,10 +289,16 @@ void RenderScene::CollectHumanoid(const GameObject& object) {
         color = look->material.DrawColor();
         castShadows = look->castShadows;
     }
-    const bool transparent = color.w < 1.0f;
-    for (const FigurePart& part : HumanoidFigure(object)) {
-        frame_.items.push_back(
-            {part.mesh, nullptr, part.model, color, nullptr, 0.0f, castShadows, transparent});
+    // A camera pushed up against the character by walls sees through it rather than into it.
+    const float opacity =
+        color.w * (frame_.hasCamera ? NearCameraOpacity(object, frame_.cameraPosition) : 1.0f);
+    if (opacity <= 0.0f) {
+        return;
+    }
+    for (FigurePart& part : HumanoidFigure(object, Color(Vec3(color), 1.0f))) {
+        part.color.w *= opacity;
+        frame_.items.push_back({part.mesh, nullptr, part.model, part.color, nullptr, 0.0f,
+                                castShadows, part.color.w < 1.0f});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneFile.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Behaviour.h"
@@ -181,9 +182,27 @@ private:
             if (field == nullptr) {
                 value.Fail("'" + key + "' is not a field of " + typeName);
             }
-            component.fields.emplace_back(field, ParseValue(field->desc, value));
+            FieldValue parsed = ParseValue(field->desc, value);
+            if (!field->choices.empty()) {
+                CheckChoice(*field, parsed, value);
+            }
+            component.fields.emplace_back(field, std::move(parsed));
         });
         return component;
+    }
+
+    /// Rejects a text that the field does not allow, naming the ones it does.
+    static void CheckChoice(const FieldInfo& field, const FieldValue& parsed, const JsonValue& j) {
+        const auto* text = std::get_if<std::string>(&parsed.value);
+        if (text == nullptr ||
+            std::find(field.choices.begin(), field.choices.end(), *text) != field.choices.end()) {
+            return;
+        }
+        std::string allowed;
+        for (const std::string& choice : field.choices) {
+            allowed += (allowed.empty() ? "\"" : ", \"") + choice + "\"";
+        }
+        j.Fail("expected one of " + allowed + " for " + field.name + ", found \"" + *text + "\"");
     }
 
     FieldValue ParseValue(const TypeDesc& desc, const JsonValue& j) {

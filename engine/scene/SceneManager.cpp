@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -83,7 +84,7 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
         const std::filesystem::path path = ScenePath(name);
         // The read holds the operation: a synchronous load's caller may drop it at once.
         const std::filesystem::path assets = world_.Options().contentFolder / "assets";
-        pending.read = std::async(std::launch::async, [path, operation, assets] {
+        pending.read = RunInBackground([path, operation, assets] {
             return ReadSceneFile(
                 path, [&operation](float f) { operation->progress_ = 0.9f * f; },
                 [&assets](const std::string& asset, std::type_index type) {

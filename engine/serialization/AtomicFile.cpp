@@ -7,6 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -46,6 +50,18 @@ fs::path FreeAsidePath(const fs::path& file, std::string_view suffix) {
         }
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// The page keeps its files in memory and stores them in the browser's IndexedDB when asked: a
+// replaced file asks at once, so that a reload of the page finds it (see app/web/pre.js).
+// clang-format off
+EM_JS(void, PersistPageFiles, (), {
+    if (Module.koravellePersist) {
+        Module.koravellePersist();
+    }
+});
+// clang-format on
+#endif
 
 }  // namespace
 
@@ -94,6 +110,9 @@ FileWriteFailure ReplaceFileAtomically(const fs::path& target, std::string_view 
         ::fsync(folderFd);
         ::close(folderFd);
     }
+#ifdef __EMSCRIPTEN__
+    PersistPageFiles();
+#endif
     return {};
 }
 

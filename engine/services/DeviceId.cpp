@@ -7,6 +7,7 @@
 #include <variant>
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/serialization/AtomicFile.h"
@@ -24,9 +25,19 @@ constexpr std::uint64_t kMostFileBytes = 4096;
 /// Fills `bytes` from the kernel's random source; std::random_device stands in only if that
 /// call is refused (it is the same source on this platform).
 void FillRandom(std::array<std::uint8_t, 16>& bytes) {
+#ifdef __EMSCRIPTEN__
+    // In the browser: the page's cryptographic random source (crypto.getRandomValues).
+    if (::getentropy(bytes.data(), bytes.size()) == 0) {
+        return;
+    }
+#endif
     std::size_t filled = 0;
     while (filled < bytes.size()) {
+#ifdef __EMSCRIPTEN__
+        const ssize_t n = -1;  // refused above
+#else
         const ssize_t n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+#endif
         if (n < 0 && errno == EINTR) {
             continue;
         }

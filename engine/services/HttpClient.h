@@ -44,6 +44,10 @@ struct HttpStats {
 /// followed.
 ///
 /// Get, Stats and Flush may be called from any thread.
+///
+/// In the browser the page's fetch sends each request instead (HttpClientWeb.cpp), with the same
+/// limits and counts; answers arrive between frames, so Flush there only says whether everything
+/// has ended, without waiting.
 class HttpClient {
 public:
     explicit HttpClient(HttpClientOptions options = {});

@@ -1,8 +1,12 @@
 #include "engine/services/LinkOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +28,14 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
            });
 }
 
+#ifdef __EMSCRIPTEN__
+// Opens `address` in a new tab of the browser, which learns nothing of the game's page.
+// clang-format off
+EM_JS(void, OpenInNewTab, (const char* address), {
+    window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
+});
+// clang-format on
+#else
 // Sends `error` up the report pipe; the writer ends at once, so a failed write changes nothing.
 void Report(int pipe, int error) {
     if (write(pipe, &error, sizeof error) < 0) {
@@ -83,6 +95,7 @@ int Launch(const std::vector<std::string>& command) {
     }
     return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
+#endif
 
 }  // namespace
 
@@ -129,6 +142,10 @@ bool LinkOpener::Open(const std::string& address) {
         Log::Info("Open URL: " + address);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    OpenInNewTab(address.c_str());
+    return true;
+#else
     const std::vector<std::string> command = Command(address);
     if (const int error = Launch(command); error != 0) {
         Log::Error("Could not open " + address + ": the URL handler " + command.front() +
@@ -136,6 +153,7 @@ bool LinkOpener::Open(const std::string& address) {
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace engine

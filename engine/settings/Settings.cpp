@@ -208,14 +208,19 @@ void Settings::Save() {
     // A key that is not valid UTF-8 is written with replacement characters rather than
     // refusing to save every other key along with it.
     std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     // A text still queued is older than this one, which holds all of it: it is never written.
     queued_ = std::move(text);
     ++handed_;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page built without threads has no writer to hand it to: written here.
+    WriteQueued(lock);
+#else
     if (!writer_.joinable()) {
         writer_ = std::thread([this] { WriterLoop(); });
     }
     wake_.notify_one();
+#endif
 }
 
 void Settings::WriterLoop() {
@@ -225,24 +230,28 @@ void Settings::WriterLoop() {
         if (!queued_.has_value()) {
             return;  // stopping, with nothing left to write
         }
-        const std::string text = std::move(*queued_);
-        queued_.reset();
-        const std::uint64_t change = handed_;
-        lock.unlock();
-        FileWriteFailure failure;
-        std::error_code error;
-        fs::create_directories(folder_, error);
-        if (error) {
-            failure = {error.value(),
-                       "cannot create the folder " + Quoted(folder_) + ": " + error.message()};
-        } else {
-            failure = ReplaceFileAtomically(file_, text);
-        }
-        lock.lock();
-        written_ = change;
-        outcome_ = std::move(failure);
-        idle_.notify_all();
+        WriteQueued(lock);
     }
+}
+
+void Settings::WriteQueued(std::unique_lock<std::mutex>& lock) {
+    const std::string text = std::move(*queued_);
+    queued_.reset();
+    const std::uint64_t change = handed_;
+    lock.unlock();
+    FileWriteFailure failure;
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (error) {
+        failure = {error.value(),
+                   "cannot create the folder " + Quoted(folder_) + ": " + error.message()};
+    } else {
+        failure = ReplaceFileAtomically(file_, text);
+    }
+    lock.lock();
+    written_ = change;
+    outcome_ = std::move(failure);
+    idle_.notify_all();
 }
 
 void Settings::Flush() {

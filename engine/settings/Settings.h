@@ -80,9 +80,10 @@ private:
     /// Leaves an unreadable file in place and turns saving off for the session.
     void RefuseFile(std::string_view reason);
     void Save();
-    /// Writes `text` as the file on the writer thread; the outcome is left for TakeOutcome.
-    void Write(const std::string& text);
     void WriterLoop();
+    /// Writes the queued text as the file (with `lock` on mutex_, released while writing); the
+    /// outcome is left for TakeOutcome. On the writer thread, or in Save where there is none.
+    void WriteQueued(std::unique_lock<std::mutex>& lock);
     /// Applies the outcome of the writes finished so far (main thread).
     void TakeOutcome();
     void Report(const FileWriteFailure& failure);

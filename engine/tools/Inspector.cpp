@@ -1,5 +1,6 @@
 #include "engine/tools/Inspector.h"
 
+#include "engine/core/ParseFloat.h"
 #include "engine/cutscene/Director.h"
 
 #include <charconv>
@@ -103,8 +104,7 @@ std::optional<FieldValue> Parse(ValueKind kind, const std::string& text) {
         }
         case ValueKind::Float: {
             float value = 0.0f;
-            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || end != text.data() + text.size()) {
+            if (!ParseFloat(text, value)) {
                 return std::nullopt;
             }
             return FieldValue{value};

@@ -1,4 +1,5 @@
 #include "engine/ui/RichText.h"
+#include "engine/core/ParseFloat.h"
 
 #include <charconv>
 #include <optional>
@@ -80,10 +81,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color base) {
                 } else if (tag.substr(0, 5) == "size=") {
                     float size = 0.0f;
                     const std::string_view number = tag.substr(5);
-                    auto [end, error] =
-                        std::from_chars(number.data(), number.data() + number.size(), size);
-                    known =
-                        error == std::errc() && end == number.data() + number.size() && size > 0.0f;
+                    known = ParseFloat(number, size) && size > 0.0f;
                     if (known) {
                         next.size = size;
                         next.tag = "size";

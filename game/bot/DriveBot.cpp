@@ -9,6 +9,7 @@
 #include "game/bot/ZoneBot.h"
 #include "game/core/GameManager.h"
 #include "game/guidance/TriggerEvents.h"
+#include "game/vehicles/ParkingBay.h"
 
 namespace game {
 
@@ -29,7 +30,11 @@ bool DriveBot::Step(const TriggerEvents* zone) {
     }
     const engine::Vec3 from = car->transform().position();
     const engine::Vec3 goal = zone->transform().position();
-    const float off = ZoneBot::AngleTo(car->transform(), ZoneBot::NextCorner(from, goal, route_));
+    if (zone->GetComponent<ParkingBay>() != nullptr) {
+        Park(*car, goal);
+        return true;
+    }
+    const float off = ZoneBot::AngleTo(car->transform(), goal);
     const float distance = ZoneBot::GroundDistance(from, goal);
     float wanted = std::min(kTopSpeed, kCornerSpeed + distance * kSlowDown);
     if (std::abs(off) > kSharpTurn) {
@@ -38,6 +43,26 @@ bool DriveBot::Step(const TriggerEvents* zone) {
     engine::Input::SetAxisRaw("Vertical", engine::Clamp((wanted - speed) * 0.5f, -1.0f, 1.0f));
     engine::Input::SetAxisRaw("Horizontal", engine::Clamp(off / kFullLock, -1.0f, 1.0f));
     return true;
+}
+
+void DriveBot::Park(const engine::CarController& car, engine::Vec3 bay) {
+    const engine::Vec3 from = car.transform().position();
+    const engine::Vec3 facing =
+        engine::Normalize(engine::ProjectOnPlane(car.transform().forward(), engine::kUp));
+    // Metres to the bay's centre along the car's facing: negative once past it.
+    const float along = engine::Dot(engine::ProjectOnPlane(bay - from, engine::kUp), facing);
+    if (std::abs(along) < kParkTolerance) {
+        // Off the pedals below the hold speed the car's brakes hold it where it stands.
+        engine::Input::SetAxisRaw("Vertical", 0.0f);
+        engine::Input::SetAxisRaw("Horizontal", 0.0f);
+        return;
+    }
+    const float wanted = engine::Clamp(along * kSlowDown, -kCornerSpeed, kTopSpeed);
+    const float steer =
+        along > kParkStraight ? ZoneBot::AngleTo(car.transform(), bay) / kFullLock : 0.0f;
+    engine::Input::SetAxisRaw("Vertical",
+                              engine::Clamp((wanted - car.ForwardSpeed()) * 0.5f, -1.0f, 1.0f));
+    engine::Input::SetAxisRaw("Horizontal", engine::Clamp(steer, -1.0f, 1.0f));
 }
 
 }  // namespace game

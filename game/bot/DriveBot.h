@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/navigation/NavMesh.h"
+#include "engine/math/Math.h"
+#include "engine/vehicles/CarController.h"
 
 namespace game {
 
@@ -8,8 +9,11 @@ class TriggerEvents;
 
 /// The bot's driving: while the player's car (the game manager's PlayerCar) is out, it drives
 /// the car towards a marked zone with the throttle and steering axes, as a player with the keys
-/// would: along the navigation route's corners, steering in proportion to the angle to the next
-/// one, slowing for sharp turns and as the zone comes near.
+/// would: straight at it, steering in proportion to the angle to it, slowing for sharp turns and
+/// as the zone comes near. (The walkers' navigation mesh does not keep to the road, so the car's
+/// marks stand in sight of each other along it, as the rings at the corners of the road loop do.) A
+/// zone that is a ParkingBay it parks in: it slows down to stop with the car's middle on the bay's,
+/// backs up if it rolled past, and lets go of the pedals there so that the car's brakes hold it.
 class DriveBot {
 public:
     /// Sets the coming frame's "Vertical" and "Horizontal" axes for driving towards `zone`
@@ -26,8 +30,13 @@ public:
     static constexpr float kSharpTurn = 35.0f;
     static constexpr float kFullLock = 25.0f;
 
+    /// Metres along the car from the bay's centre within which the bot stops, and from which on
+    /// it keeps the wheel straight.
+    static constexpr float kParkTolerance = 0.25f;
+    static constexpr float kParkStraight = 2.0f;
+
 private:
-    engine::NavMeshPath route_;
+    void Park(const engine::CarController& car, engine::Vec3 bay);
 };
 
 }  // namespace game

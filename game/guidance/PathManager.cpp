@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/GameManager.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,22 @@ engine::GameObject* FindActiveWithTag(std::string_view tag) {
         for (const auto& object : scene->Objects()) {
             if (object->activeInHierarchy() && object->CompareTag(tag)) {
                 return &*object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Where the guide line starts: the walking player or, while the player drives the car or rides
+// the bicycle (the player's object is switched off then), the vehicle.
+engine::GameObject* RouteStart() {
+    if (engine::GameObject* player = FindActiveWithTag("Player")) {
+        return player;
+    }
+    if (const GameManager* manager = GameManager::Instance()) {
+        for (engine::GameObject* vehicle : {manager->PlayerCar.Get(), manager->Cycle.Get()}) {
+            if (vehicle != nullptr && vehicle->activeInHierarchy()) {
+                return vehicle;
             }
         }
     }
@@ -151,7 +168,7 @@ void PathManager::FindPath() {
     if (!canFindPath) {
         return;
     }
-    engine::GameObject* player = FindActiveWithTag("Player");
+    engine::GameObject* player = RouteStart();
     if (player == nullptr) {
         engine::Log::Error("No Player TAG Found");
         return;

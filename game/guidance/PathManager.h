@@ -25,7 +25,8 @@ namespace game {
 class PathManager final : public engine::Behaviour,
                           public Singleton<PathManager, InstanceLookup::SearchLoadedScenes> {
 public:
-    /// Start of the route: FindPath sets it to the player; AssignPath() reads it.
+    /// Start of the route: FindPath sets it to the player (or the vehicle the player is in);
+    /// AssignPath() reads it.
     engine::Ref<engine::Transform> m_PlayerNode;
     /// End of the route for AssignPath(); set in the scene.
     engine::Ref<engine::Transform> m_TargetNode;
@@ -69,7 +70,8 @@ public:
     /// follower's trail stops.
     void OnDisable() override;
 
-    /// Draws the guide line from the object tagged "Player" to the first active PathTarget and
+    /// Draws the guide line from the object tagged "Player" (while the player is in the game
+    /// manager's car or on its bicycle, from the vehicle) to the first active PathTarget and
     /// takes the lock; ignored while locked. Without a player or a target it logs an error and
     /// draws nothing.
     void FindPath();

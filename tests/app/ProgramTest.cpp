@@ -11,12 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
 
 extern char** environ;
@@ -31,7 +33,8 @@ namespace {
 int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false,
                const std::filesystem::path& errors = {},
                const std::vector<std::string>& launcher = {},
-               const std::filesystem::path& program = KORAVELLE_PROGRAM) {
+               const std::filesystem::path& program = KORAVELLE_PROGRAM,
+               const std::filesystem::path& output = {}) {
     arguments.insert(arguments.begin(), program.string());
     arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
@@ -41,7 +44,9 @@ int RunProgram(std::vector<std::string> arguments, bool withoutDisplay = false,
     argv.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    const std::string outputFile = output.empty() ? std::string("/dev/null") : output.string();
+    posix_spawn_file_actions_addopen(&quiet, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     const std::string errorFile = errors.empty() ? std::string("/dev/null") : errors.string();
     posix_spawn_file_actions_addopen(&quiet, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
@@ -204,6 +209,43 @@ TEST(Program, TheBotGoesThroughTheFrontEndAndPlaysTheSampleLevels) {
     EXPECT_GE(settings.value("UnlockLevel", 0), 4) << "all four sample levels played";
 }
 
+TEST(Program, TheBotPlaysTheWholeGameFromTheSplashAndPrintsTheTimeOfEachLevel) {
+    const std::set<int> missions = testing_support::ShippedMissionLevels();
+    for (int level = 0; level <= 9; ++level) {
+        if (!missions.contains(level)) {
+            GTEST_SKIP() << "level " << level << " has no mission yet: the game cannot be played "
+                         << "through";
+        }
+    }
+    testing_support::TempFolder folder;
+    const std::filesystem::path output = folder.path() / "output.txt";
+    ASSERT_EQ(RunProgram({"--headless", "--bot", "--data-dir", (folder.path() / "data").string()},
+                         false, folder.path() / "log.txt", {}, KORAVELLE_PROGRAM, output),
+              0);
+    std::ifstream file(output);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    for (int level = 0; level <= 9; ++level) {
+        const std::string start = "Level " + std::to_string(level) + " (";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.starts_with(start) &&
+                                           line.ends_with(" s of game time.");
+                                }))
+            << "no time for level " << level;
+    }
+    const auto after = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("After the last level, \"Next\" led to level ");
+    });
+    ASSERT_NE(after, lines.end());
+    const int next = std::stoi(
+        after->substr(std::string("After the last level, \"Next\" led to level ").size()));
+    EXPECT_GE(next, 1);
+    EXPECT_LE(next, 7);
+}
+
 /// A level the bot plays headless from its start, in a program of its own, so that ctest runs
 /// the levels side by side and a level that breaks names itself.
 struct BotLevel {
@@ -240,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BotLevel{0, "900", "Walk To The Bench", "WalksToTheBenchInThePark"},
                       BotLevel{1, "1800", "Visit The Shop", "CrossesTheRoadToTheShop"},
                       BotLevel{2, "900", "Meet The Shopkeeper", "GreetsTheShopkeeper"},
-                      BotLevel{4, "1200", "Drive To The Shop", "DrivesTheCarToTheShop"},
+                      BotLevel{4, "3600", "Drive To The Shop",
+                               "DrivesTheCarRoundTheLoopAndParksAtTheShop"},
                       BotLevel{5, "3000", "Ride Round The Yard", "RidesTheBicycleRoundTheYard"},
                       BotLevel{6, "1800", "Colour The Fruits", "ColoursTheThreeFruits"},
                       BotLevel{7, "1800", "Dress For The Party", "DressesForTheParty"},

@@ -73,6 +73,8 @@ const Picture kPictures[] = {
     {"Level Shop", 128, 128, 0xd33dd8e6413b41c4ull},
     {"Level Chat", 128, 128, 0x7304c1a5dad17d16ull},
     {"Level Car", 128, 128, 0x67441b03d7722eaaull},
+    {"Level Parcel", 128, 128, 0x2f826898f726638dull},
+    {"Level Party", 128, 128, 0xd790a00158e0e353ull},
 };
 
 TEST(PicturesAndSounds, EveryPictureIsPaintedAsItWasPixelForPixel) {

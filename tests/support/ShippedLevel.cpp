@@ -1,6 +1,10 @@
 #include "tests/support/ShippedLevel.h"
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -8,6 +12,23 @@
 #include "game/core/PlayerPrefsManager.h"
 
 namespace testing_support {
+
+std::set<int> ShippedMissionLevels() {
+    std::ifstream file(std::filesystem::path(KORAVELLE_CONTENT_DIR) / "scenes" / "Game Play.json");
+    const nlohmann::json gameplay = nlohmann::json::parse(file);
+    std::set<int> levels;
+    for (const nlohmann::json& object : gameplay["objects"]) {
+        for (const nlohmann::json& component :
+             object.value("components", nlohmann::json::array())) {
+            if (component["type"] == "ActivityManager") {
+                for (const nlohmann::json& entry : component["Activity"]) {
+                    levels.insert(entry["LevelIndex"].get<int>());
+                }
+            }
+        }
+    }
+    return levels;
+}
 
 void ShippedLevelTest::OpenShippedLevel(std::optional<int> level, int frames) {
     world();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +9,9 @@
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
+
+/// The levels that the shipped "Game Play" has a mission for (its ActivityManager's entries).
+std::set<int> ShippedMissionLevels();
 
 /// A world that plays the shipped "Game Play" scene from its file, as the game opens it. The
 /// scenario tests of the levels build on it.

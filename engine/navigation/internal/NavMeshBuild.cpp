@@ -530,16 +530,19 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
     // One core is left to the main thread, which goes on running frames while the mesh builds:
     // with a worker on every core, the frame that starts a build is held up by its own workers.
     const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    std::vector<std::jthread> helpers;
+    std::vector<std::thread> helpers;
     try {
         for (size_t i = 1; i < std::min(workers, tiles.size()); ++i) {
             helpers.emplace_back(work);
         }
     } catch (const std::system_error&) {
-        // No more threads to be had: the ones running, this one among them, do all the tiles.
+        // No more threads to be had (a browser page without threads has none): the ones
+        // running, this one among them, do all the tiles.
     }
     work();
-    helpers.clear();  // joins
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
     return tiles;
 }
 

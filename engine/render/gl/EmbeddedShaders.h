@@ -20,6 +20,8 @@ namespace shaders {
 /// in the part of GLSL that GLSL ES 3.00 shares, so a target of that kind needs only a prelude
 /// of its own (its `#version` line and default precisions).
 extern const ShaderFile kPreludeDesktop;
+/// The same for GLSL ES 3.00 (WebGL2 in the browser): its `#version` line and precisions.
+extern const ShaderFile kPreludeWeb;
 /// The light and sky uniforms, fog, the sky's gradient and the ambient light, for every stage.
 extern const ShaderFile kShared;
 

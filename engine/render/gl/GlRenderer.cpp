@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/Gl.h"
 
 #include <algorithm>
 
@@ -29,13 +29,19 @@ struct GlRenderer::Parts {
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
     auto fail = [](const std::string& reason) { return Error("OpenGL renderer: " + reason); };
+#ifdef __EMSCRIPTEN__
+    // A WebGL2 context is OpenGL ES 3.0; the page asks for nothing less.
+    const ShaderFile& prelude = shaders::kPreludeWeb;
+#else
     if (epoxy_gl_version() < 33) {
         return fail("OpenGL 3.3 is needed, the context offers " +
                     std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10));
     }
+    const ShaderFile& prelude = shaders::kPreludeDesktop;
+#endif
     // Every stage starts with the target's prelude, then the part the shaders share.
-    const ShaderCompiler compiler(shaders::kPreludeDesktop, shaders::kShared);
+    const ShaderCompiler compiler(prelude, shaders::kShared);
     auto parts = std::make_unique<Parts>();
     if (auto scene = parts->scene.Create(compiler); !scene) {
         return fail(scene.Error());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/Gl.h"
 
 #include "engine/render/Bitmap.h"
 

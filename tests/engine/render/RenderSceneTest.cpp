@@ -101,23 +101,36 @@ TEST_F(RenderSceneTest, CollectsTheCameraTheLightAndTheVisibleRenderersFromAScen
     EXPECT_NE(log->Texts(engine::LogLevel::Error)[0].find("'Cube'"), std::string::npos);
 }
 
-TEST_F(RenderSceneTest, HumanoidShowsItsBonesInItsRenderersColourFromFeetToHead) {
+TEST_F(RenderSceneTest, HumanoidShowsItsBonesFromFeetToHeadDressedInItsRenderersColour) {
     LoadLook();
     const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
-    const std::vector<DrawItem> hero = ItemsOfColor(frame, Color(1, 0, 0, 1));
-    ASSERT_GT(hero.size(), 20u);
+    std::vector<DrawItem> hero;
+    std::copy_if(frame.items.begin(), frame.items.end(), std::back_inserter(hero),
+                 [](const DrawItem& item) { return std::abs(item.model[3].z - 2.0f) < 0.4f; });
+    ASSERT_GT(hero.size(), 30u);
     float lowest = 10.0f;
     float highest = -10.0f;
     for (const DrawItem& item : hero) {
         EXPECT_NE(item.mesh, engine::Mesh::Builtin("Box")) << "the renderer's own mesh is drawn";
-        const Vec3 at(item.model[3]);
-        EXPECT_NEAR(at.z, 2.0f, 0.3f);
-        lowest = std::min(lowest, at.y);
-        highest = std::max(highest, at.y);
+        lowest = std::min(lowest, item.model[3].y);
+        highest = std::max(highest, item.model[3].y);
     }
     EXPECT_LT(lowest, 0.2f);
     EXPECT_GT(highest, 1.6f);
     EXPECT_LT(highest, 1.9f);
+    // Its clothes, which have no colours of their own, wear the renderer's.
+    const std::vector<DrawItem> clothes = ItemsOfColor(frame, Color(1, 0, 0, 1));
+    EXPECT_GT(clothes.size(), 10u);
+    EXPECT_LT(clothes.size(), hero.size());
+}
+
+TEST_F(RenderSceneTest, ACameraInsideACharactersHeadSeesNoneOfIt) {
+    LoadLook();
+    scene->FindPath("Main Camera")->transform().SetPosition(Vec3(0, 1.65f, 2));
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+    EXPECT_TRUE(std::none_of(frame.items.begin(), frame.items.end(), [](const DrawItem& item) {
+        return std::abs(item.model[3].z - 2.0f) < 0.4f;
+    }));
 }
 
 TEST_F(RenderSceneTest, DisabledAndDestroyedComponentsLeaveTheFrame) {

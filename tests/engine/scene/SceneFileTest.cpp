@@ -62,6 +62,7 @@ public:
     int Count = 0;
     float Speed = 0.0f;
     std::string Title;
+    std::string Mood = "Calm";
     Vec3 Offset{0.0f};
     std::vector<std::string> Names;
     std::vector<SceneFileStep> Steps;
@@ -98,6 +99,8 @@ const bool kRegistered = [] {
                 .Field("Count", &SceneFileHolder::Count)
                 .Field("Speed", &SceneFileHolder::Speed)
                 .Field("Title", &SceneFileHolder::Title)
+                .Field("Mood", &SceneFileHolder::Mood)
+                .Choices({"Calm", "Merry"})
                 .Field("Offset", &SceneFileHolder::Offset)
                 .Field("Names", &SceneFileHolder::Names)
                 .Field("Steps", &SceneFileHolder::Steps)
@@ -247,6 +250,8 @@ TEST_F(SceneFileTest, BrokenFileIsRejectedWholeWithTheFilePointerAndExpectation)
          "expected an integer in the range of int"},
         {"HugeIntegerOutOfRange", Holding(R"(, "Count": 18446744073709551615)"), h + "/Count",
          "expected an integer in the range of int"},
+        {"TextNotAmongTheChoices", Holding(R"(, "Mood": "Grumpy")"), h + "/Mood",
+         R"(expected one of "Calm", "Merry" for Mood, found "Grumpy")"},
         {"NumberForString", Holding(R"(, "Names": ["a", 3])"), h + "/Names/1",
          "expected a string, found an integer"},
         {"WrongRecordField", Holding(R"(, "Steps": [{"Label": "x"}, {"Label": false}])"),

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/services/AdsSdk.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/ads/GoogleAnalytics.h"
 #include "game/menus/LevelSelectionManager.h"
 #include "tests/game/menus/FrontEndScenes.h"
+#include "tests/support/ShippedLevel.h"
 
 namespace {
 
@@ -102,14 +106,11 @@ TEST_F(LevelSelection, ALockedCardCannotBePlayed) {
 
 TEST_F(LevelSelection, ACardWithoutALevelNeverStartsEvenWhenUnlocked) {
     OpenLevelSelection(PlayerPrefsManager::totallevels);
-    const int made = Manager().PlayableLevels;
-    ASSERT_LT(made, PlayerPrefsManager::totallevels + 1)
-        << "the shipped cards end in 'More To Come'";
-    for (int i = 0; i <= PlayerPrefsManager::totallevels; ++i) {
-        EXPECT_EQ(Card(i).interactable, i < made) << "card " << i;
-        EXPECT_EQ(Card(i).gameObject().transform().Find("Lock")->gameObject().activeSelf(),
-                  i >= made)
-            << "the lock over card " << i;
+    // A selection whose last three cards have no level yet, as its scene file would set it up.
+    const int made = 7;
+    Manager().PlayableLevels = made;
+    for (int i = made; i <= PlayerPrefsManager::totallevels; ++i) {
+        Card(i).interactable = false;
     }
     EXPECT_EQ(Manager().HighestPlayableLevel(), made - 1);
     for (int i = 0; i < made; ++i) {
@@ -130,6 +131,33 @@ TEST_F(LevelSelection, ACardWithoutALevelNeverStartsEvenWhenUnlocked) {
             ASSERT_TRUE(Manager().RightBtn->Click());
         }
     }
+}
+
+TEST_F(LevelSelection, EveryLevelOfTheGameHasAPlayableCardWithItsOwnTitleAndPicture) {
+    const std::set<int> missions = testing_support::ShippedMissionLevels();
+    ASSERT_FALSE(missions.empty());
+
+    OpenLevelSelection(PlayerPrefsManager::totallevels);
+    EXPECT_EQ(Manager().PlayableLevels, PlayerPrefsManager::totallevels + 1);
+    std::set<std::string> titles;
+    std::set<std::string> pictures;
+    for (int level = 0; level <= PlayerPrefsManager::totallevels; ++level) {
+        SCOPED_TRACE("card " + std::to_string(level));
+        if (missions.contains(level)) {
+            EXPECT_TRUE(Manager().IsPlayable(level));
+        }
+        engine::Transform& card = Card(level).transform();
+        const std::string title =
+            card.Find("Title")->gameObject().GetComponent<engine::Text>()->text;
+        EXPECT_EQ(title.find("More To Come"), std::string::npos);
+        titles.insert(title);
+        const engine::Image& picture =
+            *card.Find("Picture")->gameObject().GetComponent<engine::Image>();
+        EXPECT_FALSE(picture.sprite.empty());
+        pictures.insert(picture.sprite);
+    }
+    EXPECT_EQ(titles.size(), 10u) << "every card has a title of its own";
+    EXPECT_EQ(pictures.size(), 10u) << "every card has a picture of its own";
 }
 
 TEST_F(LevelSelection, BackReturnsToTheMainMenu) {

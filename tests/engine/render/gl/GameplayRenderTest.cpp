@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/ProceduralHumanoid.h"
 #include "engine/cameras/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
@@ -115,10 +116,12 @@ TEST_F(GameplayRender, ShowsTheGroundAndThePlayerWhereTheCameraPutsThem) {
         EXPECT_GT(squares / samples - mean * mean, 0.001) << "the picture is flat";
         EXPECT_GT(mean, 0.1) << "the picture is dark";
 
-        // The player's colour where the camera projects the middle of its body.
+        // The colour of the player's top where the camera projects the middle of its body.
         engine::Scene& scene = *world().Scenes().GetSceneByName("Game Play");
         const engine::GameObject& model = *scene.FindPath("Player/Model");
-        const Color playerColor = model.GetComponent<engine::MeshRenderer>()->material.color;
+        const Color top = model.GetComponent<engine::ProceduralHumanoid>()->topColor;
+        const Color playerColor =
+            top.w > 0.0f ? top : model.GetComponent<engine::MeshRenderer>()->material.color;
         const engine::Vec3 chest = model.transform().position() + engine::Vec3(0, 1.1f, 0);
         const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(chest);
         ASSERT_GT(screen.z, 0.0f) << "the player is behind the camera";
