@@ -37,8 +37,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/render/AdaptiveQuality.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/ResolutionScaler.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LinkOpener.h"
@@ -410,17 +410,18 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     audio.OpenDevice();
     // Frames go straight into the window's back buffer.
     renderer.DrawToWindow(true);
-    // Software rendering fills pixels on the processor: there the scene's resolution follows
-    // the frame times, and the HUD stays sharp.
+    // Software rendering fills pixels on the processor: there the shadow work, and then the
+    // scene's resolution, follow the frame times, and the HUD stays sharp.
     const float targetRate = engine::Time::targetFrameRate() > 0
                                  ? static_cast<float>(engine::Time::targetFrameRate())
                                  : 60.0f;
-    std::optional<engine::ResolutionScaler> scaler;
+    std::optional<engine::AdaptiveQuality> scaler;
     if (options.renderScale > 0.0f) {
         renderer.SetResolutionScale(options.renderScale);
     } else if (renderer.IsSoftware()) {
         scaler.emplace(1.0f / targetRate);
-        engine::Log::Info("Software rendering: the scene's resolution adapts to the frame rate.");
+        engine::Log::Info(
+            "Software rendering: the shadows and the scene's resolution adapt to the frame rate.");
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
@@ -442,7 +443,9 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         if (scaler) {
             renderer.Finish();
             const float work = std::chrono::duration<float>(Clock::now() - drawStart).count();
-            renderer.SetResolutionScale(scaler->Update(work));
+            scaler->Update(work);
+            renderer.SetShadowQuality(scaler->Shadows());
+            renderer.SetResolutionScale(scaler->ResolutionScale());
         }
         window.SwapBuffers();
         return true;
@@ -456,10 +459,17 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
 #endif
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         if (status == 0 && framesRun > 0 && seconds > 0.0) {
+            const engine::ShadowQuality& shadows = renderer.CurrentShadowQuality();
+            const std::string shadowText =
+                shadows.on ? std::string(shadows.soft ? "soft" : "hard") + " shadows to " +
+                                 std::to_string(static_cast<int>(shadows.distance)) + " m in a " +
+                                 std::to_string(shadows.mapSize) + "-texel map"
+                           : "no shadows";
             std::printf(
                 "%d frames in %.1f s of real time: %.1f frames per second, the scene at %.0f %% "
-                "of the window's resolution at the end.\n",
-                framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f);
+                "of the window's resolution with %s at the end.\n",
+                framesRun, seconds, framesRun / seconds, renderer.ResolutionScale() * 100.0f,
+                shadowText.c_str());
         }
         return status;
     };

@@ -24,6 +24,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/StaticScenery.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Font.h"
@@ -191,9 +192,14 @@ void BM_RenderedFrame(benchmark::State& state) {
     const engine::GlRenderer::Stats& drew = renderer->LastStats();
     state.counters["meshes"] = drew.meshesDrawn;
     state.counters["culled"] = drew.meshesCulled;
+    state.counters["too_small"] = drew.meshesTooSmall;
+    state.counters["triangles"] = drew.trianglesDrawn;
     state.counters["casters"] = drew.castersDrawn;
+    state.counters["caster_triangles"] = drew.casterTriangles;
     state.counters["hud_items"] = drew.hudItems;
     state.counters["hud_draws"] = drew.hudDraws;
+    state.counters["merged"] = scene.Scenery().MemberCount();
+    state.counters["merged_cells"] = scene.Scenery().CellCount();
     state.counters["minimal_fps"] = frames / minimalTime;
     state.counters["x_minimal"] = drawing / minimalTime;
 }

@@ -23,6 +23,9 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
+    /// A colour for each position, multiplying the colour it is drawn with; empty for white
+    /// (meshes merged from surfaces of several colours have them).
+    std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
 
     int vertexCount() const { return static_cast<int>(positions.size()); }

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PointLight.h"
+#include "engine/render/StaticScenery.h"
 #include "engine/render/Textures.h"
 #include "engine/scene/SceneManager.h"
 
@@ -25,8 +26,10 @@ const Vec3 kDefaultSun = Normalize(Vec3(0.35f, -0.8f, 0.45f));
 
 }  // namespace
 
-RenderScene::RenderScene(World& world) : world_(world) {
+RenderScene::RenderScene(World& world)
+    : world_(world), scenery_(std::make_unique<StaticScenery>()) {
 }
+RenderScene::~RenderScene() = default;
 
 void RenderScene::Add(MeshRenderer& renderer) {
     renderers_.emplace_back(renderer);
@@ -60,6 +63,17 @@ const RenderFrame& RenderScene::Collect() {
     CollectCamera();
     CollectPointLights();
     CollectLight();
+    // The scenery is merged again when scenes load or unload; between those, what changes in
+    // it leaves it (see StaticScenery).
+    const std::uint64_t version = world_.Scenes().SceneSetVersion();
+    if (mergeScenery_ && (!sceneryBuilt_ || version != sceneryVersion_)) {
+        scenery_->Build(renderers_, [this](const std::string& name, const GameObject& user) {
+            return Texture(name, user);
+        });
+        sceneryVersion_ = version;
+        sceneryBuilt_ = true;
+    }
+    scenery_->Collect(frame_.items);
     CollectRenderers();
     CollectSceneObjects();
     // Transparent surfaces go last so that they blend over everything opaque behind them, the
@@ -79,6 +93,14 @@ const RenderFrame& RenderScene::Collect() {
         frame_.lines.push_back({line.from, line.to, line.color});
     }
     return frame_;
+}
+
+void RenderScene::SetMergeStaticScenery(bool on) {
+    mergeScenery_ = on;
+    if (!on) {
+        scenery_ = std::make_unique<StaticScenery>();
+        sceneryBuilt_ = false;
+    }
 }
 
 void RenderScene::CollectCamera() {
@@ -153,7 +175,7 @@ void RenderScene::CollectPointLights() {
 void RenderScene::CollectRenderers() {
     for (const Ref<MeshRenderer>& ref : renderers_) {
         const MeshRenderer& renderer = *ref;
-        if (!renderer.IsActiveAndEnabled() ||
+        if (!renderer.IsActiveAndEnabled() || scenery_->Holds(renderer) ||
             renderer.gameObject().GetComponent<ProceduralHumanoid>() != nullptr) {
             continue;
         }

@@ -18,6 +18,7 @@ namespace engine {
 class DirectionalLight;
 class MeshRenderer;
 class PointLight;
+class StaticScenery;
 
 /// One mesh to draw, placed in the world.
 struct DrawItem {
@@ -100,19 +101,25 @@ struct RenderFrame {
 };
 
 /// What a world shows: the enabled mesh renderers and directional lights (they register here
-/// when enabled); the bones of the procedural humanoids, the line renderers and the particle
-/// systems in the loaded scenes and among the objects kept across loads; the debug lines and
-/// the main camera.
-/// Collect() turns them into a RenderFrame; the desktop program calls it once per frame after
-/// World::Tick, so the frame shows the state at the end of that tick.
+/// when enabled), the static ones among the renderers merged (see StaticScenery); the bones of the
+/// procedural humanoids, the line renderers and the particle systems in the loaded scenes and among
+/// the objects kept across loads; the debug lines and the main camera. Collect() turns them into a
+/// RenderFrame; the desktop program calls it once per frame after World::Tick, so the frame shows
+/// the state at the end of that tick.
 class RenderScene final : public WorldSystem {
 public:
     explicit RenderScene(World& world);
+    ~RenderScene() override;
 
     /// Builds the frame of the world as it stands now. Call on the main thread, outside Tick.
     const RenderFrame& Collect();
     /// The frame made by the last Collect.
     const RenderFrame& Frame() const { return frame_; }
+    /// Whether Collect merges the static scenery (on by default); off, every renderer is an
+    /// item of its own, as for comparing the two.
+    void SetMergeStaticScenery(bool on);
+    /// The merged static scenery, as the last Collect left it.
+    const StaticScenery& Scenery() const { return *scenery_; }
 
     /// The colour of a humanoid's bones when its object has no MeshRenderer.
     static constexpr Color kDefaultCharacterColor{0.85f, 0.7f, 0.55f, 1.0f};
@@ -147,6 +154,11 @@ private:
     std::unordered_set<std::string> reportedMeshes_;
     std::unordered_set<std::string> reportedTextures_;
     RenderFrame frame_;
+    std::unique_ptr<StaticScenery> scenery_;
+    /// The scene set the scenery was merged from (see SceneManager::SceneSetVersion).
+    std::uint64_t sceneryVersion_ = 0;
+    bool sceneryBuilt_ = false;
+    bool mergeScenery_ = true;
 };
 
 }  // namespace engine

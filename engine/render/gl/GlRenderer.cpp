@@ -24,6 +24,7 @@ struct GlRenderer::Parts {
     ScenePass scene;
     HudPass hud;
     GlRenderer::Stats stats;
+    ShadowQuality shadowQuality;
 };
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
@@ -74,19 +75,21 @@ void GlRenderer::Render(const RenderFrame& frame) {
     // one, stretched over it at the end.
     const RenderTarget& target = targets.SceneTarget(std::max(1, static_cast<int>(frame.size.x)),
                                                      std::max(1, static_cast<int>(frame.size.y)));
-    scene.Begin(frame, targets.ResolutionScale());
+    scene.Begin(frame, targets.ResolutionScale(), parts_->shadowQuality);
     // The instances of this frame's meshes, then the shadow casters into the light's depth,
     // before anything is drawn with it.
     Stats& stats = parts_->stats;
-    stats.meshesDrawn = stats.meshesCulled = stats.castersDrawn = 0;
+    stats = Stats{.hudItems = stats.hudItems, .hudDraws = stats.hudDraws};
     if (frame.hasCamera) {
         scene.PrepareMeshes(frame);
-        stats.meshesDrawn = scene.Batches().LitCount();
-        stats.meshesCulled = scene.Batches().Culled();
-        if (frame.shadows) {
-            scene.DrawShadows();
-            stats.castersDrawn = scene.Batches().CasterCount();
-        }
+        const MeshBatches& batches = scene.Batches();
+        stats.meshesDrawn = batches.LitCount();
+        stats.meshesCulled = batches.Culled();
+        stats.meshesTooSmall = batches.TooSmall();
+        stats.trianglesDrawn = batches.LitTriangles();
+        scene.DrawShadows();
+        stats.castersDrawn = batches.CasterCount();
+        stats.casterTriangles = batches.CasterTriangles();
     }
     scene.Clear(target);
     // Opaque meshes first, so that the sky fills only the pixels they left on the far plane;
@@ -122,6 +125,14 @@ const GlRenderer::Stats& GlRenderer::LastStats() const {
 
 void GlRenderer::SetResolutionScale(float scale) {
     parts_->targets.SetResolutionScale(std::clamp(scale, kMinResolutionScale, 1.0f));
+}
+
+void GlRenderer::SetShadowQuality(const ShadowQuality& quality) {
+    parts_->shadowQuality = quality;
+}
+
+const ShadowQuality& GlRenderer::CurrentShadowQuality() const {
+    return parts_->shadowQuality;
 }
 
 float GlRenderer::ResolutionScale() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Result.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShadowQuality.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -26,11 +27,15 @@ class GlRenderer {
 public:
     /// What the last Render and RenderUi drew.
     struct Stats {
-        /// Mesh instances lit in the scene, and those left out as outside the camera's view.
+        /// Mesh instances lit in the scene, those left out as outside the camera's view and
+        /// those left out as too small to see, and the triangles drawn.
         int meshesDrawn = 0;
         int meshesCulled = 0;
-        /// Mesh instances drawn into the shadow map.
+        int meshesTooSmall = 0;
+        int trianglesDrawn = 0;
+        /// Mesh instances drawn into the shadow map, and their triangles.
         int castersDrawn = 0;
+        int casterTriangles = 0;
         /// HUD items drawn (those too transparent to show are not), and the draws they took.
         int hudItems = 0;
         int hudDraws = 0;
@@ -44,8 +49,11 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Draws the frame into the offscreen target (resized to frame.size when that changed).
-    /// Meshes whose box lies outside the camera's view are not drawn, nor cast into the shadow
-    /// map unless they lie in the light's view.
+    /// Meshes whose box lies outside the camera's view, or that are under a few pixels across,
+    /// are not drawn, nor cast into the shadow map unless they lie in the light's box around
+    /// the seen part of the world (see FitShadowBox); round built-in meshes small on screen are
+    /// drawn with fewer triangles (see MeshForSize); meshes beyond the shadows' distance are
+    /// lit without looking into the shadow map.
     void Render(const RenderFrame& frame);
     /// Draws the HUD over the frame Render drew, blended and without depth, looking as if drawn in
     /// order (items of a kind that nothing between them overlaps share a draw): `screenSize`
@@ -73,6 +81,11 @@ public:
     void SetResolutionScale(float scale);
     float ResolutionScale() const;
     static constexpr float kMinResolutionScale = 0.25f;
+
+    /// How much work the shadows of the next frames take (all of it by default). A frame whose
+    /// light casts no shadows has none whatever this says.
+    void SetShadowQuality(const ShadowQuality& quality);
+    const ShadowQuality& CurrentShadowQuality() const;
 
     /// What the last Render and RenderUi drew, for tests and measurements.
     const Stats& LastStats() const;

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/render/MeshDetail.h"
 #include "engine/render/gl/GlHelpers.h"
 
 namespace engine {
@@ -53,22 +54,11 @@ float FarthestDepth(const Mat4& model, const MeshBounds& box, const RenderFrame&
     return depth;
 }
 
-/// The mesh a caster draws into the shadow map: for the round built-in shapes, the same shape
-/// with half the segments and rings.
-const Mesh* CasterMesh(const Mesh* mesh) {
-    static const Mesh* const kSphere = Mesh::Builtin("Sphere");
-    static const Mesh* const kCapsule = Mesh::Builtin("Capsule");
-    static const Mesh* const kCylinder = Mesh::Builtin("Cylinder");
-    static const Mesh kCoarseSphere = Mesh::Sphere(0.5f, 12, 8);
-    static const Mesh kCoarseCapsule = Mesh::Capsule(0.5f, 2.0f, 12, 4);
-    static const Mesh kCoarseCylinder = Mesh::Cylinder(0.5f, 1.0f, 12);
-    if (mesh == kSphere) {
-        return &kCoarseSphere;
-    }
-    if (mesh == kCapsule) {
-        return &kCoarseCapsule;
-    }
-    return mesh == kCylinder ? &kCoarseCylinder : mesh;
+/// How far from the camera the nearest point of the box's bounding sphere lies (0 when the
+/// camera is inside it).
+float NearestDistance(const Mat4& model, const MeshBounds& box, const RenderFrame& frame) {
+    const auto [centre, radius] = SphereAround(model, box);
+    return std::max(0.0f, Distance(centre, frame.cameraPosition) - radius);
 }
 
 }  // namespace
@@ -82,19 +72,25 @@ MeshBatches::~MeshBatches() {
 }
 
 void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
-                          const Mat4& lightViewProjection) {
+                          const ShadowView& shadow) {
     instances_.clear();
     lit_.clear();
     casters_.clear();
     culled_ = 0;
+    tooSmall_ = 0;
     std::unordered_map<const Mesh*, MeshBounds> bounds;
-    struct Seen {
+    /// An item as drawn: the mesh for its size, and for lit items how far away it is.
+    struct Drawn {
         const DrawItem* item;
-        float depth;  ///< see FarthestDepth
+        const Mesh* mesh;
+        float depth = 0.0f;  ///< see FarthestDepth
+        bool shadowed = false;
+        bool mirrored = false;
     };
-    std::vector<Seen> opaque;
-    std::vector<const DrawItem*> transparent;
-    std::vector<const DrawItem*> casters;
+    std::vector<Drawn> opaque;
+    std::vector<Drawn> transparent;
+    std::vector<Drawn> casters;
+    const float screenHeight = frame.size.y;
     for (const DrawItem& item : frame.items) {
         if (item.mesh == nullptr) {
             continue;
@@ -104,18 +100,31 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
             found = bounds.emplace(item.mesh, item.mesh->ComputeBounds()).first;
         }
         const MeshBounds& box = found->second;
-        if (item.castShadows && !item.transparent &&
-            !OutsideClipSpace(lightViewProjection * item.model, box)) {
-            casters.push_back(&item);
+        if (shadow.on && item.castShadows && !item.transparent &&
+            !OutsideClipSpace(shadow.viewProjection * item.model, box)) {
+            const float texels = PixelsAcross(shadow.viewProjection, item.model, box,
+                                              static_cast<float>(shadow.texels));
+            if (texels >= kSmallestPixels) {
+                casters.push_back({&item, MeshForSize(item.mesh, texels)});
+            }
         }
         if (OutsideClipSpace(viewProjection * item.model, box)) {
             ++culled_;
             continue;
         }
+        const float pixels = PixelsAcross(viewProjection, item.model, box, screenHeight);
+        if (pixels < kSmallestPixels) {
+            ++tooSmall_;
+            continue;
+        }
+        Drawn drawn{&item, MeshForSize(item.mesh, pixels)};
+        drawn.shadowed = shadow.on && NearestDistance(item.model, box, frame) < shadow.distance;
+        drawn.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (item.transparent) {
-            transparent.push_back(&item);
+            transparent.push_back(drawn);
         } else {
-            opaque.push_back({&item, FarthestDepth(item.model, box, frame)});
+            drawn.depth = FarthestDepth(item.model, box, frame);
+            opaque.push_back(drawn);
         }
     }
     // Opaque items nearest first, so that the depth test spares the pixels they hide: batches
@@ -123,42 +132,42 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
     // ordered by the far end of their box, which puts a ground under everything after what
     // stands on it.
     std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Seen& a, const Seen& b) { return a.depth < b.depth; });
-    using Surface = std::tuple<const Mesh*, const Bitmap*, float>;
+                     [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
+    using Surface = std::tuple<const Mesh*, const Bitmap*, float, bool, bool>;
+    auto surface = [](const Drawn& d) {
+        return Surface{d.mesh, d.item->texture, d.item->textureSize, d.shadowed, d.mirrored};
+    };
     std::map<Surface, std::size_t> rank;
-    for (const Seen& seen : opaque) {
-        const DrawItem& item = *seen.item;
-        rank.emplace(Surface{item.mesh, item.texture, item.textureSize}, rank.size());
+    for (const Drawn& drawn : opaque) {
+        rank.emplace(surface(drawn), rank.size());
     }
-    std::vector<const DrawItem*> ordered;
-    ordered.reserve(opaque.size());
-    for (const Seen& seen : opaque) {
-        ordered.push_back(seen.item);
-    }
-    std::stable_sort(ordered.begin(), ordered.end(), [&rank](const DrawItem* a, const DrawItem* b) {
-        return rank.at({a->mesh, a->texture, a->textureSize}) <
-               rank.at({b->mesh, b->texture, b->textureSize});
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const Drawn& a, const Drawn& b) {
+        return rank.at(surface(a)) < rank.at(surface(b));
     });
     std::stable_sort(casters.begin(), casters.end(),
-                     [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
-    auto fill = [this](const std::vector<const DrawItem*>& items, std::vector<Batch>& batches,
-                       bool casting) {
-        for (const DrawItem* item : items) {
+                     [](const Drawn& a, const Drawn& b) { return a.mesh < b.mesh; });
+    auto fill = [this](const std::vector<Drawn>& items, std::vector<Batch>& batches, bool casting) {
+        int triangles = 0;
+        for (const Drawn& drawn : items) {
+            const DrawItem& item = *drawn.item;
             const auto index = static_cast<GLsizei>(instances_.size());
-            const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item->model)));
-            instances_.push_back({item->model, normals, item->color});
-            if (!batches.empty() && (casting ? batches.back().item->mesh == item->mesh
-                                             : SameSurface(*batches.back().item, *item))) {
+            const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            instances_.push_back({item.model, normals, item.color});
+            triangles += drawn.mesh->triangleCount();
+            if (!batches.empty() && batches.back().mesh == drawn.mesh &&
+                (casting || (SameSurface(*batches.back().item, item) &&
+                             batches.back().shadowed == drawn.shadowed &&
+                             batches.back().mirrored == drawn.mirrored))) {
                 ++batches.back().count;
             } else {
-                batches.push_back({item, index, 1, casting ? CasterMesh(item->mesh) : item->mesh});
+                batches.push_back({&item, index, 1, drawn.mesh, drawn.shadowed, drawn.mirrored});
             }
         }
+        return triangles;
     };
-    fill(ordered, lit_, false);
-    fill(transparent, lit_, false);
-    litCount_ = static_cast<int>(ordered.size() + transparent.size());
-    fill(casters, casters_, true);
+    litTriangles_ = fill(opaque, lit_, false) + fill(transparent, lit_, false);
+    litCount_ = static_cast<int>(opaque.size() + transparent.size());
+    casterTriangles_ = fill(casters, casters_, true);
     castersCount_ = static_cast<int>(casters.size());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
@@ -166,7 +175,7 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
 }
 
 void MeshBatches::Draw(const Batch& batch) {
-    // A coarse caster mesh is built in and lives for the whole process: no owner.
+    // A coarser version of a built-in mesh lives for the whole process: no owner.
     const bool own = batch.mesh == batch.item->mesh;
     const MeshCache::GpuMesh& gpu =
         meshes_.Upload(*batch.mesh, own ? batch.item->ownedMesh : std::shared_ptr<const Mesh>());

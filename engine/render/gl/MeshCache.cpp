@@ -13,6 +13,7 @@ struct Vertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
+    Color color;
 };
 
 }  // namespace
@@ -53,7 +54,8 @@ const MeshCache::GpuMesh& MeshCache::Upload(const Mesh& mesh,
     std::vector<Vertex> vertices(mesh.positions.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         vertices[i] = {mesh.positions[i], mesh.normals[i],
-                       i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f)};
+                       i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f),
+                       i < mesh.colors.size() ? mesh.colors[i] : Color(1.0f)};
     }
     GpuMesh gpu;
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -73,6 +75,7 @@ const MeshCache::GpuMesh& MeshCache::Upload(const Mesh& mesh,
     FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
     FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
     FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    FloatAttribute(11, 4, sizeof(Vertex), offsetof(Vertex, color));
     for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

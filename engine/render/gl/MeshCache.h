@@ -11,8 +11,8 @@ namespace engine {
 
 /// Meshes on the GPU, uploaded the first time they are drawn and kept by the mesh's address.
 /// Each one's vertex array reads positions, normals and texture coordinates from attributes 0
-/// to 2 and has the per-instance attributes 3 to 10 switched on for the scene pass to point at
-/// its instance buffer.
+/// to 2 and the vertex colours (white where the mesh has none) from 11, and has the per-instance
+/// attributes 3 to 10 switched on for the scene pass to point at its instance buffer.
 class MeshCache {
 public:
     /// A mesh's buffers and vertex array.

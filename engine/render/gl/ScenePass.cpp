@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/EffectVertex.h"
+#include "engine/render/ShadowBox.h"
 #include "engine/render/gl/GlHelpers.h"
 
 namespace engine {
@@ -53,7 +55,11 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures)
 }
 
 ScenePass::~ScenePass() {
-    glDeleteProgram(lit_);
+    for (const auto& programs : lit_) {
+        for (const GLuint program : programs) {
+            glDeleteProgram(program);
+        }
+    }
     glDeleteProgram(depth_);
     glDeleteProgram(sky_);
     glDeleteProgram(line_);
@@ -72,9 +78,22 @@ Result<void> ScenePass::Create(const ShaderCompiler& compiler) {
         const ShaderFile& vertex;
         const ShaderFile& fragment;
     };
+    for (int mode = 0; mode < 3; ++mode) {
+        for (int shadowed = 0; shadowed < 2; ++shadowed) {
+            const std::string name = "lit variant TEXTURE_MODE " + std::to_string(mode) +
+                                     ", SHADOWED " + std::to_string(shadowed);
+            const std::string defines = "#define TEXTURE_MODE " + std::to_string(mode) +
+                                        "\n#define SHADOWED " + std::to_string(shadowed) + "\n";
+            const Result<GLuint> built = compiler.Build(shaders::kLitVertex, shaders::kLitFragment,
+                                                        ShaderFile{name, defines});
+            if (!built) {
+                return Error(built.Error());
+            }
+            lit_[mode][shadowed] = built.Value();
+        }
+    }
     for (const Program& program :
-         {Program{lit_, shaders::kLitVertex, shaders::kLitFragment},
-          Program{depth_, shaders::kDepthVertex, shaders::kDepthFragment},
+         {Program{depth_, shaders::kDepthVertex, shaders::kDepthFragment},
           Program{sky_, shaders::kSkyVertex, shaders::kSkyFragment},
           Program{line_, shaders::kLineVertex, shaders::kLineFragment},
           Program{effect_, shaders::kEffectVertex, shaders::kEffectFragment}}) {
@@ -110,7 +129,8 @@ Result<void> ScenePass::Create(const ShaderCompiler& compiler) {
     return {};
 }
 
-void ScenePass::Begin(const RenderFrame& frame, float resolutionScale) {
+void ScenePass::Begin(const RenderFrame& frame, float resolutionScale,
+                      const ShadowQuality& shadows) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Meshes wind counter-clockwise about their normals in a left-handed world, which the
@@ -118,20 +138,28 @@ void ScenePass::Begin(const RenderFrame& frame, float resolutionScale) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     viewProjection_ = frame.projection * frame.view;
-    lightViewProjection_ = ShadowMap::LightViewProjection(frame);
-    shadows_.SetResolutionScale(resolutionScale);
+    std::fill(&litReady_[0][0], &litReady_[0][0] + 6, false);
+    shadows_.SetQuality(shadows, resolutionScale);
+    shadowView_.on = frame.hasCamera && frame.shadows && shadows.on;
+    shadowView_.distance = shadows.distance;
+    shadowView_.texels = shadows_.Edge();
+    shadowView_.viewProjection =
+        shadowView_.on ? FitShadowBox(frame, shadows.distance, shadows_.Edge()) : Mat4(1.0f);
 }
 
 void ScenePass::PrepareMeshes(const RenderFrame& frame) {
-    batches_.Prepare(frame, viewProjection_, lightViewProjection_);
+    batches_.Prepare(frame, viewProjection_, shadowView_);
 }
 
 /// Both faces go into the shadow map: the light's projection mirrors the depth axis, so its
 /// winding is the reverse of the camera's, and thin shapes need both sides anyway.
 void ScenePass::DrawShadows() {
+    if (!shadowView_.on) {
+        return;
+    }
     shadows_.BeginCasters();
     glUseProgram(depth_);
-    SetMat4(depth_, "uLightViewProjection", lightViewProjection_);
+    SetMat4(depth_, "uLightViewProjection", shadowView_.viewProjection);
     for (const MeshBatches::Batch& batch : batches_.Casters()) {
         batches_.Draw(batch);
     }
@@ -145,23 +173,24 @@ void ScenePass::Clear(const RenderTarget& target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void ScenePass::SetLitUniforms(GLuint program, const RenderFrame& frame) {
+    SetMat4(program, "uViewProjection", viewProjection_);
+    SetMat4(program, "uLightViewProjection", shadowView_.viewProjection);
+    SetVec3(program, "uLightDirection", Normalize(frame.lightDirection));
+    SetLightAndSky(program, frame);
+    SetPointLights(program, frame);
+    glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
+    glUniform1f(glGetUniformLocation(program, "uShadowShare"), shadows_.Share());
+    glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
+    glUniform1f(glGetUniformLocation(program, "uShadowDistance"), shadowView_.distance);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 1);
+}
+
 void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
     glEnable(GL_CULL_FACE);
-    glUseProgram(lit_);
-    SetMat4(lit_, "uViewProjection", viewProjection_);
-    SetMat4(lit_, "uLightViewProjection", lightViewProjection_);
-    SetVec3(lit_, "uLightDirection", Normalize(frame.lightDirection));
-    SetLightAndSky(lit_, frame);
-    glUniform1i(glGetUniformLocation(lit_, "uShadows"), frame.shadows ? 1 : 0);
-    SetPointLights(lit_, frame);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows_.Texture());
-    glUniform1i(glGetUniformLocation(lit_, "uShadowMap"), 0);
-    glUniform1f(glGetUniformLocation(lit_, "uShadowShare"), shadows_.Share());
-    glUniform1f(glGetUniformLocation(lit_, "uShadowTexel"), 1.0f / ShadowMap::kSize);
-    glUniform1i(glGetUniformLocation(lit_, "uTexture"), 1);
-    const GLint textureMode = glGetUniformLocation(lit_, "uTextureMode");
-    const GLint textureSize = glGetUniformLocation(lit_, "uTextureSize");
+    GLuint inUse = 0;
     bool blending = false;
     for (const MeshBatches::Batch& batch : batches_.Lit()) {
         const DrawItem& item = *batch.item;
@@ -177,21 +206,32 @@ void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
             }
             glBlendFunc(GL_SRC_ALPHA, item.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         }
+        const int textureMode = item.texture == nullptr ? 0 : item.textureSize > 0.0f ? 2 : 1;
+        const GLuint program = LitProgram(textureMode, batch.shadowed);
+        if (program != inUse) {
+            glUseProgram(program);
+            inUse = program;
+            bool& ready = litReady_[textureMode][batch.shadowed ? 1 : 0];
+            if (!ready) {
+                SetLitUniforms(program, frame);
+                ready = true;
+            }
+        }
         if (item.texture != nullptr) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, textures_.Texture(item.texture));
-            glUniform1i(textureMode, item.textureSize > 0.0f ? 2 : 1);
-            glUniform1f(textureSize, item.textureSize);
-        } else {
-            glUniform1i(textureMode, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1f(glGetUniformLocation(program, "uTextureSize"), item.textureSize);
         }
+        // A mirrored placement turns its faces' winding over on screen.
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         batches_.Draw(batch);
     }
+    glFrontFace(GL_CW);
     if (blending) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
 }
 
@@ -199,11 +239,12 @@ void ScenePass::DrawSky(const RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_);
-    SetMat4(sky_, "uInverseViewProjection", glm::inverse(viewProjection_));
+    SetMat4(sky_, "uViewProjection", viewProjection_);
     SetLightAndSky(sky_, frame);
     glUniform1i(glGetUniformLocation(sky_, "uHasCamera"), frame.hasCamera ? 1 : 0);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Twelve bands of sixteen quads (see sky_vertex.glsl).
+    glDrawArrays(GL_TRIANGLES, 0, 12 * 16 * 6);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }

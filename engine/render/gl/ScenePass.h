@@ -28,13 +28,14 @@ public:
     Result<void> Create(const ShaderCompiler& compiler);
 
     /// Starts a frame: the depth test and winding for the scene, the camera's and the light's
-    /// matrices, and shadow detail to suit `resolutionScale`.
-    void Begin(const RenderFrame& frame, float resolutionScale);
+    /// matrices, and shadow work as `shadows` asks, its detail to suit `resolutionScale`.
+    void Begin(const RenderFrame& frame, float resolutionScale, const ShadowQuality& shadows);
     /// The frame's meshes as batches of instances, for the mesh and shadow steps.
     void PrepareMeshes(const RenderFrame& frame);
     /// The batches PrepareMeshes made, for counting what the frame draws.
     const MeshBatches& Batches() const { return batches_; }
-    /// The shadow casters into the shadow map, seen from the light.
+    /// The shadow casters into the shadow map, seen from the light; nothing when the frame has
+    /// no shadows.
     void DrawShadows();
     /// Binds `target`, cleared to black at the far depth.
     void Clear(const RenderTarget& target);
@@ -47,10 +48,21 @@ public:
     void DrawLines(const RenderFrame& frame);
 
 private:
+    /// The lit program of a texture mode (0 to 2, see lit_fragment.glsl), with or without the
+    /// shadow lookups.
+    GLuint LitProgram(int textureMode, bool shadowed) const {
+        return lit_[textureMode][shadowed ? 1 : 0];
+    }
+    /// Sets the frame's uniforms on a lit program, the first time the frame uses it: setting
+    /// them on programs that draw nothing costs a software rasteriser time of its own.
+    void SetLitUniforms(GLuint program, const RenderFrame& frame);
+
     TextureCache& textures_;
     MeshBatches batches_;
     ShadowMap shadows_;
-    GLuint lit_ = 0;
+    GLuint lit_[3][2] = {};
+    /// The lit programs whose uniforms this frame has set, by lit_'s place.
+    bool litReady_[3][2] = {};
     GLuint depth_ = 0;
     GLuint sky_ = 0;
     GLuint line_ = 0;
@@ -63,7 +75,7 @@ private:
     GLuint lineBuffer_ = 0;
     /// This frame's, set by Begin.
     Mat4 viewProjection_{1.0f};
-    Mat4 lightViewProjection_{1.0f};
+    MeshBatches::ShadowView shadowView_;
 };
 
 }  // namespace engine

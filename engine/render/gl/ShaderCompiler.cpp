@@ -36,18 +36,21 @@ ShaderCompiler::ShaderCompiler(const ShaderFile& prelude, const ShaderFile& shar
     : prelude_(prelude), shared_(shared) {
 }
 
-std::string ShaderCompiler::Join(const ShaderFile& stage) const {
+std::string ShaderCompiler::Join(const ShaderFile& stage, const ShaderFile& variant) const {
     std::string text;
-    text.reserve(prelude_.text.size() + shared_.text.size() + stage.text.size() + 2);
+    text.reserve(prelude_.text.size() + variant.text.size() + shared_.text.size() +
+                 stage.text.size() + 3);
     AppendLines(text, prelude_.text);
+    AppendLines(text, variant.text);
     AppendLines(text, shared_.text);
     AppendLines(text, stage.text);
     return text;
 }
 
-std::string ShaderCompiler::Place(int line, const ShaderFile& stage) const {
+std::string ShaderCompiler::Place(int line, const ShaderFile& stage,
+                                  const ShaderFile& variant) const {
     int first = 1;  // the joined text's line number of the part's line 1
-    for (const ShaderFile* part : {&prelude_, &shared_, &stage}) {
+    for (const ShaderFile* part : {&prelude_, &variant, &shared_, &stage}) {
         const int count = LineCount(part->text);
         if (line >= first && line < first + count) {
             return std::string(part->path) + ":" + std::to_string(line - first + 1);
@@ -57,7 +60,8 @@ std::string ShaderCompiler::Place(int line, const ShaderFile& stage) const {
     return {};
 }
 
-std::string ShaderCompiler::MapLine(const std::string& line, const ShaderFile& stage) const {
+std::string ShaderCompiler::MapLine(const std::string& line, const ShaderFile& stage,
+                                    const ShaderFile& variant) const {
     // Each form: where the line number is, where the column is (0: none), what precedes the
     // position and what follows it.
     struct Form {
@@ -80,7 +84,7 @@ std::string ShaderCompiler::MapLine(const std::string& line, const ShaderFile& s
         const std::string number = m[form.line].str();
         int lineNumber = 0;
         std::from_chars(number.data(), number.data() + number.size(), lineNumber);
-        const std::string at = Place(lineNumber, stage);
+        const std::string at = Place(lineNumber, stage, variant);
         if (at.empty()) {
             return line;
         }
@@ -91,12 +95,13 @@ std::string ShaderCompiler::MapLine(const std::string& line, const ShaderFile& s
     return line;
 }
 
-std::string ShaderCompiler::MapLog(std::string_view log, const ShaderFile& stage) const {
+std::string ShaderCompiler::MapLog(std::string_view log, const ShaderFile& stage,
+                                   const ShaderFile& variant) const {
     std::string out;
     std::size_t start = 0;
     while (start < log.size()) {
         const std::size_t end = std::min(log.find('\n', start), log.size());
-        out += MapLine(std::string(log.substr(start, end - start)), stage);
+        out += MapLine(std::string(log.substr(start, end - start)), stage, variant);
         if (end < log.size()) {
             out.push_back('\n');
         }
@@ -105,8 +110,9 @@ std::string ShaderCompiler::MapLog(std::string_view log, const ShaderFile& stage
     return out;
 }
 
-Result<GLuint> ShaderCompiler::Compile(GLenum kind, const ShaderFile& stage) const {
-    const std::string text = Join(stage);
+Result<GLuint> ShaderCompiler::Compile(GLenum kind, const ShaderFile& stage,
+                                       const ShaderFile& variant) const {
+    const std::string text = Join(stage, variant);
     const char* source = text.c_str();
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -119,18 +125,20 @@ Result<GLuint> ShaderCompiler::Compile(GLenum kind, const ShaderFile& stage) con
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
         glDeleteShader(shader);
-        return Error("a shader does not compile: " + MapLog(Trimmed(std::move(log)), stage));
+        return Error("a shader does not compile: " +
+                     MapLog(Trimmed(std::move(log)), stage, variant));
     }
     return shader;
 }
 
-Result<GLuint> ShaderCompiler::Build(const ShaderFile& vertex, const ShaderFile& fragment) const {
-    const Result<GLuint> compiledVertex = Compile(GL_VERTEX_SHADER, vertex);
+Result<GLuint> ShaderCompiler::Build(const ShaderFile& vertex, const ShaderFile& fragment,
+                                     const ShaderFile& variant) const {
+    const Result<GLuint> compiledVertex = Compile(GL_VERTEX_SHADER, vertex, variant);
     if (!compiledVertex) {
         return Error(compiledVertex.Error());
     }
     const GLuint vs = compiledVertex.Value();
-    const Result<GLuint> compiledFragment = Compile(GL_FRAGMENT_SHADER, fragment);
+    const Result<GLuint> compiledFragment = Compile(GL_FRAGMENT_SHADER, fragment, variant);
     if (!compiledFragment) {
         glDeleteShader(vs);
         return Error(compiledFragment.Error());

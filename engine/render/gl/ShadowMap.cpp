@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace engine {
 
 bool ShadowMap::Create() {
@@ -36,20 +34,17 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &texture_);
 }
 
-Mat4 ShadowMap::LightViewProjection(const RenderFrame& frame) {
-    constexpr float kHalfExtent = 22.0f;
-    constexpr float kDistance = 80.0f;
-    const Vec3 focus = frame.cameraPosition + frame.cameraForward * (kHalfExtent * 0.6f);
-    const Vec3 dir = Normalize(frame.lightDirection);
-    const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
-    const Mat4 view = glm::lookAt(focus - dir * kDistance, focus, up);
-    const Mat4 projection =
-        glm::ortho(-kHalfExtent, kHalfExtent, -kHalfExtent, kHalfExtent, 1.0f, 2.0f * kDistance);
-    return projection * view;
-}
-
-void ShadowMap::SetResolutionScale(float scale) {
-    edge_ = std::clamp(static_cast<int>(std::lround(kSize * scale)), 128, kSize);
+void ShadowMap::SetQuality(const ShadowQuality& quality, float resolutionScale) {
+    const int size = std::clamp(quality.mapSize, 128, kSize);
+    edge_ = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * resolutionScale)),
+                       128, size);
+    if (quality.soft != soft_) {
+        soft_ = quality.soft;
+        const GLint filter = soft_ ? GL_LINEAR : GL_NEAREST;
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
 }
 
 void ShadowMap::BeginCasters() const {

@@ -3,6 +3,7 @@
 #include "engine/render/gl/Gl.h"
 
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShadowQuality.h"
 
 namespace engine {
 
@@ -10,23 +11,20 @@ namespace engine {
 /// compared on sampling. Only the corner of Edge() texels from the origin is drawn each frame.
 class ShadowMap {
 public:
-    /// Edge length of the whole map in texels: 8.6 cm of ground a texel over the light's box of
-    /// 44 m, which the shader's filtering of four depth comparisons softens. On a software
-    /// rasteriser filling the map is a share of the frame, a quarter of it at twice the edge.
+    /// Edge length of the whole map in texels: about 12 cm of ground a texel over the box
+    /// around the first 40 m of the view (see FitShadowBox), which the filtering of four depth
+    /// comparisons softens. On a software rasteriser filling the map is a share of the frame, a
+    /// quarter of it at twice the edge.
     static constexpr int kSize = 512;
 
     /// Makes the texture and its framebuffer; false when the context cannot draw into them.
     bool Create();
     ~ShadowMap();
 
-    /// The light's view of the part of the world around what the camera looks at: an
-    /// orthographic box that follows the camera, so nearby shadows stay sharp wherever the
-    /// player goes.
-    static Mat4 LightViewProjection(const RenderFrame& frame);
-
-    /// Sets the edge drawn from now on: fewer texels as the scene's resolution scale drops,
-    /// since shadows need no more detail than the pixels that show them.
-    void SetResolutionScale(float scale);
+    /// Sets the edge drawn from now on, the quality's map size, with fewer texels as the
+    /// scene's resolution scale drops (shadows need no more detail than the pixels that show
+    /// them), and the filter of the lookups.
+    void SetQuality(const ShadowQuality& quality, float resolutionScale);
     /// Texels of the edge in use.
     int Edge() const { return edge_; }
     /// The share of the map's width in use, for the shader's lookups.
@@ -44,6 +42,7 @@ private:
     GLuint texture_ = 0;
     GLuint fbo_ = 0;
     int edge_ = kSize;
+    bool soft_ = true;
 };
 
 }  // namespace engine

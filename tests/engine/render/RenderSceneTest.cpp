@@ -43,6 +43,9 @@ protected:
                 {"type": "MeshRenderer", "color": [1, 0, 0, 1]}]}
         ]})");
         MakeWorld(data.path() / "content");
+        // Each renderer an item of its own, to check what it draws (StaticSceneryTest checks
+        // the merging).
+        world().System<engine::RenderScene>().SetMergeStaticScenery(false);
         world().Scenes().LoadScene("Look");
         Step();
         scene = world().Scenes().ActiveScene();

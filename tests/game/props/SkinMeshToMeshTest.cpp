@@ -43,7 +43,10 @@ protected:
     /// The drawn meshes of this frame that come from a mesh filter.
     std::vector<engine::DrawItem> BakedItems() {
         std::vector<engine::DrawItem> baked;
-        for (const engine::DrawItem& item : world().System<engine::RenderScene>().Collect().items) {
+        // The copy is static scenery; unmerged, its own item shows the mesh it draws.
+        auto& scene = world().System<engine::RenderScene>();
+        scene.SetMergeStaticScenery(false);
+        for (const engine::DrawItem& item : scene.Collect().items) {
             if (item.ownedMesh != nullptr) {
                 baked.push_back(item);
             }

@@ -1,38 +1,49 @@
 // Meshes lit by one directional light with a shadow map, the sky's ambient light and fog.
+// Built in variants, so that a pixel pays only for what its mesh shows (a software rasteriser
+// runs both sides of a branch):
+//   TEXTURE_MODE 0: no texture; 1: the mesh's coordinates; 2: laid from the world position on
+//                the plane the surface faces most, one repeat per uTextureSize units.
+//   SHADOWED     1: looks into the shadow map; 0 for meshes beyond the shadows' distance.
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#if TEXTURE_MODE == 1
+in vec2 vUv;
+#endif
+#if SHADOWED
 in vec4 vLightSpace;
-// 0: no texture; 1: the mesh's coordinates; 2: laid from the world position on the plane the
-// surface faces most, one repeat per uTextureSize units.
-uniform int uTextureMode;
+#endif
 uniform float uTextureSize;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
-uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
-// The share of the map's width in use this frame (the corner from the origin), and the size of
-// one of its texels in map coordinates.
+// The share of the map's width in use this frame (the corner from the origin), the size of one
+// of its texels in map coordinates, and the distance from the camera at which shadows end.
 uniform float uShadowShare;
 uniform float uShadowTexel;
+uniform float uShadowDistance;
 out vec4 fragColor;
 
 float Lit(vec3 normal) {
-    if (!uShadows) {
-        return 1.0;
-    }
+#if SHADOWED
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) {
         return 1.0;
     }
     // Surfaces turned away from the light need a larger offset to avoid shadow acne.
     float bias = mix(0.0015, 0.004, 1.0 - abs(dot(normal, -uLightDirection)));
-    // The map is sampled with linear filtering, which blends four depth comparisons; kept half a
-    // texel inside the part in use so that the filter reads nothing left from earlier frames.
+    // Kept half a texel inside the part in use, so that a filtered lookup reads nothing left
+    // from earlier frames.
     vec2 at = clamp(p.xy * uShadowShare, vec2(0.5 * uShadowTexel),
                     vec2(uShadowShare - 0.5 * uShadowTexel));
-    return texture(uShadowMap, vec3(at, p.z - bias));
+    // Faded out over the last fifth of the distance, so that the meshes beyond it, drawn
+    // without shadows, meet those before it without a seam.
+    float fade = smoothstep(0.8 * uShadowDistance, uShadowDistance,
+                            length(vWorld - uCameraPosition));
+    return max(texture(uShadowMap, vec3(at, p.z - bias)), fade);
+#else
+    return 1.0;
+#endif
 }
 
 // The frame's lamps, nearest the camera first: position and one over the range, then colour times
@@ -57,16 +68,16 @@ vec3 Lamps(vec3 normal) {
 }
 
 vec4 Surface(vec3 normal) {
-    if (uTextureMode == 0) {
-        return vColor;
-    }
-    vec2 uv = vUv;
-    if (uTextureMode == 2) {
-        vec3 a = abs(normal);
-        uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy) /
-             uTextureSize;
-    }
+#if TEXTURE_MODE == 1
+    return vColor * texture(uTexture, vUv);
+#elif TEXTURE_MODE == 2
+    vec3 a = abs(normal);
+    vec2 uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy) /
+              uTextureSize;
     return vColor * texture(uTexture, uv);
+#else
+    return vColor;
+#endif
 }
 
 void main() {

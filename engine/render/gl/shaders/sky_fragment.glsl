@@ -1,9 +1,5 @@
-in vec3 vDirection;
-in float vGradient;
-uniform bool uHasCamera;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    // Without a camera: a gradient up the screen.
-    float up = uHasCamera ? vDirection.y * inversesqrt(dot(vDirection, vDirection)) : vGradient;
-    fragColor = vec4(SkyColor(up), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }

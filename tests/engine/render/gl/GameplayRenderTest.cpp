@@ -71,13 +71,9 @@ int CountChanged(const engine::Bitmap& a, const engine::Bitmap& b,
 class GameplayRender : public testing_support::WorldTest {
 protected:
     void SetUp() override {
-        window = testing_support::OpenHiddenGlWindow();
-        if (window == nullptr) {
-            return;
-        }
-        auto made = engine::GlRenderer::Create();
-        ASSERT_TRUE(made.Ok()) << made.Error();
-        renderer = std::move(made).Value();
+        auto gl = testing_support::OpenHiddenGlRenderer();
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
     }
 
     std::unique_ptr<engine::Window> window;

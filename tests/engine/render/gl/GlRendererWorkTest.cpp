@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/MeshBatches.h"
@@ -26,13 +27,9 @@ using engine::Vec3;
 class GlRendererWork : public testing::Test {
 protected:
     void SetUp() override {
-        window = testing_support::OpenHiddenGlWindow();
-        if (window == nullptr) {
-            return;
-        }
-        auto made = engine::GlRenderer::Create();
-        ASSERT_TRUE(made) << made.Error();
-        renderer = std::move(made).Value();
+        auto gl = testing_support::OpenHiddenGlRenderer();
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
     }
 
     /// A camera at the origin looking down +z (the world is left-handed), and a box at each of
@@ -107,7 +104,7 @@ TEST_F(GlRendererWork, ShadowsComeOnlyFromCastersInTheLightsView) {
     EXPECT_EQ(renderer->LastStats().castersDrawn, 2);
 }
 
-TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirstAndCastsRoundOnesCoarser) {
+TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirst) {
     // A box far off, a sphere near, a box nearer than the first, and a wide plane under them
     // all, whose middle is nearer than any of them.
     engine::RenderFrame frame =
@@ -120,25 +117,35 @@ TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirstAndCastsRoundOnesCoarser) {
     frame.items.push_back(ground);
     engine::MeshCache meshes;
     engine::MeshBatches batches(meshes);
-    batches.Prepare(frame, frame.projection * frame.view, frame.projection * frame.view);
+    batches.Prepare(frame, frame.projection * frame.view, {});
     const std::vector<engine::MeshBatches::Batch>& lit = batches.Lit();
     ASSERT_EQ(lit.size(), 3u);
     EXPECT_EQ(lit[0].item, &frame.items[1]);  // the sphere
     EXPECT_EQ(lit[1].item, &frame.items[2]);  // the nearer box, then the far one in its batch
     EXPECT_EQ(lit[1].count, 2);
     EXPECT_EQ(lit[2].item, &frame.items[3]);  // the ground
-    for (const engine::MeshBatches::Batch& batch : lit) {
-        EXPECT_EQ(batch.mesh, batch.item->mesh);
+    EXPECT_TRUE(batches.Casters().empty()) << "the frame has no shadows";
+}
+
+TEST_F(GlRendererWork, DrawsRoundMeshesCoarserAsTheyGetSmallerAndNothingOfTinyOnes) {
+    // On a screen 180 pixels tall: a sphere 180 pixels across, one 45 across, one 15 across,
+    // and a box under two pixels across, all in view.
+    engine::RenderFrame frame =
+        Boxes({{0.0f, 0.0f, 1.5f}, {1.0f, 0.0f, 6.0f}, {-3.0f, 0.0f, 18.0f}, {0.0f, 0.0f, 150.0f}});
+    for (int i = 0; i < 3; ++i) {
+        frame.items[static_cast<std::size_t>(i)].mesh = engine::Mesh::Builtin("Sphere");
     }
-    // The sphere casts its shadow with a coarser sphere; the box and the plane with themselves.
-    ASSERT_EQ(batches.Casters().size(), 3u);
-    for (const engine::MeshBatches::Batch& batch : batches.Casters()) {
-        if (batch.item == &frame.items[1]) {
-            EXPECT_LT(batch.mesh->triangleCount() * 3, batch.item->mesh->triangleCount());
-        } else {
-            EXPECT_EQ(batch.mesh, batch.item->mesh);
-        }
-    }
+    frame.shadows = false;
+    renderer->Render(frame);
+    const engine::GlRenderer::Stats& drew = renderer->LastStats();
+    EXPECT_EQ(drew.meshesDrawn, 3);
+    EXPECT_EQ(drew.meshesTooSmall, 1);
+    EXPECT_EQ(drew.meshesCulled, 0);
+    const engine::Mesh* sphere = engine::Mesh::Builtin("Sphere");
+    EXPECT_EQ(drew.trianglesDrawn, sphere->triangleCount() +
+                                       engine::MeshForSize(sphere, 45.0f)->triangleCount() +
+                                       engine::MeshForSize(sphere, 15.0f)->triangleCount());
+    EXPECT_LT(drew.trianglesDrawn, 2 * sphere->triangleCount());
 }
 
 TEST_F(GlRendererWork, DrawsNothingForItemsTooTransparentToShow) {

@@ -25,4 +25,19 @@ std::unique_ptr<engine::Window> OpenHiddenGlWindow() {
     return std::move(window).Value();
 }
 
+HiddenGlRenderer OpenHiddenGlRenderer() {
+    HiddenGlRenderer gl;
+    gl.window = OpenHiddenGlWindow();
+    if (gl.window == nullptr) {
+        return gl;
+    }
+    auto made = engine::GlRenderer::Create();
+    if (!made) {
+        [&made] { FAIL() << made.Error(); }();
+        return gl;
+    }
+    gl.renderer = std::move(made).Value();
+    return gl;
+}
+
 }  // namespace testing_support
