@@ -61,6 +61,21 @@ float NearestDistance(const Mat4& model, const MeshBounds& box, const RenderFram
     return std::max(0.0f, Distance(centre, frame.cameraPosition) - radius);
 }
 
+/// The lamps (a bit for each of the frame's first kMaxPointLights) whose light reaches the
+/// box's bounding sphere.
+unsigned LampsReaching(const Mat4& model, const MeshBounds& box, const RenderFrame& frame) {
+    const auto [centre, radius] = SphereAround(model, box);
+    const std::size_t count = std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights);
+    unsigned lamps = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawPointLight& lamp = frame.pointLights[i];
+        if (Distance(centre, lamp.position) < radius + lamp.range) {
+            lamps |= 1u << i;
+        }
+    }
+    return lamps;
+}
+
 }  // namespace
 
 MeshBatches::MeshBatches(MeshCache& meshes) : meshes_(meshes) {
@@ -85,6 +100,7 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
         const Mesh* mesh;
         float depth = 0.0f;  ///< see FarthestDepth
         bool shadowed = false;
+        unsigned lamps = 0;
         bool mirrored = false;
     };
     std::vector<Drawn> opaque;
@@ -119,6 +135,7 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
         }
         Drawn drawn{&item, MeshForSize(item.mesh, pixels)};
         drawn.shadowed = shadow.on && NearestDistance(item.model, box, frame) < shadow.distance;
+        drawn.lamps = LampsReaching(item.model, box, frame);
         drawn.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (item.transparent) {
             transparent.push_back(drawn);
@@ -133,9 +150,10 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
     // stands on it.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
-    using Surface = std::tuple<const Mesh*, const Bitmap*, float, bool, bool>;
+    using Surface = std::tuple<const Mesh*, const Bitmap*, float, bool, unsigned, bool>;
     auto surface = [](const Drawn& d) {
-        return Surface{d.mesh, d.item->texture, d.item->textureSize, d.shadowed, d.mirrored};
+        return Surface{d.mesh,     d.item->texture, d.item->textureSize,
+                       d.shadowed, d.lamps,         d.mirrored};
     };
     std::map<Surface, std::size_t> rank;
     for (const Drawn& drawn : opaque) {
@@ -157,10 +175,12 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
             if (!batches.empty() && batches.back().mesh == drawn.mesh &&
                 (casting || (SameSurface(*batches.back().item, item) &&
                              batches.back().shadowed == drawn.shadowed &&
+                             batches.back().lamps == drawn.lamps &&
                              batches.back().mirrored == drawn.mirrored))) {
                 ++batches.back().count;
             } else {
-                batches.push_back({&item, index, 1, drawn.mesh, drawn.shadowed, drawn.mirrored});
+                batches.push_back(
+                    {&item, index, 1, drawn.mesh, drawn.shadowed, drawn.lamps, drawn.mirrored});
             }
         }
         return triangles;

@@ -28,16 +28,21 @@ void SetLightAndSky(GLuint program, const RenderFrame& frame) {
     SetVec3(program, "uCameraPosition", frame.cameraPosition);
 }
 
-/// The lamps of the frame, as the lit program's arrays hold them.
-void SetPointLights(GLuint program, const RenderFrame& frame) {
+/// The frame's lamps in `lamps` (a bit for each of the first kMaxPointLights), as the lit
+/// program's arrays hold them.
+void SetPointLights(GLuint program, const RenderFrame& frame, unsigned lamps) {
     Vec4 lights[RenderFrame::kMaxPointLights];
     Vec3 colors[RenderFrame::kMaxPointLights];
-    const auto count =
-        static_cast<GLsizei>(std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights));
-    for (GLsizei i = 0; i < count; ++i) {
-        const DrawPointLight& light = frame.pointLights[static_cast<std::size_t>(i)];
-        lights[i] = Vec4(light.position, 1.0f / light.range);
-        colors[i] = light.color;
+    const std::size_t known = std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights);
+    GLsizei count = 0;
+    for (std::size_t i = 0; i < known; ++i) {
+        if ((lamps & (1u << i)) == 0) {
+            continue;
+        }
+        const DrawPointLight& light = frame.pointLights[i];
+        lights[count] = Vec4(light.position, 1.0f / light.range);
+        colors[count] = light.color;
+        ++count;
     }
     glUniform1i(glGetUniformLocation(program, "uPointLightCount"), count);
     if (count > 0) {
@@ -55,9 +60,11 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures)
 }
 
 ScenePass::~ScenePass() {
-    for (const auto& programs : lit_) {
-        for (const GLuint program : programs) {
-            glDeleteProgram(program);
+    for (const auto& byShadow : lit_) {
+        for (const auto& programs : byShadow) {
+            for (const GLuint program : programs) {
+                glDeleteProgram(program);
+            }
         }
     }
     glDeleteProgram(depth_);
@@ -80,16 +87,20 @@ Result<void> ScenePass::Create(const ShaderCompiler& compiler) {
     };
     for (int mode = 0; mode < 3; ++mode) {
         for (int shadowed = 0; shadowed < 2; ++shadowed) {
-            const std::string name = "lit variant TEXTURE_MODE " + std::to_string(mode) +
-                                     ", SHADOWED " + std::to_string(shadowed);
-            const std::string defines = "#define TEXTURE_MODE " + std::to_string(mode) +
-                                        "\n#define SHADOWED " + std::to_string(shadowed) + "\n";
-            const Result<GLuint> built = compiler.Build(shaders::kLitVertex, shaders::kLitFragment,
-                                                        ShaderFile{name, defines});
-            if (!built) {
-                return Error(built.Error());
+            for (int lamps = 0; lamps < 2; ++lamps) {
+                const std::string name = "lit variant TEXTURE_MODE " + std::to_string(mode) +
+                                         ", SHADOWED " + std::to_string(shadowed) + ", LAMPS " +
+                                         std::to_string(lamps);
+                const std::string defines = "#define TEXTURE_MODE " + std::to_string(mode) +
+                                            "\n#define SHADOWED " + std::to_string(shadowed) +
+                                            "\n#define LAMPS " + std::to_string(lamps) + "\n";
+                const Result<GLuint> built = compiler.Build(
+                    shaders::kLitVertex, shaders::kLitFragment, ShaderFile{name, defines});
+                if (!built) {
+                    return Error(built.Error());
+                }
+                lit_[mode][shadowed][lamps] = built.Value();
             }
-            lit_[mode][shadowed] = built.Value();
         }
     }
     for (const Program& program :
@@ -138,7 +149,8 @@ void ScenePass::Begin(const RenderFrame& frame, float resolutionScale,
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     viewProjection_ = frame.projection * frame.view;
-    std::fill(&litReady_[0][0], &litReady_[0][0] + 6, false);
+    std::fill(&litReady_[0][0][0], &litReady_[0][0][0] + 12, false);
+    std::fill(&litLamps_[0][0], &litLamps_[0][0] + 6, kNoLamps);
     shadows_.SetQuality(shadows, resolutionScale);
     shadowView_.on = frame.hasCamera && frame.shadows && shadows.on;
     shadowView_.distance = shadows.distance;
@@ -178,7 +190,6 @@ void ScenePass::SetLitUniforms(GLuint program, const RenderFrame& frame) {
     SetMat4(program, "uLightViewProjection", shadowView_.viewProjection);
     SetVec3(program, "uLightDirection", Normalize(frame.lightDirection));
     SetLightAndSky(program, frame);
-    SetPointLights(program, frame);
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
     glUniform1f(glGetUniformLocation(program, "uShadowShare"), shadows_.Share());
     glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
@@ -207,14 +218,23 @@ void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
             glBlendFunc(GL_SRC_ALPHA, item.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         }
         const int textureMode = item.texture == nullptr ? 0 : item.textureSize > 0.0f ? 2 : 1;
-        const GLuint program = LitProgram(textureMode, batch.shadowed);
+        const bool lamplit = batch.lamps != 0;
+        const GLuint program = LitProgram(textureMode, batch.shadowed, lamplit);
         if (program != inUse) {
             glUseProgram(program);
             inUse = program;
-            bool& ready = litReady_[textureMode][batch.shadowed ? 1 : 0];
+            bool& ready = litReady_[textureMode][batch.shadowed ? 1 : 0][lamplit ? 1 : 0];
             if (!ready) {
                 SetLitUniforms(program, frame);
                 ready = true;
+            }
+        }
+        // Only the lamps that reach the batch: the others add nothing to its pixels.
+        if (lamplit) {
+            unsigned& lamps = litLamps_[textureMode][batch.shadowed ? 1 : 0];
+            if (lamps != batch.lamps) {
+                SetPointLights(program, frame, batch.lamps);
+                lamps = batch.lamps;
             }
         }
         if (item.texture != nullptr) {

@@ -49,9 +49,9 @@ public:
 
 private:
     /// The lit program of a texture mode (0 to 2, see lit_fragment.glsl), with or without the
-    /// shadow lookups.
-    GLuint LitProgram(int textureMode, bool shadowed) const {
-        return lit_[textureMode][shadowed ? 1 : 0];
+    /// shadow lookups and the lamps' light.
+    GLuint LitProgram(int textureMode, bool shadowed, bool lamps) const {
+        return lit_[textureMode][shadowed ? 1 : 0][lamps ? 1 : 0];
     }
     /// Sets the frame's uniforms on a lit program, the first time the frame uses it: setting
     /// them on programs that draw nothing costs a software rasteriser time of its own.
@@ -60,9 +60,13 @@ private:
     TextureCache& textures_;
     MeshBatches batches_;
     ShadowMap shadows_;
-    GLuint lit_[3][2] = {};
+    GLuint lit_[3][2][2] = {};
     /// The lit programs whose uniforms this frame has set, by lit_'s place.
-    bool litReady_[3][2] = {};
+    bool litReady_[3][2][2] = {};
+    /// The lamps (as MeshBatches::Batch::lamps) set this frame on the lit programs with the
+    /// lamps' light, by the first two of lit_'s places.
+    static constexpr unsigned kNoLamps = ~0u;
+    unsigned litLamps_[3][2] = {};
     GLuint depth_ = 0;
     GLuint sky_ = 0;
     GLuint line_ = 0;

@@ -4,6 +4,7 @@
 //   TEXTURE_MODE 0: no texture; 1: the mesh's coordinates; 2: laid from the world position on
 //                the plane the surface faces most, one repeat per uTextureSize units.
 //   SHADOWED     1: looks into the shadow map; 0 for meshes beyond the shadows' distance.
+//   LAMPS        1: adds the frame's lamps; 0 for meshes none of them reaches.
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -56,6 +57,7 @@ uniform vec3 uPointLightColors[4];
 // of the range left, to nothing at the range.
 vec3 Lamps(vec3 normal) {
     vec3 sum = vec3(0.0);
+#if LAMPS
     for (int i = 0; i < uPointLightCount; ++i) {
         vec3 to = uPointLights[i].xyz - vWorld;
         float d2 = max(dot(to, to), 1e-8);
@@ -64,6 +66,7 @@ vec3 Lamps(vec3 normal) {
         float facing = dot(normal, to) * inverse * 0.5 + 0.5;
         sum += uPointLightColors[i] * (facing * fade * fade);
     }
+#endif
     return sum;
 }
 

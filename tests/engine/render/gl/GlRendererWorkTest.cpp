@@ -127,6 +127,49 @@ TEST_F(GlRendererWork, DrawsOpaqueMeshesNearestFirst) {
     EXPECT_TRUE(batches.Casters().empty()) << "the frame has no shadows";
 }
 
+TEST_F(GlRendererWork, LightsEachMeshWithTheLampsThatReachItAlone) {
+    // Lamps of 2 m range: one beside the near box, one far beyond everything, one beside the far
+    // box. The boxes' spheres (radius about 0.87) lie 10 m apart; the ground reaches under both.
+    engine::RenderFrame frame = Boxes({{-1.5f, 0.0f, 5.0f}, {2.0f, 0.0f, 15.0f}});
+    engine::DrawItem ground;
+    ground.mesh = engine::Mesh::Builtin("Plane");
+    ground.model =
+        glm::scale(glm::translate(engine::Mat4(1.0f), {0.0f, -0.5f, 10.0f}), {30.0f, 1.0f, 30.0f});
+    frame.items.push_back(ground);
+    frame.shadows = false;
+    const engine::DrawPointLight nearLamp{{-1.5f, 1.2f, 4.0f}, 2.0f, {3.0f, 2.0f, 1.0f}};
+    const engine::DrawPointLight farLamp{{2.0f, 1.2f, 14.0f}, 2.0f, {1.0f, 2.0f, 3.0f}};
+    engine::RenderFrame dark = frame;
+    engine::RenderFrame farOnly = frame;
+    farOnly.pointLights = {farLamp};
+    frame.pointLights = {nearLamp, {{0.0f, 1.0f, 60.0f}, 2.0f, {3.0f, 3.0f, 3.0f}}, farLamp};
+
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    batches.Prepare(frame, frame.projection * frame.view, {});
+    ASSERT_EQ(batches.Lit().size(), 3u);
+    for (const engine::MeshBatches::Batch& batch : batches.Lit()) {
+        const auto index = batch.item - frame.items.data();
+        const unsigned expected[] = {0b001u, 0b100u, 0b101u};
+        EXPECT_EQ(batch.lamps, expected[index]) << "item " << index;
+    }
+    batches.Prepare(dark, dark.projection * dark.view, {});
+    ASSERT_EQ(batches.Lit().size(), 2u) << "the boxes share a batch with no lamp to tell apart";
+    EXPECT_EQ(batches.Lit()[0].lamps, 0u);
+
+    // The near lamp still lights the near box; the far box looks as with its own lamp alone.
+    renderer->Render(dark);
+    const engine::Bitmap unlit = renderer->ReadPixels();
+    renderer->Render(farOnly);
+    const engine::Bitmap alone = renderer->ReadPixels();
+    renderer->Render(frame);
+    const engine::Bitmap lit = renderer->ReadPixels();
+    // The boxes' middles on the screen: the near one left of its centre, the far one right.
+    EXPECT_GT(lit.At(113, 90).x, unlit.At(113, 90).x + 0.1f);
+    EXPECT_EQ(lit.At(181, 90), alone.At(181, 90));
+    EXPECT_NE(lit.At(181, 90), unlit.At(181, 90));
+}
+
 TEST_F(GlRendererWork, DrawsRoundMeshesCoarserAsTheyGetSmallerAndNothingOfTinyOnes) {
     // On a screen 180 pixels tall: a sphere 180 pixels across, one 45 across, one 15 across,
     // and a box under two pixels across, all in view.
