@@ -11,8 +11,9 @@ Run it after changing the layout; the JSON is its output and both are committed:
     scripts/scenes/house.py
 """
 
-import json
 import pathlib
+
+from scenekit import action_zone, navigation_settings, scene_start_fade, write_scene
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes" / "House.json"
 
@@ -392,15 +393,10 @@ def build():
             collider=False),
         box("Knob Right", [0.08, 1.0, 0.33], [0.04, 0.04, 0.03], [0.85, 0.75, 0.35, 1],
             collider=False),
-        {"name": "Wardrobe Zone", "position": [0, 0, 1.1], "components": [
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0],
-             "size": [1.6, 2, 1.2]},
-            {"type": "TriggerEvents", "OnTriggerEnterEvent": [
-                {"target": "Wardrobe/Wardrobe Zone", "component": "ButtonEventsAssign",
-                 "method": "AssignEvents"}]},
-            {"type": "ButtonEventsAssign", "OnButtonClick": [
-                {"target": "Wardrobe", "component": "Manager_Refrences",
-                 "method": "GirlDress_Panel", "argument": True}]}]},
+        {"name": "Wardrobe Zone", "position": [0, 0, 1.1], "components": action_zone(
+            "Wardrobe/Wardrobe Zone", [0, 1, 0], [1.6, 2, 1.2],
+            [{"target": "Wardrobe", "component": "Manager_Refrences",
+              "method": "GirlDress_Panel", "argument": True}])},
     ]})
 
     # ---- Kitchen and dining room ----
@@ -526,18 +522,13 @@ def build():
                          shadows=False))
     objects.append(group("Hills", hills))
 
-    objects.append({"name": "Navigation", "components": [
-        {"type": "NavMeshSettings", "agentRadius": 0.3, "agentHeight": 1.8, "agentClimb": 0.35,
-         "agentSlope": 45, "cellSize": 0.1}]})
-    objects.append({"name": "Scene Start Fade", "components": [
-        {"type": "FadeCall", "Mode": 0, "Speed": 1, "wait": 1},
-        {"type": "EventTriggers", "OnStartEvent": [
-            {"target": "Scene Start Fade", "component": "FadeCall", "method": "Fade"}]}]})
+    objects.append({"name": "Navigation", "components": [navigation_settings()]})
+    objects.append(scene_start_fade())
     return {"objects": objects}
 
 
 def main():
-    OUT.write_text(json.dumps(build(), indent=2, ensure_ascii=False) + "\n")
+    write_scene(OUT, build())
 
 
 if __name__ == "__main__":

@@ -10,9 +10,10 @@ car bay on the west road at (-22, 0, 9), and the yard and the neighbour's house 
 that the bicycle ride goes round.
 """
 
-import json
 import math
 import pathlib
+
+from scenekit import action_zone, navigation_settings, scene_start_fade, write_scene
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes" / "Town.json"
 
@@ -511,13 +512,9 @@ def bench_seat():
               "RightHand": "Park/Bench Seat/Seat Hands/Right Hand"}],
             [obj("Left Hand", [-0.27, 1.0, -0.12]), obj("Right Hand", [0.27, 1.0, -0.12])]),
         obj("Sit Zone", None, None,
-            [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0.7], "size": [2.2, 2, 2.2]},
-             {"type": "TriggerEvents", "OnTriggerEnterEvent": [
-                 {"target": "Park/Bench Seat/Sit Zone", "component": "ButtonEventsAssign",
-                  "method": "AssignEvents"}]},
-             {"type": "ButtonEventsAssign", "OnButtonClick": [
-                 {"target": "Park/Bench Seat/Sit", "component": "ActionTrigger",
-                  "method": "SetAction"}]}]),
+            action_zone("Park/Bench Seat/Sit Zone", [0, 1, 0.7], [2.2, 2, 2.2],
+                        [{"target": "Park/Bench Seat/Sit", "component": "ActionTrigger",
+                          "method": "SetAction"}])),
         obj("Sit", None, None,
             [{"type": "ActionTrigger", "IsPlayer": True, "ActionToPerform": "Sit",
               "TeleportPosition": "Park/Bench Seat/Seat", "Lerp": True, "LerpSpeed": 6,
@@ -665,15 +662,10 @@ def characters():
             obj("Close-up", [0.35, 1.6, 1.7], None,
                 [{"type": "VirtualCamera", "Priority": 0, "FieldOfView": 22,
                   "LookAt": "Shopkeeper/Face"}]),
-            obj("Talk Zone", [0, 0, 1.0], None, [
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0],
-                 "size": [1.4, 2, 1.2]},
-                {"type": "TriggerEvents", "OnTriggerEnterEvent": [
-                    {"target": "Shopkeeper/Talk Zone", "component": "ButtonEventsAssign",
-                     "method": "AssignEvents"}]},
-                {"type": "ButtonEventsAssign", "OnButtonClick": [
-                    {"target": "Shopkeeper/Talk Zone", "component": "DialogueTrigger",
-                     "method": "TriggerDialogue"}]},
+            obj("Talk Zone", [0, 0, 1.0], None, action_zone(
+                "Shopkeeper/Talk Zone", [0, 1, 0], [1.4, 2, 1.2],
+                [{"target": "Shopkeeper/Talk Zone", "component": "DialogueTrigger",
+                  "method": "TriggerDialogue"}]) + [
                 {"type": "DialogueTrigger", "dialogues": {
                     "Human": "Shopkeeper", "Focus": "Shopkeeper/Close-up", "FiledOfview": 22,
                     "dialogue": [
@@ -719,16 +711,11 @@ def scene():
     objects = ground() + streets() + houses() + shop() + park() + neighbours_house()
     objects += characters()
     objects += [
-        obj("Navigation", None, None, [{"type": "NavMeshSettings", "agentRadius": 0.3,
-                                        "agentHeight": 1.8, "agentClimb": 0.35,
-                                        "agentSlope": 45, "cellSize": 0.1}]),
-        obj("Scene Start Fade", None, None,
-            [{"type": "FadeCall", "Mode": 0, "Speed": 1, "wait": 1},
-             {"type": "EventTriggers", "OnStartEvent": [
-                 {"target": "Scene Start Fade", "component": "FadeCall", "method": "Fade"}]}]),
+        obj("Navigation", None, None, [navigation_settings()]),
+        scene_start_fade(),
     ]
     return {"objects": objects}
 
 
 if __name__ == "__main__":
-    OUT.write_text(json.dumps(scene(), indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
+    write_scene(OUT, scene())
