@@ -8,7 +8,6 @@
 #include "engine/cameras/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ik/FullBodyBipedIK.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -38,17 +37,6 @@ const std::string kParty = "Activities/Party At Home/";
 class HouseLevels : public ShippedLevelTest {
 protected:
     engine::GameObject& Find(const std::string& path) { return FindShipped(path); }
-    /// The bot plays one frame; the loads and the navigation mesh it starts are waited for.
-    void PlayFrame(game::ZoneBot& bot) {
-        bot.Step(1.0f / 60.0f);
-        Step();
-        world().Scenes().FinishPendingReads();
-        engine::NavMesh::WaitUntilReady();
-    }
-    static bool Rewarded() {
-        const game::UIManager* ui = game::UIManager::Instance();
-        return ui != nullptr && ui->MissionCompletePanel->activeSelf();
-    }
     static Vec3 PlayerPosition() {
         return game::GameManager::Instance()->Player->transform().position();
     }
@@ -94,8 +82,8 @@ TEST_F(HouseLevels, TheStoryIsReadSittingOnTheSofaWithBothHandsOnTheCushions) {
     auto* ik = player->GetComponent<engine::FullBodyBipedIK>();
     float seatedWhileReading = 0.0f;
     float worstHand = 0.0f;
-    for (int frame = 0; frame < 60 * 60 && !Rewarded(); ++frame) {
-        PlayFrame(bot);
+    for (int frame = 0; frame < 60 * 60 && !RewardShown(); ++frame) {
+        PlayBotFrame(bot);
         const bool reading = Find("HUD/Story").activeSelf();
         // Judged once the glide onto the seat and the hands' reach are done.
         if (reading && player->GetCurrentStateName(0) == "Sit" &&
@@ -113,7 +101,7 @@ TEST_F(HouseLevels, TheStoryIsReadSittingOnTheSofaWithBothHandsOnTheCushions) {
             }
         }
     }
-    ASSERT_TRUE(Rewarded());
+    ASSERT_TRUE(RewardShown());
     EXPECT_EQ(log->Count("Read The Story Activity Completed"), 1);
     EXPECT_GT(seatedWhileReading, 2.0f) << "the story is read sitting down";
     EXPECT_LT(worstHand, kHandTolerance) << "both hands rest on the sofa";
@@ -152,8 +140,8 @@ TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePla
     float seated = 0.0f;
     int handChecks = 0;
     float worstHand = 0.0f;
-    for (int frame = 0; frame < 60 * 120 && !Rewarded(); ++frame) {
-        PlayFrame(bot);
+    for (int frame = 0; frame < 60 * 120 && !RewardShown(); ++frame) {
+        PlayBotFrame(bot);
         const game::DialogueManager* talk = game::DialogueManager::Instance();
         if (talk->IsDialoging() && talk->nameText) {
             speakers.insert(talk->nameText->text);
@@ -174,7 +162,7 @@ TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePla
                        kParty + "Table Hands/Right Hand")});
         }
     }
-    ASSERT_TRUE(Rewarded());
+    ASSERT_TRUE(RewardShown());
     EXPECT_EQ(log->Count("Party At Home Activity Completed"), 1);
     EXPECT_EQ(game::UIManager::Instance()->MissionRewardTxt->text, "X500");
     EXPECT_TRUE(speakers.count("Noor") == 1 && speakers.count("Teo") == 1)
@@ -207,7 +195,7 @@ TEST_F(HouseLevels, NextOnTheLastRewardGoesOnToAnEarlierLevelInGamePlay) {
     game::PlayerPrefsManager::SetUnlockedLevel(kPartyLevel);
     StepSeconds(1.5f);
     Find("Activities/Party At Home").GetComponent<game::Activity>()->ActivityComplete();
-    ASSERT_TRUE(Rewarded());
+    ASSERT_TRUE(RewardShown());
     game::ZoneBot bot(world());
     for (int frame = 0; frame < 120 && game::PlayerPrefsManager::CurrentLevel() == kPartyLevel;
          ++frame) {

@@ -7,9 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "game/bot/ZoneBot.h"
 #include "game/core/PlayerPrefsManager.h"
+#include "game/core/UIManager.h"
 
 namespace testing_support {
 
@@ -63,6 +66,18 @@ engine::GameObject& ShippedLevelTest::FindShipped(const std::string& path,
         throw std::runtime_error("no object '" + path + "' in '" + scene + "'");
     }
     return *found;
+}
+
+void ShippedLevelTest::PlayBotFrame(game::ZoneBot& bot) {
+    bot.Step(1.0f / 60.0f);
+    Step();
+    world().Scenes().FinishPendingReads();
+    engine::NavMesh::WaitUntilReady();
+}
+
+bool ShippedLevelTest::RewardShown() {
+    const game::UIManager* ui = game::UIManager::Instance();
+    return ui != nullptr && ui->MissionCompletePanel->activeSelf();
 }
 
 }  // namespace testing_support

@@ -8,6 +8,10 @@
 #include "engine/core/Scene.h"
 #include "tests/support/TestWorld.h"
 
+namespace game {
+class ZoneBot;
+}
+
 namespace testing_support {
 
 /// The levels that the shipped "Game Play" has a mission for (its ActivityManager's entries).
@@ -30,6 +34,11 @@ protected:
     /// The object at `path` in a loaded scene; fails the test when there is none.
     engine::GameObject& FindShipped(const std::string& path,
                                     const std::string& scene = "Game Play");
+    /// The bot plays one frame of 1/60 s; the scene files and the navigation mesh it starts
+    /// are waited for, as the headless program does.
+    void PlayBotFrame(game::ZoneBot& bot);
+    /// True while the reward panel (mission complete) shows.
+    static bool RewardShown();
 };
 
 }  // namespace testing_support

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/navigation/NavMesh.h"
 #include "engine/render/PaintSurface.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -27,16 +26,9 @@ protected:
     void Play(int level, float seconds) {
         OpenShippedLevel(level);
         game::ZoneBot bot(world());
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !Rewarded(); ++frame) {
-            bot.Step(1.0f / 60.0f);
-            Step();
-            world().Scenes().FinishPendingReads();
-            engine::NavMesh::WaitUntilReady();
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !RewardShown(); ++frame) {
+            PlayBotFrame(bot);
         }
-    }
-    static bool Rewarded() {
-        const game::UIManager* ui = game::UIManager::Instance();
-        return ui != nullptr && ui->MissionCompletePanel->activeSelf();
     }
     engine::GameObject* Find(const std::string& path) {
         return world().Scenes().GetSceneByName("Game Play")->FindPath(path);
@@ -45,7 +37,7 @@ protected:
 
 TEST_F(PanelLevels, TheBotColoursEachFruitInTurnAndTheBananaCompletesTheMission) {
     Play(6, 60.0f);
-    ASSERT_TRUE(Rewarded());
+    ASSERT_TRUE(RewardShown());
     EXPECT_EQ(log->Count("Colour The Fruits Activity Completed"), 1);
     for (const char* fruit : {"Mango", "Apple", "Banana"}) {
         const std::string board = std::string("HUD/Drawing/Board/") + fruit;
@@ -62,7 +54,7 @@ TEST_F(PanelLevels, TheBotPicksAnOutfitWearsItAndBothCheckpointsStartTheClosingT
     game::Player_Refrences::dressvalue = 0;
     game::Dinning_Table::k = 0;
     Play(7, 90.0f);
-    ASSERT_TRUE(Rewarded());
+    ASSERT_TRUE(RewardShown());
     EXPECT_EQ(log->Count("Dress For The Party Activity Completed"), 1);
     EXPECT_EQ(game::Player_Refrences::dressvalue, 1) << "the first outfit was picked";
     EXPECT_TRUE(Find("Player/Summer Outfit")->activeSelf());
