@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavigationOverlay.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/KeyboardMouse.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RatingPopup.h"
 #include "engine/ui/Button.h"
@@ -188,6 +190,30 @@ TEST_F(DriveToTheShop, WhenTheClockRunsOutTheMissionFails) {
     EXPECT_EQ(log->Count("Drive To The Shop Activity Completed"), 0);
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty())
         << log->Texts(engine::LogLevel::Error).front();
+}
+
+TEST_F(DriveToTheShop, UnderTheFailurePanelHeldKeysNoLongerDriveTheCar) {
+    Open();
+    ASSERT_TRUE(GetIn()) << "the bot got in";
+    game::ZoneBot::Release();
+    const auto& car = *Find("Player Car")->GetComponent<engine::CarController>();
+    engine::KeyboardMouse keys;
+    keys.Follow(world());
+    keys.OnKey(engine::GameKey::Up, true);
+    Step(60);
+    ASSERT_GT(car.ForwardSpeed(), 1.0f) << "the key drives the car while the HUD is up";
+
+    game::UIManager::Instance()->MissionFailed();
+    Step(60 * 3);
+    keys.OnKey(engine::GameKey::Up, false);
+    keys.OnKey(engine::GameKey::Up, true);  // pressed anew under the panel
+    keys.OnKey(engine::GameKey::Left, true);
+    const engine::Vec3 stopped = car.transform().position();
+    Step(60 * 2);
+    EXPECT_LT(std::abs(car.ForwardSpeed()), 0.2f);
+    EXPECT_LT(engine::Length(car.transform().position() - stopped), 0.1f)
+        << "the car stays where it rolled to a stop";
+    EXPECT_NEAR(car.SteerAngle(), 0.0f, 0.5f);
 }
 
 TEST_F(DriveToTheShop, GetOutLeavesTheCarWhereItStandsAndThePlayerByItsDoor) {
