@@ -15,6 +15,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/Ads.h"
+#include "game/core/UIManager.h"
 #include "game/guidance/Story_Controller.h"
 #include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
@@ -135,6 +136,20 @@ TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
         ExpectShownButtonsTakeTaps(panel, &object);
         object.SetActive(false);
     }
+}
+
+TEST_F(ShippedPanels, TheRatingPopUpWaitsForTheRewardPanelInsteadOfCoveringTheMission) {
+    OpenShippedLevel(0);
+    const auto& rating = world().System<engine::RatingPopup>();
+    StepSeconds(15.0f);
+    EXPECT_FALSE(rating.IsOpen()) << "nothing comes up over the mission's controls";
+
+    game::UIManager::Instance()->Skip_Button();
+    Step(2);
+    ASSERT_TRUE(At("Game Play", "HUD/MissionComplete").activeInHierarchy());
+    EXPECT_TRUE(rating.IsOpen()) << "offered once the mission is done";
+    AnswerRating();
+    ExpectShownButtonsTakeTaps("the reward panel", &At("Game Play", "HUD/MissionComplete"));
 }
 
 // The main menu under the house ads and the rating dialog.
