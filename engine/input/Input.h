@@ -87,15 +87,13 @@ public:
 
     // ---- Feeding (counts from the next frame) ----
 
-    /// A fresh source id for a device or a control.
+    /// A fresh source id for an on-screen control (devices take NewDeviceSource).
     SourceId NewSource() { return nextSource_++; }
     /// A fresh source for a device that stands for the on-screen controls (see Devices above).
     SourceId NewDeviceSource();
     /// Decides at each sample whether device sources feed the game; without a gate they do.
     /// Called on the main thread at the start of the frame, before the sample.
     void SetDeviceGate(std::function<bool()> open);
-    /// True while the last sample found the device gate closed: device input is dropped.
-    bool DevicesBlocked() const { return devicesBlocked_; }
     /// Sets the source's lasting contribution to an axis.
     void SetRaw(std::string_view name, float value, SourceId source = kCodeSource);
     /// Adds movement that counts in the next frame only.
