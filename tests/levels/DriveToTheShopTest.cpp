@@ -10,7 +10,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/KeyboardMouse.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RatingPopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
@@ -169,9 +168,7 @@ TEST_F(DriveToTheShop, WhenTheClockRunsOutTheMissionFails) {
     Step(60 * 10);
     EXPECT_EQ(seconds.text, "110") << "it counts down from two minutes";
 
-    // Getting out and back in does not start it again (the rating pop-up that comes up by now
-    // is answered first, as it covers the HUD).
-    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
+    // Getting out and back in does not start it again.
     ASSERT_TRUE(Find("HUD/Car Controls/Get Out")->GetComponent<engine::Button>()->Click());
     Step(game::Player_Refrences::kSearchFrames + 2);
     ASSERT_TRUE(GetIn());
@@ -225,8 +222,6 @@ TEST_F(DriveToTheShop, GetOutLeavesTheCarWhereItStandsAndThePlayerByItsDoor) {
     ASSERT_GT(engine::Distance(stopped, Find("Parked Car")->transform().position()), 3.0f)
         << "it has driven off";
 
-    // The rating pop-up offered at start covers "Get Out" until it is answered.
-    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     ASSERT_TRUE(world().System<engine::PointerInput>().PressShortcut("Submit"));
     Step();
     EXPECT_FALSE(car.activeSelf());

@@ -92,7 +92,6 @@ TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
 
     StepSeconds(2.6f);
     EXPECT_FALSE(cover.blocksRaycasts) << "the cover has cleared";
-    AnswerRating();
     Tap(CentreOf(button));
     EXPECT_TRUE(pause.activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -101,7 +100,6 @@ TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
 TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheClosedDialogueBox) {
     OpenShippedLevel();
     StepSeconds(2.6f);
-    AnswerRating();
     auto& pointers = world().System<engine::PointerInput>();
     auto& action = *At("Game Play", "HUD/ActionButton").GetComponent<engine::Button>();
     int pressed = 0;
@@ -125,7 +123,6 @@ TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheCl
 TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
     OpenShippedLevel();
     StepSeconds(2.6f);
-    AnswerRating();
     ExpectShownButtonsTakeTaps("HUD");
     for (const char* panel :
          {"HUD/Story", "HUD/Drawing", "HUD/Girl Dress Panel", "HUD/Boy Dress Panel",
