@@ -33,8 +33,9 @@ protected:
 
     /// What the HUD shows now that a finger presses or an eye reads, beside the panels that
     /// come over it: the buttons on the HUD itself and the touch controls and the map in its
-    /// groups (the look pad is the open ground between them), with the action button and the
-    /// ride clock, which come and go during play, taken as shown.
+    /// groups (the look pad is the open ground between them), with the action button, the ride
+    /// clock and the notice that progress cannot be saved, which come and go during play, taken
+    /// as shown.
     std::vector<Widget> Shown(Vec2 screen) {
         std::vector<const engine::Transform*> holders;
         for (const char* path :
@@ -52,7 +53,7 @@ protected:
                                  object->GetComponent<engine::TouchLookPad>() == nullptr;
             if (!control && object->GetComponent<engine::Button>() == nullptr &&
                 object->GetComponent<engine::NavigationOverlay>() == nullptr &&
-                object->name() != "Ride Timer") {
+                object->name() != "Ride Timer" && object->name() != "SaveNotice") {
                 continue;
             }
             const Rect rect = object->GetComponent<engine::RectTransform>()->ScreenRect(screen);
@@ -72,6 +73,7 @@ TEST_F(HudLayout, NoWidgetOfAnyModeLiesOverAnotherOnWidePhonesMonitorsOrTablets)
     OpenTestEnvironment(2);
     FindShipped("HUD/ActionButton").SetActive(true);
     FindShipped("HUD/Ride Timer").SetActive(true);
+    FindShipped("HUD/SaveNotice").SetActive(true);
     struct Mode {
         const char* name;
         void (*enter)(game::GameManager&);
