@@ -1,6 +1,7 @@
 #include "engine/animation/Outfit.h"
 
 #include "engine/animation/ProceduralHumanoid.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -11,9 +12,13 @@ void Outfit::OnEnable() {
     }
 }
 
+bool Outfit::IsSwitchedOn() const {
+    return enabled() && gameObject().activeSelf();
+}
+
 void Outfit::OnDisable() {
     ProceduralHumanoid* humanoid = wearer.Get();
-    if (humanoid != nullptr && humanoid->wornOutfit.Get() == this) {
+    if (humanoid != nullptr && humanoid->wornOutfit.Get() == this && !IsSwitchedOn()) {
         humanoid->wornOutfit.Reset();
     }
 }

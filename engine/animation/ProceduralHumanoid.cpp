@@ -42,7 +42,8 @@ const bool kRegistered = RegisterType<ProceduralHumanoid, Behaviour>(
                       std::end(ProceduralHumanoid::kHairStyles)})
             .Field("topColor", &ProceduralHumanoid::topColor)
             .Field("bottomColor", &ProceduralHumanoid::bottomColor)
-            .Field("shoeColor", &ProceduralHumanoid::shoeColor);
+            .Field("shoeColor", &ProceduralHumanoid::shoeColor)
+            .Field("looksLike", &ProceduralHumanoid::looksLike);
     });
 }  // namespace
 

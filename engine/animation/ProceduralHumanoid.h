@@ -36,8 +36,13 @@ public:
     Color shoeColor{0.15f, 0.12f, 0.10f, 1.0f};
 
     /// The outfit worn over the character's own top and bottom; empty: none. Set by the Outfit
-    /// while it is enabled.
+    /// while it is switched on.
     Ref<Outfit> wornOutfit;
+    /// Another character this one is drawn as: its build, colours, hair and the outfit it wears
+    /// stand in for this one's, while this one keeps its own height and pose. For a stand-in of
+    /// the player (the rider on the bicycle, the driver in the car) that looks as the player does
+    /// at each moment, also while the player's own object is put away. Empty: its own looks.
+    Ref<ProceduralHumanoid> looksLike;
 
     static constexpr const char* kHairStyles[] = {"None", "Short", "Long", "Ponytail", "Curly"};
 

@@ -121,19 +121,43 @@ Input::Contribution& Input::ContributionOf(AxisData& axis, SourceId source) {
     return *it;
 }
 
+Input::SourceId Input::NewDeviceSource() {
+    const SourceId source = NewSource();
+    deviceSources_.push_back(source);
+    return source;
+}
+
+void Input::SetDeviceGate(std::function<bool()> open) {
+    deviceGate_ = std::move(open);
+}
+
+bool Input::Dropped(SourceId source) const {
+    return devicesBlocked_ &&
+           std::find(deviceSources_.begin(), deviceSources_.end(), source) != deviceSources_.end();
+}
+
 void Input::SetRaw(std::string_view name, float value, SourceId source) {
+    if (Dropped(source)) {
+        return;
+    }
     if (AxisData* axis = FindAxis(name)) {
         ContributionOf(*axis, source).value = value;
     }
 }
 
 void Input::AddDelta(std::string_view name, float delta, SourceId source) {
+    if (Dropped(source)) {
+        return;
+    }
     if (AxisData* axis = FindAxis(name)) {
         ContributionOf(*axis, source).pendingDelta += delta;
     }
 }
 
 void Input::Press(std::string_view name, SourceId source) {
+    if (Dropped(source)) {
+        return;
+    }
     ButtonData* button = FindButton(name);
     if (button == nullptr || std::find(button->holders.begin(), button->holders.end(), source) !=
                                  button->holders.end()) {
@@ -178,6 +202,16 @@ void Input::Sample() {
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in an input source: ") + e.what());
         }
+    }
+    if (!deviceSources_.empty() && deviceGate_) {
+        // Closing withdraws what the devices hold now; while closed, their feeding is dropped.
+        const bool blocked = !deviceGate_();
+        if (blocked && !devicesBlocked_) {
+            for (SourceId source : deviceSources_) {
+                ClearSource(source);
+            }
+        }
+        devicesBlocked_ = blocked;
     }
     const float dt = world_.Clock().unscaledDeltaTime;
     for (auto& [name, axis] : axes_) {

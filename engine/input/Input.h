@@ -47,6 +47,15 @@ struct InputAxisSettings {
 /// last set plus the deltas it added since the last sample; deltas (pointer movement) count in
 /// one frame and are gone in the next. A button is held while any source holds it.
 ///
+/// Devices. The keyboard, a gamepad and the mouse turning the camera stand for the on-screen
+/// controls, so they obey the rule that holds for fingers: they feed the game only while a finger
+/// could reach a control. Their sources come from NewDeviceSource; at each sample the device gate
+/// (SetDeviceGate) says whether that holds. While it does not (a panel lies over the controls,
+/// the HUD is in focus), their contributions are withdrawn, as ClearSource does, and what they
+/// feed is dropped until a sample finds the gate open again; a key held through stays without
+/// effect until it is pressed anew, as a finger that lay on a panel does not take up the control
+/// it ends up over. Code, the bot and tests (kCodeSource) and the touch controls pass freely.
+///
 /// Names. "Horizontal" and "Vertical" (eased, snapping), "Mouse X" and "Mouse Y" (unprocessed:
 /// the processed value is the raw value), "Jump" and "Run" exist from the start. Reading or
 /// feeding a name that was never defined logs one error per name and reads 0 / released.
@@ -78,8 +87,13 @@ public:
 
     // ---- Feeding (counts from the next frame) ----
 
-    /// A fresh source id for a device or a control.
+    /// A fresh source id for an on-screen control (devices take NewDeviceSource).
     SourceId NewSource() { return nextSource_++; }
+    /// A fresh source for a device that stands for the on-screen controls (see Devices above).
+    SourceId NewDeviceSource();
+    /// Decides at each sample whether device sources feed the game; without a gate they do.
+    /// Called on the main thread at the start of the frame, before the sample.
+    void SetDeviceGate(std::function<bool()> open);
     /// Sets the source's lasting contribution to an axis.
     void SetRaw(std::string_view name, float value, SourceId source = kCodeSource);
     /// Adds movement that counts in the next frame only.
@@ -136,12 +150,17 @@ private:
     ButtonData* FindButton(std::string_view name);
     Contribution& ContributionOf(AxisData& axis, SourceId source);
     void ReportUnknown(std::string_view kind, std::string_view name);
+    /// True when `source` is a device's and device input is dropped.
+    bool Dropped(SourceId source) const;
 
     World& world_;
     NameMap<AxisData> axes_;
     NameMap<ButtonData> buttons_;
     std::unordered_set<std::string> reported_;
     std::vector<std::function<void()>> preSample_;
+    std::vector<SourceId> deviceSources_;
+    std::function<bool()> deviceGate_;
+    bool devicesBlocked_ = false;
     SourceId nextSource_ = kCodeSource + 1;
 };
 

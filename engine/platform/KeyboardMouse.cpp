@@ -9,8 +9,8 @@ bool KeyboardMouse::Follow(World& world) {
         return false;
     }
     world_ = &world;
-    keys_ = world.System<Input>().NewSource();
-    look_ = world.System<Input>().NewSource();
+    keys_ = world.System<Input>().NewDeviceSource();
+    look_ = world.System<Input>().NewDeviceSource();
     held_.fill(0);
     return true;
 }

@@ -17,8 +17,9 @@ enum class GameKey { Left, Right, Up, Down, Jump, Run, AdsTest, Count };
 /// under a source of its own. Key presses and releases become the "Horizontal" and "Vertical"
 /// axes and the "Jump", "Run" and "Ads Test" buttons; two physical keys may stand for one game
 /// key (A and Left), and each is counted, so releasing one of two held keys keeps the game key
-/// held. Mouse moves that turn the camera become "Mouse X" and "Mouse Y". Main thread, before the
-/// world's next Tick.
+/// held. Mouse moves that turn the camera become "Mouse X" and "Mouse Y". Both are device sources
+/// of Input: they reach the game only while a finger could reach an on-screen control. Main
+/// thread, before the world's next Tick.
 class KeyboardMouse {
 public:
     /// Feeds `world` from now on; when it is another world than before, under new sources, so

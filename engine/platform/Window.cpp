@@ -270,7 +270,7 @@ PumpResult Window::PumpEvents(World& world) {
     State& s = *state_;
     if (s.keyboardMouse.Follow(world)) {
         // Keys held while another world was fed do not carry over.
-        s.gamepad = world.System<Input>().NewSource();
+        s.gamepad = world.System<Input>().NewDeviceSource();
         s.looking = false;
     }
     PumpResult result;

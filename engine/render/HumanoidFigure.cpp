@@ -84,7 +84,7 @@ Palette PaletteOf(const ProceduralHumanoid& humanoid, Color clothes) {
     Palette palette{humanoid.skinColor, humanoid.topColor,  humanoid.bottomColor,
                     humanoid.shoeColor, humanoid.hairColor, humanoid.eyeColor};
     if (const Outfit* outfit = humanoid.wornOutfit.Get();
-        outfit != nullptr && outfit->IsActiveAndEnabled()) {
+        outfit != nullptr && outfit->IsSwitchedOn()) {
         palette.top = outfit->topColor;
         palette.bottom = outfit->bottomColor;
         palette.dress = outfit->dress;
@@ -176,11 +176,14 @@ std::vector<FigurePart> HumanoidFigure(const GameObject& object, Color clothes) 
     if (humanoid == nullptr) {
         return parts;
     }
-    const Palette palette = PaletteOf(*humanoid, clothes);
+    // A stand-in is drawn with the looks of the one it stands in for, on its own rig.
+    const ProceduralHumanoid* other = humanoid->looksLike.Get();
+    const ProceduralHumanoid& looks = other != nullptr ? *other : *humanoid;
+    const Palette palette = PaletteOf(looks, clothes);
     const Mesh* rod = Mesh::Builtin("Cylinder");
     const Mesh* ball = Mesh::Builtin("Sphere");
     const float height = humanoid->height * object.transform().lossyScale().y;
-    const float build = std::clamp(humanoid->build, 0.5f, 2.0f);
+    const float build = std::clamp(looks.build, 0.5f, 2.0f);
     const Avatar& avatar = Avatar::Humanoid();
     auto at = [&](Bone bone, Vec3& out) {
         const Transform* t = avatar.FindBone(object.transform(), bone);
@@ -212,7 +215,7 @@ std::vector<FigurePart> HumanoidFigure(const GameObject& object, Color clothes) 
         parts.push_back(
             Ball(ball, centre, turn, Vec3(size * 0.85f, size, size * 0.95f), palette.skin));
         AddFace(parts, centre, turn, size, palette.eyes);
-        AddHair(parts, humanoid->hairStyle, centre, turn, size, palette.hair);
+        AddHair(parts, looks.hairStyle, centre, turn, size, palette.hair);
     }
     return parts;
 }

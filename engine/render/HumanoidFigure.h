@@ -16,8 +16,9 @@ struct FigurePart {
 
 /// The rods and balls that draw the procedural humanoid on `object` in its current pose, in
 /// world space, coloured from its appearance: skin, hair in its style, eyes and a mouth on the
-/// face, the worn outfit's or its own top and bottom, shoes. Top and bottom colours that are
-/// not set (alpha 0) take `clothes`. Empty when the object has no ProceduralHumanoid.
+/// face, the worn outfit's or its own top and bottom, shoes; a humanoid that looks like another
+/// takes that one's build, colours, hair and outfit. Top and bottom colours that are not set
+/// (alpha 0) take `clothes`. Empty when the object has no ProceduralHumanoid.
 std::vector<FigurePart> HumanoidFigure(const GameObject& object, Color clothes = Color(1.0f));
 
 /// How opaque the figure on `object` should be drawn for a camera at `eye`: 1 from kFadeFar

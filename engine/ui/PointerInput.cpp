@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchControl.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,7 @@ PointerInput::PointerInput(World& world) : world_(world) {
     // Touches on controls that became unreachable end before the frame's input is sampled, so
     // the release shows in the same frame as the change that caused it took effect.
     world.System<Input>().AddPreSample([this] { CancelUnreachable(); });
+    world.System<Input>().SetDeviceGate([this] { return ControlsReachable(); });
 }
 
 bool PointerInput::TakesTouches(const Component& target) {
@@ -84,6 +86,28 @@ bool PointerInput::TakesTouches(const Component& target) {
     }
     const CanvasGroup::Effect effect = CanvasGroup::EffectOn(target.gameObject());
     return effect.blocksRaycasts && effect.interactable;
+}
+
+bool PointerInput::ControlsReachable() const {
+    const Vec2 screen = world_.System<Screen>().Size();
+    bool anyControl = false;
+    for (const Ref<Component>& ref : targets_) {
+        Component* target = ref.Get();
+        if (target == nullptr || dynamic_cast<const TouchControl*>(target) == nullptr ||
+            !target->IsActiveAndEnabled()) {
+            continue;
+        }
+        anyControl = true;
+        const auto* rect = target->GetComponent<RectTransform>();
+        if (rect == nullptr || !TakesTouches(*target)) {
+            continue;
+        }
+        const RectTransform::Rect area = HandlerOf(*target)->PointerArea(rect->ScreenRect(screen));
+        if (HitTest((area.min + area.max) * 0.5f) == target) {
+            return true;
+        }
+    }
+    return !anyControl;
 }
 
 PointerHandler* PointerInput::HandlerOf(Component& component) {

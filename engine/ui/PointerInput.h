@@ -109,6 +109,12 @@ public:
     /// True while a pointer would reach `target` and be handled: it is active and enabled, and
     /// every canvas group above it blocks touches and is interactable.
     static bool TakesTouches(const Component& target);
+    /// True while a finger could take up an on-screen control (a TouchControl): one takes
+    /// touches and a tap at its centre reaches it. Also true while none is active, when nothing
+    /// on the screen stands for the keys. It is the world's Input device gate: keys, a gamepad
+    /// and the mouse's look feed the game only while it holds, so a panel over the controls or
+    /// the HUD's focus stops them as it stops fingers.
+    bool ControlsReachable() const;
 
 private:
     struct Capture {

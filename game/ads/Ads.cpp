@@ -91,8 +91,16 @@ void Ads::Start() {
     engine::VideoAdsClient::Current().Initialize(ids.KestroAdId);
 }
 
+void Ads::HoldRatingPopUp(engine::Component* holder) {
+    ratingHolder_ = holder;
+}
+
 engine::Routine Ads::RatePopUpAfterDelay() {
     co_await engine::WaitForSeconds(kRatePopUpDelay);
+    co_await engine::WaitUntil([] {
+        const engine::Component* holder = ratingHolder_.Get();
+        return holder == nullptr || !holder->gameObject().activeInHierarchy();
+    });
     OnRatePopUp();
 }
 

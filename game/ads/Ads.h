@@ -46,6 +46,10 @@ public:
     /// Every facade (duplicates too) stores "AdsStatus" = 1, offers the rating pop-up 2.5 s
     /// later, keeps the screen awake and asks for an interstitial and a rewarded video.
     void Start() override;
+    /// Keeps the rating pop-up back while `holder` lives and is active: an offer that falls due
+    /// meanwhile waits and comes once it lets go. nullptr lets go. A level's HUD holds it from its
+    /// start to its reward panel, so that the pop-up never comes up over a mission's controls.
+    static void HoldRatingPopUp(engine::Component* holder);
 
     /// Sends one analytics screen hit. Throws when there is no analytics component.
     void LogScreen(const std::string& msg);
@@ -84,6 +88,7 @@ private:
     engine::Routine RatePopUpAfterDelay();
 
     static inline engine::Ref<Ads> calling_;
+    static inline engine::Ref<engine::Component> ratingHolder_;
     engine::RatingPopup::ListenerId ratingListener_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/settings/Settings.h"
+#include "game/ads/Ads.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/LoadingProgress.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -20,6 +21,8 @@ void UIManager::Init() {
         notice->SetActive(false);
     }
     ShowSaveNotice();
+    // The rating pop-up waits for the reward panel rather than coming up over the mission.
+    Ads::HoldRatingPopUp(this);
 }
 
 void UIManager::TickUpdate() {
@@ -63,6 +66,7 @@ void UIManager::MissionComplete(int Coins) {
     MissionCompletePanel->SetActive(true);
     MissionRewardTxt->text = "X" + std::to_string(Coins);
     Focus(true);
+    Ads::HoldRatingPopUp(nullptr);
 }
 
 void UIManager::MissionFailed() {

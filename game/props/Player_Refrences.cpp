@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Screen.h"
 #include "engine/navigation/NavigationOverlay.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraFocus.h"
@@ -17,6 +19,29 @@ namespace game {
 
 void Player_Refrences::Start() {
     instance_ = this;
+    WearStoredDress();
+}
+
+void Player_Refrences::ChooseDress(int value) {
+    dressvalue = value;
+    gameObject().scene().World().Settings().SetInt(kDressKey, value);
+}
+
+void Player_Refrences::WearStoredDress() {
+    const int stored = gameObject().scene().World().Settings().GetInt(kDressKey);
+    // Only the two dress buttons' values are a pick.
+    const bool known = stored == 1 || stored == 2;
+    if (stored != 0 && !known) {
+        engine::Log::Warning("The stored \"" + std::string(kDressKey) + "\" " +
+                             std::to_string(stored) +
+                             " is no dress button's; the player wears its own clothes.");
+    }
+    dressvalue = known ? stored : 0;
+    for (size_t i = 0; i < Outfits.size(); ++i) {
+        if (engine::GameObject* outfit = Outfits[i].Get()) {
+            outfit->SetActive(static_cast<int>(i) + 1 == dressvalue);
+        }
+    }
 }
 
 void Player_Refrences::Update() {
@@ -134,6 +159,7 @@ const bool kRegistered = engine::RegisterType<Player_Refrences, engine::Behaviou
             .Field("Drawing_Panel", &Player_Refrences::Drawing_Panel)
             .Field("BedPanel", &Player_Refrences::BedPanel)
             .Field("MeshCartObjects", &Player_Refrences::MeshCartObjects)
+            .Field("Outfits", &Player_Refrences::Outfits)
             .Field("HudNavigator", &Player_Refrences::HudNavigator)
             .Field("player", &Player_Refrences::player)
             .Field("cycle", &Player_Refrences::cycle)

@@ -24,8 +24,15 @@ public:
     engine::Ref<engine::GameObject> BoyDressPanel;
     engine::Ref<engine::GameObject> Drawing_Panel;
     engine::Ref<engine::GameObject> BedPanel;
-    /// The dress button chosen last (1 or 2; 0 before any), kept across scene loads.
+    /// The dress button chosen last (1 or 2; 0 before any), kept across scene loads. Each
+    /// Player_Refrences takes it from the settings store as it starts.
     static inline int dressvalue = 0;
+    /// The player's outfits that the dress buttons pick, in button order: First_Button the first
+    /// (dressvalue 1), Second_Button the second. The pick is stored with the progress, under
+    /// kDressKey, and every level puts it on as it starts; before any pick, or when the stored
+    /// value is no button's (a damaged store), the player wears its own clothes.
+    std::vector<engine::Ref<engine::GameObject>> Outfits;
+    static constexpr const char* kDressKey = "dressvalue";
     std::vector<engine::Ref<engine::GameObject>> MeshCartObjects;
     /// What the navigation overlay tracks on foot, on the bicycle and in the car.
     engine::Ref<engine::Transform> player;
@@ -53,8 +60,10 @@ public:
     void Pannel(bool Check);
     void GirlDress_Panel(bool Check);
     void Avatar(engine::Avatar* Avt);
-    void First_Button() { dressvalue = 1; }
-    void Second_Button() { dressvalue = 2; }
+    /// Picks (and stores) the first outfit.
+    void First_Button() { ChooseDress(1); }
+    /// Picks (and stores) the second outfit.
+    void Second_Button() { ChooseDress(2); }
     /// Closes the bed panel and starts the focus shot of Manager_Refrences' Focus.
     void BedPanel_NoBtn();
     void startdrawing();
@@ -74,6 +83,9 @@ public:
 private:
     void Track(const engine::Ref<engine::Transform>& tracked,
                const engine::Ref<engine::Camera>& view);
+    void ChooseDress(int value);
+    /// Reads the stored pick into dressvalue and switches on that outfit alone.
+    void WearStoredDress();
 
     int framesToSearch_ = 0;
 

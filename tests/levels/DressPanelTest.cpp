@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RatingPopup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
@@ -26,10 +25,8 @@ protected:
     DressPanel() {
         game::Player_Refrences::dressvalue = 0;
         OpenTestEnvironment(1);  // the one with the wardrobe
-        // Fingers reach the HUD once the opening fade has cleared and the rating pop-up offered
-        // at start is answered.
+        // Fingers reach the HUD once the opening fade has cleared.
         StepSeconds(2.6f);
-        world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     }
     engine::GameObject* Find(const std::string& path) {
         return world().Scenes().GetSceneByName("Game Play")->FindPath(path);

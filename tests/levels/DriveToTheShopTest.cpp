@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavigationOverlay.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/KeyboardMouse.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RatingPopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
@@ -167,9 +168,7 @@ TEST_F(DriveToTheShop, WhenTheClockRunsOutTheMissionFails) {
     Step(60 * 10);
     EXPECT_EQ(seconds.text, "110") << "it counts down from two minutes";
 
-    // Getting out and back in does not start it again (the rating pop-up that comes up by now
-    // is answered first, as it covers the HUD).
-    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
+    // Getting out and back in does not start it again.
     ASSERT_TRUE(Find("HUD/Car Controls/Get Out")->GetComponent<engine::Button>()->Click());
     Step(game::Player_Refrences::kSearchFrames + 2);
     ASSERT_TRUE(GetIn());
@@ -190,6 +189,30 @@ TEST_F(DriveToTheShop, WhenTheClockRunsOutTheMissionFails) {
         << log->Texts(engine::LogLevel::Error).front();
 }
 
+TEST_F(DriveToTheShop, UnderTheFailurePanelHeldKeysNoLongerDriveTheCar) {
+    Open();
+    ASSERT_TRUE(GetIn()) << "the bot got in";
+    game::ZoneBot::Release();
+    const auto& car = *Find("Player Car")->GetComponent<engine::CarController>();
+    engine::KeyboardMouse keys;
+    keys.Follow(world());
+    keys.OnKey(engine::GameKey::Up, true);
+    Step(60);
+    ASSERT_GT(car.ForwardSpeed(), 1.0f) << "the key drives the car while the HUD is up";
+
+    game::UIManager::Instance()->MissionFailed();
+    Step(60 * 3);
+    keys.OnKey(engine::GameKey::Up, false);
+    keys.OnKey(engine::GameKey::Up, true);  // pressed anew under the panel
+    keys.OnKey(engine::GameKey::Left, true);
+    const engine::Vec3 stopped = car.transform().position();
+    Step(60 * 2);
+    EXPECT_LT(std::abs(car.ForwardSpeed()), 0.2f);
+    EXPECT_LT(engine::Length(car.transform().position() - stopped), 0.1f)
+        << "the car stays where it rolled to a stop";
+    EXPECT_NEAR(car.SteerAngle(), 0.0f, 0.5f);
+}
+
 TEST_F(DriveToTheShop, GetOutLeavesTheCarWhereItStandsAndThePlayerByItsDoor) {
     Open();
     engine::GameObject& car = *Find("Player Car");
@@ -199,8 +222,6 @@ TEST_F(DriveToTheShop, GetOutLeavesTheCarWhereItStandsAndThePlayerByItsDoor) {
     ASSERT_GT(engine::Distance(stopped, Find("Parked Car")->transform().position()), 3.0f)
         << "it has driven off";
 
-    // The rating pop-up offered at start covers "Get Out" until it is answered.
-    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     ASSERT_TRUE(world().System<engine::PointerInput>().PressShortcut("Submit"));
     Step();
     EXPECT_FALSE(car.activeSelf());

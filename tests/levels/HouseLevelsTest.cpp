@@ -5,10 +5,13 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/Outfit.h"
 #include "engine/cameras/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ik/FullBodyBipedIK.h"
+#include "engine/render/HumanoidFigure.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/bot/ZoneBot.h"
@@ -19,6 +22,7 @@
 #include "game/core/UIManager.h"
 #include "game/guidance/DialogueManager.h"
 #include "game/guidance/TimelineManager.h"
+#include "game/props/Manager_Refrences.h"
 #include "game/props/Player_Refrences.h"
 #include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
@@ -123,6 +127,51 @@ TEST_F(HouseLevels, TheWardrobeInTheBedroomOffersTheGirlsDresses) {
     ASSERT_TRUE(Find("HUD/Girl Dress Panel/Summer Dress").GetComponent<engine::Button>()->Click());
     EXPECT_EQ(game::Player_Refrences::dressvalue, 1);
     EXPECT_FALSE(panel.activeSelf());
+}
+
+TEST_F(HouseLevels, TheOutfitPickedAtTheWardrobeIsWornAtThePartyOfALaterRunAndOnTheBicycle) {
+    OpenShippedLevel(7, 10);
+    game::Manager_Refrences::Instance()->GirlDress_Panel(true);
+    Step();
+    ASSERT_TRUE(Find("HUD/Girl Dress Panel/Party Dress").GetComponent<engine::Button>()->Click());
+    const engine::Color party =
+        Find("Player/Party Outfit").GetComponent<engine::Outfit>()->topColor;
+    const auto wears = [](const engine::GameObject& body, engine::Color top) {
+        const auto parts = engine::HumanoidFigure(body);
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const engine::FigurePart& part) { return part.color == top; });
+    };
+
+    game::Player_Refrences::dressvalue = 0;  // a new run: only the stored pick is left
+    OpenShippedLevel(kPartyLevel);
+    EXPECT_TRUE(Find("Player/Party Outfit").activeSelf());
+    EXPECT_FALSE(Find("Player/Summer Outfit").activeSelf());
+    EXPECT_EQ(game::Player_Refrences::dressvalue, 2);
+    EXPECT_TRUE(wears(Find("Player/Model"), party)) << "worn at the party";
+
+    OpenShippedLevel(5);  // the ride: the rider is the player in the same dress
+    game::GameManager::Instance()->Bicycle(true);
+    Step();
+    EXPECT_TRUE(wears(Find("Bicycle/Rider"), party));
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty()) << log->Texts().front();
+}
+
+TEST_F(HouseLevels, AStoredPickThatIsNoDressButtonsLeavesThePlayerInOwnClothes) {
+    struct Case {
+        int stored;
+        bool summer, party, warned;
+    };
+    for (const Case& c : {Case{1, true, false, false}, Case{0, false, false, false},
+                          Case{7, false, false, true}, Case{-2, false, false, true}}) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        MakeWorld();
+        world().Settings().SetInt(game::Player_Refrences::kDressKey, c.stored);
+        OpenShippedLevel(kPartyLevel);
+        EXPECT_EQ(Find("Player/Summer Outfit").activeSelf(), c.summer);
+        EXPECT_EQ(Find("Player/Party Outfit").activeSelf(), c.party);
+        EXPECT_EQ(log->Contains("is no dress button's", engine::LogLevel::Warning), c.warned);
+        log->Clear();
+    }
 }
 
 TEST_F(HouseLevels, AtThePartyTheFriendsWalkInTalkAndSitDownAtTheTableWithThePlayer) {

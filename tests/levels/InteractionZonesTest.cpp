@@ -6,7 +6,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/ik/FullBodyBipedIK.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RatingPopup.h"
 #include "game/bot/ZoneBot.h"
 #include "game/core/UIManager.h"
 #include "tests/support/ShippedLevel.h"
@@ -95,8 +94,6 @@ TEST_F(InteractionZones, SittingOnTheBenchPutsBothHandsOnItAndASecondPressStands
 TEST_F(InteractionZones, PickingUpTheParcelCarriesItInBothHands) {
     ASSERT_TRUE(WalkUntilTheButtonShows("Shop Counter/Counter Zone", {-8.6f, 0, 9.5f}));
     const Vec3 onCounter = Prop("Shop Counter/Parcel").position();
-    // The rating question that comes up after start would take the bot's first step.
-    engine::RatingPopup::Current().Press(engine::RatingResult::Remind);
     game::ZoneBot bot(world());
     bot.Step(1.0f / 60.0f);
     EXPECT_FALSE(ButtonShown()) << "the bot pressed it";

@@ -15,6 +15,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/Ads.h"
+#include "game/core/UIManager.h"
 #include "game/guidance/Story_Controller.h"
 #include "tests/support/ShippedLevel.h"
 #include "tests/support/TestWorld.h"
@@ -91,7 +92,6 @@ TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
 
     StepSeconds(2.6f);
     EXPECT_FALSE(cover.blocksRaycasts) << "the cover has cleared";
-    AnswerRating();
     Tap(CentreOf(button));
     EXPECT_TRUE(pause.activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -100,7 +100,6 @@ TEST_F(ShippedPanels, TheOpeningFadeKeepsThePauseButtonFromTapsAndEscape) {
 TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheClosedDialogueBox) {
     OpenShippedLevel();
     StepSeconds(2.6f);
-    AnswerRating();
     auto& pointers = world().System<engine::PointerInput>();
     auto& action = *At("Game Play", "HUD/ActionButton").GetComponent<engine::Button>();
     int pressed = 0;
@@ -124,7 +123,6 @@ TEST_F(ShippedPanels, EnterPressesTheActionButtonAndTurnsTheStorysPagesPastTheCl
 TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
     OpenShippedLevel();
     StepSeconds(2.6f);
-    AnswerRating();
     ExpectShownButtonsTakeTaps("HUD");
     for (const char* panel :
          {"HUD/Story", "HUD/Drawing", "HUD/Girl Dress Panel", "HUD/Boy Dress Panel",
@@ -135,6 +133,20 @@ TEST_F(ShippedPanels, NoPictureLiesOverAShownButtonOfTheHudOrItsPanels) {
         ExpectShownButtonsTakeTaps(panel, &object);
         object.SetActive(false);
     }
+}
+
+TEST_F(ShippedPanels, TheRatingPopUpWaitsForTheRewardPanelInsteadOfCoveringTheMission) {
+    OpenShippedLevel(0);
+    const auto& rating = world().System<engine::RatingPopup>();
+    StepSeconds(15.0f);
+    EXPECT_FALSE(rating.IsOpen()) << "nothing comes up over the mission's controls";
+
+    game::UIManager::Instance()->Skip_Button();
+    Step(2);
+    ASSERT_TRUE(At("Game Play", "HUD/MissionComplete").activeInHierarchy());
+    EXPECT_TRUE(rating.IsOpen()) << "offered once the mission is done";
+    AnswerRating();
+    ExpectShownButtonsTakeTaps("the reward panel", &At("Game Play", "HUD/MissionComplete"));
 }
 
 // The main menu under the house ads and the rating dialog.

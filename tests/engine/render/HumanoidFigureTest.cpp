@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,51 @@ TEST_F(HumanoidFigureTest, AWornOutfitReplacesTheClothesUntilItIsTakenOff) {
     EXPECT_TRUE(OfColor(parts, dress.bottomColor).empty());
     EXPECT_FALSE(OfColor(parts, kClothes).empty());
     EXPECT_EQ(parts.size(), ownParts);
+}
+
+TEST_F(HumanoidFigureTest, AStandInLooksLikeTheOneItStandsForOutfitIncludedWhileThatOneIsAway) {
+    auto& player = MakeCharacter("Ponytail", 1.2f);
+    engine::GameObject& dressObject = world().CreateObject("Dress");
+    dressObject.transform().SetParent(&player.transform());
+    auto& dress = dressObject.AddComponent<engine::Outfit>();
+    dress.wearer = &player;
+    dress.topColor = Color(1.0f, 0.6f, 0.7f, 1.0f);
+    dress.bottomColor = Color(0.95f, 0.4f, 0.6f, 1.0f);
+    dress.dress = true;
+    engine::GameObject& riderObject = world().CreateObject("Rider");
+    riderObject.SetActive(false);  // its rig is built for its height as it wakes
+    riderObject.AddComponent<engine::ProceduralHumanoid>().height = 1.5f;
+    riderObject.SetActive(true);
+    const auto colours = [](const std::vector<FigurePart>& parts) {
+        std::vector<std::array<float, 4>> found;
+        for (const FigurePart& part : parts) {
+            found.push_back({part.color.x, part.color.y, part.color.z, part.color.w});
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto riderParts = [&] { return engine::HumanoidFigure(riderObject, kClothes); };
+    const auto own = colours(riderParts());
+    riderObject.GetComponent<engine::ProceduralHumanoid>()->looksLike = &player;
+    const auto wornByPlayer = colours(engine::HumanoidFigure(player.gameObject(), kClothes));
+    EXPECT_NE(colours(riderParts()), own);
+    EXPECT_EQ(colours(riderParts()), wornByPlayer) << "skin, hair, eyes, build and the dress";
+
+    player.gameObject().SetActive(false);  // the player gets on the bicycle
+    EXPECT_EQ(colours(riderParts()), wornByPlayer) << "the dress stays on while the player is away";
+    player.gameObject().SetActive(true);
+    dressObject.SetActive(false);
+    EXPECT_TRUE(OfColor(riderParts(), dress.topColor).empty()) << "taken off, for both";
+    EXPECT_FALSE(OfColor(riderParts(), kBottom).empty());
+    const auto top = [](const std::vector<FigurePart>& parts) {
+        float y = 0.0f;
+        for (const FigurePart& part : parts) {
+            y = std::max(y, At(part).y);
+        }
+        return y;
+    };
+    EXPECT_LT(top(riderParts()), top(engine::HumanoidFigure(player.gameObject())) - 0.2f)
+        << "the stand-in keeps its own height";
 }
 
 TEST_F(HumanoidFigureTest, FadesOutAsTheCameraComesCloseToTheBody) {

@@ -8,6 +8,7 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchButton.h"
@@ -112,6 +113,72 @@ TEST_F(TouchControls, ControlReleasesWhenItStopsTakingTouches) {
         Step();
         EXPECT_EQ(Stick(), Vec2(0.0f)) << "the finger no longer steers it";
         world().Destroy(panel);
+    }
+}
+
+TEST_F(TouchControls, KeysFeedTheGameOnlyWhileAFingerCouldReachAControl) {
+    Input& input = world().System<Input>();
+    const Input::SourceId keys = input.NewDeviceSource();
+    pointers();  // the world's pointers set the gate
+    // Without any on-screen control nothing stands for the keys: they pass.
+    input.SetRaw("Vertical", 1.0f, keys);
+    Step();
+    ASSERT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+    input.SetRaw("Vertical", 0.0f, keys);
+
+    struct Case {
+        const char* what;
+        /// Puts the controls out of a finger's reach (true) or back (false).
+        std::function<void(GameObject& controls, GameObject& cover, bool away)> reach;
+    };
+    const std::vector<Case> cases = {
+        {"a panel over the controls",
+         [](GameObject&, GameObject& cover, bool away) { cover.SetActive(away); }},
+        {"the controls' group stops touches",
+         [](GameObject& controls, GameObject&, bool away) {
+             controls.GetComponent<engine::CanvasGroup>()->interactable = !away;
+         }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        GameObject& controls = Widget("Controls" + std::to_string(i), {0, 0}, {1000, 500});
+        controls.AddComponent<engine::CanvasGroup>();
+        Widget("Stick", {100, 100}, {300, 300}, &controls).AddComponent<engine::TouchJoystick>();
+        Widget("Jump", {700, 100}, {800, 200}, &controls).AddComponent<engine::TouchButton>();
+        GameObject& cover = Widget("Cover" + std::to_string(i), {0, 0}, {1000, 500});
+        cover.AddComponent<engine::Image>();
+        cover.SetActive(false);
+        input.SetRaw("Vertical", 1.0f, keys);
+        input.Press("Jump", keys);
+        Step();
+        ASSERT_EQ(Input::GetAxisRaw("Vertical"), 1.0f) << "the controls can be reached";
+        ASSERT_TRUE(Input::GetButton("Jump"));
+
+        c.reach(controls, cover, true);
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f) << "what the keys held is withdrawn";
+        EXPECT_FALSE(Input::GetButton("Jump"));
+        EXPECT_TRUE(Input::GetButtonUp("Jump"));
+        input.SetRaw("Horizontal", -1.0f, keys);
+        input.Press("Run", keys);
+        Input::SetAxisRaw("Vertical", 0.5f);  // code and the bot are not devices
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f) << "keys pressed meanwhile are dropped";
+        EXPECT_FALSE(Input::GetButton("Run"));
+        EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.5f);
+        Input::SetAxisRaw("Vertical", 0.0f);
+
+        c.reach(controls, cover, false);
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f) << "a key held through is pressed anew";
+        input.Press("Run", keys);
+        Step();
+        EXPECT_TRUE(Input::GetButtonDown("Run"));
+        input.ClearSource(keys);
+        world().Destroy(controls);
+        world().Destroy(cover);
+        Step();
     }
 }
 

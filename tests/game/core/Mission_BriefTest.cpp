@@ -3,7 +3,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RatingPopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
@@ -58,8 +57,6 @@ using ShippedMissionBrief = testing_support::WorldTest;
 TEST_F(ShippedMissionBrief, InfoButtonShowsThePanelAndItClosesByItself) {
     world().Scenes().LoadScene("Game Play");
     StepSeconds(4.0f);  // the environment is in and the view has cleared
-    // The rating pop-up offered at start covers the HUD until it is answered.
-    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     engine::Scene& scene = *world().Scenes().GetSceneByName("Game Play");
     engine::GameObject& button = *scene.FindPath("HUD/InfoButton");
     engine::GameObject& panel = *scene.FindPath("HUD/Mission Brief");

@@ -9,7 +9,6 @@
 #include "engine/input/Screen.h"
 #include "engine/render/PaintSurface.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RatingPopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
@@ -189,10 +188,8 @@ TEST_F(Colouring, StrokesOnAHiddenPictureCountForThatPicture) {
 
 TEST_F(Colouring, DraggingOverTheMangoColoursItAndCountsOneStrokePerMovement) {
     DrawingController& c = OpenPanel();
-    // A finger reaches the panel once the opening fade has cleared and the rating pop-up
-    // offered at start is answered.
+    // A finger reaches the panel once the opening fade has cleared.
     StepSeconds(2.6f);
-    world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     auto* surface = c.mango_demo->GetComponent<engine::PaintSurface>();
     ASSERT_NE(surface, nullptr);
     const engine::RectTransform::Rect area =

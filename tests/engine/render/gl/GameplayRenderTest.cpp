@@ -14,7 +14,6 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RatingPopup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -225,12 +224,10 @@ protected:
     }
 
     /// Loads the gameplay scene and runs until its environment is in and the view has cleared
-    /// of the fade that opens it (a 1 s hold, then 1 s). The ads facade's rating pop-up, which
-    /// opens 2.5 s after it starts, is answered "Later": these pictures are of the HUD beneath.
+    /// of the fade that opens it (a 1 s hold, then 1 s).
     void OpenGamePlay() {
         world().Scenes().LoadScene("Game Play");
         Step(70 + 130);
-        world().System<engine::RatingPopup>().Press(engine::RatingResult::Remind);
     }
 
     engine::RectTransform::Rect ScreenRect(const std::string& path) {
