@@ -13,10 +13,11 @@ namespace engine {
 /// Scene loads and the navigation build of the same frame share one budget.
 ///
 /// Work is counted in units: one scene object parsed or made, one component's fields set, one
-/// object's active flag, one navigation tile taken from a baked file. A piece that cannot be
-/// cut (a top-level object of a file with everything under it, a navigation tile that must be
-/// built) counts what it holds and is done whole. A frame starts no piece once its units, or
-/// its time when a time is set, are spent; the first piece of a frame always runs.
+/// object's active flag, one navigation tile taken from a baked file; a stage of a navigation
+/// tile's build counts nav_detail::SlicedBuild::kTileStageUnits. A piece that cannot be cut (a
+/// top-level object of a file with everything under it) counts what it holds and is done whole. A
+/// frame starts no piece once its units, or its time when a time is set, are spent; the first piece
+/// of a frame always runs.
 class LoadBudget final : public WorldSystem {
 public:
     struct Limits {

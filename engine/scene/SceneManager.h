@@ -26,8 +26,9 @@ enum class LoadSceneMode {
 };
 
 /// A scene load in progress. Progress runs from 0 to 0.9 while the file is read and checked
-/// off the main thread, and reaches 1, with isDone, when the scene is made and woken on the
-/// main thread at the start of a frame.
+/// off the main thread (in slices: to 0.45 while it is read, then to 0.9 while its objects are
+/// made), and reaches 1, with isDone, when the scene is made and woken on the main thread at
+/// the start of a frame.
 class AsyncOperation {
 public:
     explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
@@ -78,6 +79,8 @@ public:
     /// True while a load that replaces the loaded scenes waits for its frame: what the current
     /// scenes start now (an additive load of theirs, say) would outlive them.
     bool ReplacingScenes() const;
+    /// True while a load asked for has not completed yet.
+    bool Loading() const { return !pending_.empty(); }
     /// Unloads one loaded scene now (its objects are destroyed).
     void UnloadScene(Scene& scene);
 
