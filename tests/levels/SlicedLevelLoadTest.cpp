@@ -30,8 +30,9 @@ int ObjectsIn(const nlohmann::json& object) {
 // (footprints, say) come after them.
 int ObjectsOfFile(const std::string& scene) {
     std::ifstream file(std::filesystem::path(KORAVELLE_CONTENT_DIR) / "scenes" / (scene + ".json"));
+    const nlohmann::json parsed = nlohmann::json::parse(file);
     int count = 0;
-    for (const nlohmann::json& object : nlohmann::json::parse(file)["objects"]) {
+    for (const nlohmann::json& object : parsed["objects"]) {
         count += ObjectsIn(object);
     }
     return count;
