@@ -212,7 +212,7 @@ void PrintProgress(int frames) {
         game::PlayerPrefsManager::UnlockedLevel());
 }
 
-/// After the first frame, when the start scene has had its turn to load: false, with the reason
+/// Once the start scene has had its turn to load (its load is over): false, with the reason
 /// in the log, when it did not (a broken scene file names itself and the place just before).
 bool Started(engine::World& world, const std::string& scene) {
     if (world.Scenes().GetSceneByName(scene) != nullptr) {
@@ -269,11 +269,9 @@ public:
         ++frame_;
         // The start scene is in place after the first frame, or, when loads run in slices,
         // after the frames its load takes: the run fails only once no load is left to wait for.
-        if (!started_) {
-            started_ = world_.Scenes().GetSceneByName(scene_) != nullptr;
-            if (!started_ && !world_.Scenes().Loading()) {
-                return Started(world_, scene_) ? std::optional<int>() : 1;
-            }
+        started_ = started_ || world_.Scenes().GetSceneByName(scene_) != nullptr;
+        if (!started_ && !world_.Scenes().Loading() && !Started(world_, scene_)) {
+            return 1;
         }
         if (steps_.fixed) {
             world_.Scenes().FinishPendingReads();
