@@ -29,6 +29,7 @@
 #endif
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/LoadBudget.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParseFloat.h"
 #include "engine/core/Time.h"
@@ -55,6 +56,7 @@
 #include "engine/cameras/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #endif
@@ -210,7 +212,7 @@ void PrintProgress(int frames) {
         game::PlayerPrefsManager::UnlockedLevel());
 }
 
-/// After the first frame, when the start scene has had its turn to load: false, with the reason
+/// Once the start scene has had its turn to load (its load is over): false, with the reason
 /// in the log, when it did not (a broken scene file names itself and the place just before).
 bool Started(engine::World& world, const std::string& scene) {
     if (world.Scenes().GetSceneByName(scene) != nullptr) {
@@ -265,7 +267,10 @@ public:
             world_.Tick(kFixedFrame);
         }
         ++frame_;
-        if (frame_ == 1 && !Started(world_, scene_)) {
+        // The start scene is in place after the first frame, or, when loads run in slices,
+        // after the frames its load takes: the run fails only once no load is left to wait for.
+        started_ = started_ || world_.Scenes().GetSceneByName(scene_) != nullptr;
+        if (!started_ && !world_.Scenes().Loading() && !Started(world_, scene_)) {
             return 1;
         }
         if (steps_.fixed) {
@@ -291,6 +296,7 @@ private:
     FrameSteps steps_;
     std::optional<engine::FrameLoop> realTime_;
     int frame_ = 0;
+    bool started_ = false;
 };
 
 /// The program's frame loop, for the ways of running that own the thread. Returns the program's
@@ -358,6 +364,8 @@ struct PageRun {
     int currentLevel = -1;
     int unlockedLevel = -1;
     std::string activeScene;
+    std::uint64_t sceneSet = 0;
+    int navigationBuilds = 0;
 };
 
 /// The page's run, once it has started; read by koravelle_page_state.
@@ -375,6 +383,22 @@ void PageFrame(void* context) {
         page.activeScene = active->name();
         std::printf("First frame of '%s' at %.0f ms after the page opened.\n",
                     page.activeScene.c_str(), emscripten_get_now());
+    }
+    // When each load is in place, for those who measure the page's loads.
+    if (const std::uint64_t set = page.world->Scenes().SceneSetVersion(); set != page.sceneSet) {
+        page.sceneSet = set;
+        std::string names;
+        for (const engine::Scene* scene : page.world->Scenes().LoadedScenes()) {
+            names += (names.empty() ? "'" : ", '") + scene->name() + "'";
+        }
+        std::printf("Scenes in place: %s at %.0f ms after the page opened.\n", names.c_str(),
+                    emscripten_get_now());
+    }
+    if (const auto* navigation = page.world->FindSystem<engine::NavMeshSystem>();
+        navigation != nullptr && navigation->BuildsInstalled() != page.navigationBuilds) {
+        page.navigationBuilds = navigation->BuildsInstalled();
+        std::printf("Navigation mesh %d in place at %.0f ms after the page opened.\n",
+                    page.navigationBuilds, emscripten_get_now());
     }
     const int current = game::PlayerPrefsManager::CurrentLevel();
     const int unlocked = game::PlayerPrefsManager::UnlockedLevel();
@@ -481,6 +505,8 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     page.run = std::make_unique<FrameRun>(world, options.scene, bot, steps);
     page.finish = finish;
     runningPage = &page;
+    // Marks the end of the page's start on its timeline: what runs after it are frames.
+    EM_ASM(performance.mark("koravelle-frames"));
     emscripten_set_main_loop_arg(&PageFrame, &page, 0, true);
     return 0;
 #else
@@ -641,6 +667,11 @@ int Play(const Options& options) {
     engine::Log::Info("Starting '" + options.scene + "' at level " +
                       std::to_string(game::PlayerPrefsManager::CurrentLevel()) + ", settings in " +
                       world.Settings().FilePath().string());
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: loads run in slices (LoadBudget), each ending after 8 ms so that
+    // a frame with its drawing still fits in about one display refresh.
+    world.System<engine::LoadBudget>().SetLimits({1 << 20, 0.008});
+#endif
     world.Scenes().LoadScene(options.scene);
     // With --bot, the bot sets the input before every frame in whichever way the game runs,
     // and the game time each level took is printed at the end.

@@ -1,10 +1,11 @@
 // The browser build beside the desktop program, in one run: frames per second of the shipped
 // test level ("Test Environment") at the same size in pixels and full resolution, both drawn in
 // software (Chromium's SwiftShader, the desktop's Mesa llvmpipe under Xvfb); the time from
-// opening the page to the first frame of the splash and of the main menu; and the sizes of what
-// the page loads. Both pace their frames to 60 a second, so a figure of 60 says only that the
-// frame took less than its 16.7 ms; the size is large enough for software drawing to take
-// longer. Run by bench/web/run, which builds both first.
+// opening the page to the first frame of the splash and of the main menu; the longest task that
+// held the page's thread while levels 0 and 3 loaded, with the time their load took; and the
+// sizes of what the page loads. Both pace their frames to 60 a second, so a figure of 60 says
+// only that the frame took less than its 16.7 ms; the size is large enough for software drawing
+// to take longer. Run by bench/web/run, which builds both first.
 //
 //   node bench/web/measure.mjs --desktop "LINE" [--frames 600] [--size 1920x1080]
 //                              [--out build/bench/web.json]
@@ -14,7 +15,7 @@
 // from it under xvfb-run.
 import fs from "node:fs";
 import path from "node:path";
-import { fail, openPage, root, startBrowser } from "../../tests/web/browser.mjs";
+import { fail, levelLoad, openPage, root, startBrowser } from "../../tests/web/browser.mjs";
 
 const options = { desktop: "", frames: "600", size: "1920x1080",
                   out: path.join(root, "build", "bench", "web.json") };
@@ -34,7 +35,15 @@ async function browserFigures(context, url) {
                                      options.frames);
   const line = await level.waitForLine(fpsLine, 600);
   await level.close();
-  return { splash: Number(splash[1]), menu: Number(menu[1]), fps: Number(line[3]) };
+  // The longest task of each level's load ("Game Play" with its environment), beside what an
+  // ordinary frame of the level takes on this software renderer.
+  const loads = {};
+  for (const number of [0, 3]) {
+    const page = await openPage(context, url + "?level=" + number);
+    loads[number] = await levelLoad(page, 120);
+    await page.close();
+  }
+  return { splash: Number(splash[1]), menu: Number(menu[1]), fps: Number(line[3]), loads };
 }
 
 const desktopLine = options.desktop.match(fpsLine) ||
@@ -63,6 +72,7 @@ const results = {
   wasmBytes: bytes("koravelle.wasm"),
   jsBytes: bytes("koravelle.js"),
   contentPackageBytes: bytes("koravelle.data"),
+  levelLoads: browser.loads,
 };
 fs.mkdirSync(path.dirname(options.out), { recursive: true });
 fs.writeFileSync(options.out, JSON.stringify(results, null, 2) + "\n");

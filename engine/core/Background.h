@@ -11,7 +11,8 @@ namespace engine {
 /// std::async(std::launch::async) does (the future's destructor waits for the work). A browser
 /// page built without threads has none to give: there the work runs here, before the call
 /// returns, and the future comes back ready, so that the caller's polling goes on unchanged.
-/// Called on the main thread by the scene reads and the navigation build.
+/// Called on the main thread by the scene reads and the navigation build when they do not run
+/// in slices (LoadBudget), as they do by default in such a page.
 template <class Work>
 auto RunInBackground(Work&& work) -> std::future<std::invoke_result_t<std::decay_t<Work>&>> {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)

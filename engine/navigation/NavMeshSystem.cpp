@@ -11,6 +11,7 @@
 #include <future>
 
 #include "engine/core/Background.h"
+#include "engine/core/LoadBudget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -90,6 +91,10 @@ struct NavMeshSystem::Impl {
         std::string error;
     };
     std::future<BuildResult> building;
+    // A build in slices (LoadBudget) runs on the main thread instead, a piece at each poll while
+    // the frame's budget lasts.
+    std::unique_ptr<nav_detail::SlicedBuild> sliced;
+    nav_detail::BuildSettings slicedSettings;
     bool rebuildWanted = false;
     std::unique_ptr<BuiltMesh> current;  // null until the first build is in place
     // Meshes taken out of use, freed by the next build on its worker thread: their memory came
@@ -120,33 +125,70 @@ struct NavMeshSystem::Impl {
         return result;
     }
 
+    bool Building() const { return building.valid() || sliced != nullptr; }
+
+    static BuildResult ResultOf(Result<BuiltMesh> built,
+                                const nav_detail::BuildSettings& settings) {
+        BuildResult result;
+        if (built) {
+            result.built = std::move(built).Value();
+        } else {
+            // What cannot be built leaves a mesh without polygons in place.
+            result.built.settings = settings;
+            result.error = built.Error();
+        }
+        return result;
+    }
+
     void StartBuild() {
-        if (building.valid()) {
+        if (Building()) {
             rebuildWanted = true;  // the build in flight is stale; it is thrown away
             return;
         }
         rebuildWanted = false;
         BuildInput input = nav_detail::GatherGeometry(world);
+        if (world.System<LoadBudget>().Sliced()) {
+            retired.clear();  // made on this thread, so freed here at no extra cost
+            slicedSettings = input.settings;
+            sliced = std::make_unique<nav_detail::SlicedBuild>(std::move(input));
+            return;
+        }
         building = RunInBackground(
             [input = std::move(input), retiredMeshes = std::move(retired)]() mutable {
                 retiredMeshes.clear();
-                BuildResult result;
-                if (auto built = nav_detail::BuildNavMesh(input)) {
-                    result.built = std::move(built).Value();
-                } else {
-                    // What cannot be built leaves a mesh without polygons in place.
-                    result.built.settings = input.settings;
-                    result.error = built.Error();
-                }
-                return result;
+                return ResultOf(nav_detail::BuildNavMesh(input), input.settings);
             });
+    }
+
+    // Advances a build in slices by what is left of this frame's budget, or to its end when
+    // `wait`; true once it is done.
+    bool AdvanceSliced(bool wait) {
+        LoadBudget& budget = world.System<LoadBudget>();
+        while (!sliced->Done() && (wait || budget.Left())) {
+            budget.Spend(sliced->Step());
+        }
+        return sliced->Done();
+    }
+
+    // The finished build's outcome; the build in flight is over after it.
+    BuildResult TakeBuild() {
+        if (sliced == nullptr) {
+            return building.get();
+        }
+        BuildResult result = ResultOf(sliced->Take(), slicedSettings);
+        sliced.reset();
+        return result;
     }
 
     // Puts a finished build in place, notices changed scenes; runs on the main thread.
     void Poll(bool wait) {
-        if (building.valid() &&
-            (wait || building.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
-            BuildResult result = building.get();
+        const bool ready =
+            sliced != nullptr
+                ? AdvanceSliced(wait)
+                : building.valid() && (wait || building.wait_for(std::chrono::seconds(0)) ==
+                                                   std::future_status::ready);
+        if (ready) {
+            BuildResult result = TakeBuild();
             if (rebuildWanted) {
                 retired.push_back(std::make_unique<BuiltMesh>(std::move(result.built)));
                 StartBuild();
@@ -163,7 +205,7 @@ struct NavMeshSystem::Impl {
         if (world.Scenes().SceneSetVersion() != sceneSetVersion) {
             NoticeSceneSet();
         }
-        if (wait && building.valid()) {
+        if (wait && Building()) {
             Poll(true);
         }
     }
@@ -651,7 +693,7 @@ NavMeshTriangulation NavMeshSystem::Triangulation() {
 
 bool NavMeshSystem::IsReady() {
     impl_->Poll(false);
-    return impl_->current != nullptr && !impl_->building.valid();
+    return impl_->current != nullptr && !impl_->Building();
 }
 
 void NavMeshSystem::WaitUntilReady() {
@@ -741,7 +783,7 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
     agent.destination_ = target;
     r.wantsPath = true;
     if (impl_->crowd == nullptr) {
-        return impl_->building.valid();  // planned once the mesh is in place
+        return impl_->Building();  // planned once the mesh is in place
     }
     if (r.crowdIndex < 0) {
         impl_->Place(r, Impl::PositionOf(agent));
@@ -788,7 +830,7 @@ bool NavMeshSystem::PathPending(const NavMeshAgent& agent) const {
     }
     // Waiting for the mesh: the path is planned once it is in place.
     const Impl::AgentRecord& r = impl_->agents[static_cast<size_t>(agent.slot_)];
-    return r.wantsPath && impl_->building.valid();
+    return r.wantsPath && impl_->Building();
 }
 
 bool NavMeshSystem::HasPath(const NavMeshAgent& agent) const {

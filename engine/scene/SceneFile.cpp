@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string_view>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/AssetCatalogue.h"
@@ -77,10 +80,41 @@ public:
         const JsonValue objects = root["objects"];
         objects.ExpectArray();
         for (size_t i = 0; i < objects.size(); ++i) {
-            data.roots.push_back(ParseObject(objects[i], "", 1));
+            data.roots.push_back(ParseRoot(objects[i]));
         }
-        CheckReferences(root);
+        CheckReferences(root.Source());
         return data;
+    }
+
+    /// One element of the "objects" array, with everything under it.
+    SceneObjectData ParseRoot(const JsonValue& j) { return ParseObject(j, "", 1); }
+
+    /// Checks every object reference read so far against the objects read so far.
+    void CheckReferences(const std::string& source) {
+        for (const PendingRef& ref : pending_) {
+            auto fail = [&](const std::string& what) {
+                throw JsonError{ContentError(source, ref.jsonPath, what)};
+            };
+            auto it = objects_.find(ref.path);
+            if (it == objects_.end()) {
+                fail("no object at path '" + ref.path + "' in this scene");
+            }
+            if (it->second.count > 1) {
+                fail("the path '" + ref.path +
+                     "' names more than one object; give them distinct names");
+            }
+            if (ref.wanted == typeid(GameObject) || ref.wanted == typeid(Transform) ||
+                ref.wanted == typeid(Object)) {
+                continue;
+            }
+            bool found = false;
+            for (const TypeInfo* component : it->second.components) {
+                found = found || component->IsA(ref.wanted);
+            }
+            if (!found) {
+                fail("the object '" + ref.path + "' has no " + TypeName(ref.wanted) + " component");
+            }
+        }
     }
 
 private:
@@ -382,38 +416,229 @@ private:
         return {};
     }
 
-    void CheckReferences(const JsonValue& root) {
-        for (const PendingRef& ref : pending_) {
-            auto fail = [&](const std::string& what) {
-                throw JsonError{ContentError(root.Source(), ref.jsonPath, what)};
-            };
-            auto it = objects_.find(ref.path);
-            if (it == objects_.end()) {
-                fail("no object at path '" + ref.path + "' in this scene");
-            }
-            if (it->second.count > 1) {
-                fail("the path '" + ref.path +
-                     "' names more than one object; give them distinct names");
-            }
-            if (ref.wanted == typeid(GameObject) || ref.wanted == typeid(Transform) ||
-                ref.wanted == typeid(Object)) {
-                continue;
-            }
-            bool found = false;
-            for (const TypeInfo* component : it->second.components) {
-                found = found || component->IsA(ref.wanted);
-            }
-            if (!found) {
-                fail("the object '" + ref.path + "' has no " + TypeName(ref.wanted) + " component");
-            }
-        }
-    }
-
     const AssetCheck& assets_;
     bool inAsset_ = false;
     std::map<std::string, ObjectEntry> objects_;
     std::vector<PendingRef> pending_;
 };
+
+}  // namespace
+
+// ---- Reading in pieces ----
+
+namespace {
+
+// The text of each element of the "objects" array of a file laid out as {"objects": [...]},
+// with whitespace wherever JSON allows it; nothing for any other layout, or for nesting that
+// comes near the deepest a content file may have. Strings are skipped whole, so that brackets
+// inside them do not count. Only the borders of the elements are found here: the parser checks
+// their text.
+std::optional<std::vector<std::string_view>> ObjectsArrayElements(std::string_view text) {
+    size_t i = 0;
+    const auto skipSpace = [&] {
+        while (i < text.size() &&
+               (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+            ++i;
+        }
+    };
+    const auto take = [&](std::string_view word) {
+        skipSpace();
+        if (text.substr(i, word.size()) != word) {
+            return false;
+        }
+        i += word.size();
+        return true;
+    };
+    if (!take("{") || !take("\"objects\"") || !take(":") || !take("[")) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> elements;
+    skipSpace();
+    if (i < text.size() && text[i] == ']') {
+        ++i;
+    } else {
+        for (;;) {
+            skipSpace();
+            const size_t start = i;
+            int nesting = 0;
+            for (; i < text.size(); ++i) {
+                const char c = text[i];
+                if (c == '"') {
+                    for (++i; i < text.size() && text[i] != '"'; ++i) {
+                        i += text[i] == '\\' ? 1 : 0;
+                    }
+                    if (i >= text.size()) {
+                        return std::nullopt;
+                    }
+                } else if (c == '{' || c == '[') {
+                    // The root object and the array are two levels above the element.
+                    if (++nesting + 2 >= kMostJsonDepth) {
+                        return std::nullopt;
+                    }
+                } else if ((c == '}' || c == ']') && nesting > 0) {
+                    --nesting;
+                } else if (nesting == 0 && (c == ',' || c == ']' || c == '}')) {
+                    break;
+                }
+            }
+            if (i >= text.size() || text[i] == '}') {
+                return std::nullopt;
+            }
+            elements.push_back(text.substr(start, i - start));
+            if (text[i++] == ']') {
+                break;
+            }
+        }
+    }
+    if (!take("}")) {
+        return std::nullopt;
+    }
+    skipSpace();
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    return elements;
+}
+
+int ObjectsIn(const SceneObjectData& object) {
+    int count = 1;
+    for (const SceneObjectData& child : object.children) {
+        count += ObjectsIn(child);
+    }
+    return count;
+}
+
+}  // namespace
+
+struct SceneFileReading::Steps {
+    enum class Stage { Read, Split, Elements, References, Whole, Finished };
+
+    Steps(std::filesystem::path p, AssetCheck a)
+        : path(std::move(p)), source(path.string()), assets(std::move(a)), parser(assets) {}
+
+    // Any failure, and any layout the pieces do not cover, ends in one parse of the whole text,
+    // so that the outcome and its message are exactly those of ReadSceneFile.
+    int Step() {
+        switch (stage) {
+            case Stage::Read: {
+                auto read = ReadContentFile(path);
+                if (!read) {
+                    Finish(Error(read.Error()));
+                } else {
+                    text = std::move(read).Value();
+                    stage = Stage::Split;
+                }
+                return 1;
+            }
+            case Stage::Split:
+                if (auto found = ObjectsArrayElements(text)) {
+                    elements = std::move(*found);
+                    stage = Stage::Elements;
+                } else {
+                    stage = Stage::Whole;
+                }
+                return 1;
+            case Stage::Elements: {
+                if (next == elements.size()) {
+                    stage = Stage::References;
+                    return 1;
+                }
+                const std::string_view element = elements[next++];
+                parsedBytes += element.size();
+                std::optional<SceneObjectData> object;
+                if (!ParseJson(std::string(element), source, [&](const JsonValue& root) {
+                        object.emplace(parser.ParseRoot(root));
+                    })) {
+                    stage = Stage::Whole;
+                    return 1;
+                }
+                const int cost = ObjectsIn(*object);
+                data.roots.push_back(std::move(*object));
+                return cost;
+            }
+            case Stage::References:
+                try {
+                    parser.CheckReferences(source);
+                } catch (const JsonError&) {
+                    stage = Stage::Whole;
+                    return 1;
+                }
+                data.source = source;
+                Finish(std::move(data));
+                return 1;
+            case Stage::Whole: {
+                Result<SceneData> whole = ParseScene(text, source, assets);
+                int cost = 1;
+                if (whole) {
+                    for (const SceneObjectData& root : whole.Value().roots) {
+                        cost += ObjectsIn(root);
+                    }
+                }
+                Finish(std::move(whole));
+                return cost;
+            }
+            case Stage::Finished:
+                break;
+        }
+        return 0;
+    }
+
+    void Finish(Result<SceneData> result) {
+        outcome.emplace(std::move(result));
+        stage = Stage::Finished;
+        text.clear();
+        elements.clear();
+    }
+
+    std::filesystem::path path;
+    std::string source;
+    AssetCheck assets;
+    Parser parser;
+    Stage stage = Stage::Read;
+    std::string text;
+    std::vector<std::string_view> elements;
+    size_t next = 0;
+    size_t parsedBytes = 0;
+    SceneData data;
+    std::optional<Result<SceneData>> outcome;
+};
+
+SceneFileReading::SceneFileReading(std::filesystem::path path, AssetCheck assets)
+    : steps_(std::make_unique<Steps>(std::move(path), std::move(assets))) {
+}
+
+SceneFileReading::~SceneFileReading() = default;
+
+bool SceneFileReading::Done() const {
+    return steps_->stage == Steps::Stage::Finished;
+}
+
+int SceneFileReading::Step() {
+    return steps_->Step();
+}
+
+float SceneFileReading::Progress() const {
+    // Reading is the first half of the work, as ReadSceneFile counts it.
+    switch (steps_->stage) {
+        case Steps::Stage::Read:
+            return 0.0f;
+        case Steps::Stage::Finished:
+            return 1.0f;
+        default:
+            return steps_->text.empty() ? 0.5f
+                                        : 0.5f + 0.5f * static_cast<float>(steps_->parsedBytes) /
+                                                     static_cast<float>(steps_->text.size());
+    }
+}
+
+Result<SceneData> SceneFileReading::Take() {
+    KORAVELLE_ASSERT(steps_->outcome.has_value(), "Take() called before the reading is Done()");
+    Result<SceneData> result = std::move(*steps_->outcome);
+    steps_->outcome.reset();
+    return result;
+}
+
+namespace {
 
 // ---- Instantiation ----
 
@@ -466,59 +691,102 @@ void Resolve(const TypeDesc& desc, FieldValue& value, const ObjectFinder& find) 
     }
 }
 
-class Instantiator {
-public:
-    explicit Instantiator(Scene& scene) : scene_(scene) {}
+}  // namespace
 
-    void Run(const SceneData& data) {
+// The objects of a scene file made one piece at a time: first every object with its
+// components, depth first in the file's order, then the fields of each component (references
+// resolved by path, now that everything exists), then each object's active flag.
+struct SceneInstantiation::Steps {
+    struct Made {
+        Component* component;
+        const SceneComponentData* data;
+    };
+    // An object of the walk: made when `object` is set, its children pushed one by one.
+    struct Visit {
+        const SceneObjectData* data;
+        Transform* parent;
+        std::string path;
+        GameObject* object = nullptr;
+        size_t nextChild = 0;
+    };
+
+    Steps(const SceneData& d, Scene& s) : data(d), scene(s) {
         for (const SceneObjectData& root : data.roots) {
-            Create(root, nullptr, "");
+            Count(root);
         }
-        for (const Made& made : made_) {
-            for (const auto& [field, value] : made.data->fields) {
+    }
+
+    void Count(const SceneObjectData& object) {
+        total += 2 + static_cast<int>(object.components.size());
+        for (const SceneObjectData& child : object.children) {
+            Count(child);
+        }
+    }
+
+    bool Done() const {
+        return walk.empty() && nextRoot == data.roots.size() && nextField == made.size() &&
+               nextFlag == activeFlags.size();
+    }
+
+    void Step() {
+        while (!walk.empty() || nextRoot < data.roots.size()) {
+            if (walk.empty()) {
+                const SceneObjectData& root = data.roots[nextRoot++];
+                walk.push_back({&root, nullptr, root.name});
+            }
+            Visit& top = walk.back();
+            if (top.object == nullptr) {
+                Create(top);
+                return;
+            }
+            if (top.nextChild < top.data->children.size()) {
+                const SceneObjectData& child = top.data->children[top.nextChild++];
+                Visit next{&child, &top.object->transform(), top.path + "/" + child.name};
+                walk.push_back(std::move(next));
+                continue;
+            }
+            // Applied after the whole tree exists; the scene is not live, so only flags change.
+            activeFlags.emplace_back(top.object, top.data->active);
+            walk.pop_back();
+        }
+        if (nextField < made.size()) {
+            const Made& component = made[nextField++];
+            for (const auto& [field, value] : component.data->fields) {
                 FieldValue resolved = value;
                 Resolve(field->desc, resolved,
                         [this](const std::string& path, std::type_index type) {
                             return Find(path, type);
                         });
-                field->set(FieldSelf(*made.component), resolved);
+                field->set(FieldSelf(*component.component), resolved);
             }
+            return;
         }
-        for (auto& [object, active] : activeFlags_) {
+        if (nextFlag < activeFlags.size()) {
+            const auto& [object, active] = activeFlags[nextFlag++];
             object->SetActive(active);
         }
     }
 
-private:
-    struct Made {
-        Component* component;
-        const SceneComponentData* data;
-    };
-
-    void Create(const SceneObjectData& data, Transform* parent, const std::string& parentPath) {
-        GameObject& object = scene_.CreateObject(data.name);
-        const std::string path = parentPath.empty() ? data.name : parentPath + "/" + data.name;
-        paths_.emplace(path, &object);
-        object.SetTag(data.tag);
-        object.SetLayer(data.layer);
-        if (parent != nullptr) {
-            object.transform().SetParent(parent, false);
+    void Create(Visit& visit) {
+        const SceneObjectData& d = *visit.data;
+        GameObject& object = scene.CreateObject(d.name);
+        visit.object = &object;
+        paths.emplace(visit.path, &object);
+        object.SetTag(d.tag);
+        object.SetLayer(d.layer);
+        if (visit.parent != nullptr) {
+            object.transform().SetParent(visit.parent, false);
         }
-        object.transform().SetLocalPosition(data.position);
-        object.transform().SetLocalRotation(Euler(data.rotation));
-        object.transform().SetLocalScale(data.scale);
-        for (const SceneComponentData& componentData : data.components) {
+        object.transform().SetLocalPosition(d.position);
+        object.transform().SetLocalRotation(Euler(d.rotation));
+        object.transform().SetLocalScale(d.scale);
+        for (const SceneComponentData& componentData : d.components) {
             Component& component = object.AddComponent(*componentData.type);
             if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
                 behaviour->SetEnabled(componentData.enabled);
             }
-            made_.push_back({&component, &componentData});
+            made.push_back({&component, &componentData});
         }
-        for (const SceneObjectData& child : data.children) {
-            Create(child, &object.transform(), path);
-        }
-        // Applied after the whole tree exists; the scene is not live, so only flags change.
-        activeFlags_.emplace_back(&object, data.active);
     }
 
     Object* Find(const std::string& path, std::type_index wanted) const {
@@ -526,8 +794,8 @@ private:
             type != nullptr && type->isAsset) {
             return World::Current().System<AssetCatalogue>().Load(path, wanted);
         }
-        auto it = paths_.find(path);
-        if (it == paths_.end()) {
+        auto it = paths.find(path);
+        if (it == paths.end()) {
             return nullptr;
         }
         GameObject* object = it->second;
@@ -546,13 +814,43 @@ private:
         return nullptr;
     }
 
-    Scene& scene_;
-    std::map<std::string, GameObject*> paths_;
-    std::vector<Made> made_;
-    std::vector<std::pair<GameObject*, bool>> activeFlags_;
+    const SceneData& data;
+    Scene& scene;
+    int total = 0;
+    int done = 0;
+    std::vector<Visit> walk;
+    size_t nextRoot = 0;
+    std::map<std::string, GameObject*> paths;
+    std::vector<Made> made;
+    size_t nextField = 0;
+    std::vector<std::pair<GameObject*, bool>> activeFlags;
+    size_t nextFlag = 0;
 };
 
-}  // namespace
+SceneInstantiation::SceneInstantiation(const SceneData& data, Scene& scene)
+    : steps_(std::make_unique<Steps>(data, scene)) {
+}
+
+SceneInstantiation::~SceneInstantiation() = default;
+
+bool SceneInstantiation::Done() const {
+    return steps_->Done();
+}
+
+int SceneInstantiation::Step() {
+    if (steps_->Done()) {
+        return 0;
+    }
+    steps_->Step();
+    ++steps_->done;
+    return 1;
+}
+
+float SceneInstantiation::Progress() const {
+    return steps_->total == 0
+               ? 1.0f
+               : static_cast<float>(steps_->done) / static_cast<float>(steps_->total);
+}
 
 Result<SceneData> ParseScene(const std::string& text, const std::string& source,
                              const AssetCheck& assets) {
@@ -602,7 +900,10 @@ Result<SceneData> ReadSceneFile(const std::filesystem::path& path, const Progres
 }
 
 void InstantiateScene(const SceneData& data, Scene& scene) {
-    Instantiator(scene).Run(data);
+    SceneInstantiation making(data, scene);
+    while (!making.Done()) {
+        making.Step();
+    }
 }
 
 }  // namespace engine

@@ -79,4 +79,54 @@ std::unique_ptr<Asset> InstantiateAsset(
 /// resolving references by path. Main thread only.
 void InstantiateScene(const SceneData& data, Scene& scene);
 
+// ---- A piece at a time ----
+//
+// For loads that run in slices on the main thread (LoadBudget): the same work as ReadSceneFile
+// and InstantiateScene, cut into pieces that each return what they cost in budget units.
+
+/// Reads, parses and checks a scene file: the file in one piece, then each element of its
+/// "objects" array in a piece of its own (costing the objects it holds), then the references.
+/// The result and every message are those of ReadSceneFile: a file that is not laid out as one
+/// object holding only "objects", or that fails anywhere, is parsed again whole for its message.
+class SceneFileReading {
+public:
+    SceneFileReading(std::filesystem::path path, AssetCheck assets);
+    ~SceneFileReading();
+    SceneFileReading(const SceneFileReading&) = delete;
+    SceneFileReading& operator=(const SceneFileReading&) = delete;
+
+    bool Done() const;
+    /// Does the next piece; its cost in units (at least 1), 0 when done.
+    int Step();
+    /// From 0 to 1: the part of the file read and parsed.
+    float Progress() const;
+    /// The outcome, once Done(); called once.
+    Result<SceneData> Take();
+
+private:
+    struct Steps;
+    std::unique_ptr<Steps> steps_;
+};
+
+/// InstantiateScene a piece at a time: each piece makes one object with its components, sets
+/// one component's fields, or sets one object's active flag. `data` and `scene` (not live)
+/// outlive it.
+class SceneInstantiation {
+public:
+    SceneInstantiation(const SceneData& data, Scene& scene);
+    ~SceneInstantiation();
+    SceneInstantiation(const SceneInstantiation&) = delete;
+    SceneInstantiation& operator=(const SceneInstantiation&) = delete;
+
+    bool Done() const;
+    /// Does the next piece; 1, its cost in units, or 0 when done.
+    int Step();
+    /// From 0 to 1.
+    float Progress() const;
+
+private:
+    struct Steps;
+    std::unique_ptr<Steps> steps_;
+};
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Background.h"
+#include "engine/core/LoadBudget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -74,10 +75,19 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(const std::string& name, L
         operation->done_ = true;
         return operation;
     }
-    Pending pending{name, mode, async ? operation : nullptr, {}, {}};
+    Pending pending;
+    pending.name = name;
+    pending.mode = mode;
+    pending.operation = async ? operation : nullptr;
     if (auto it = factories_.find(name); it != factories_.end()) {
         pending.factory = it->second;
         operation->progress_ = 0.9f;
+    } else if (world_.System<LoadBudget>().Sliced()) {
+        const std::filesystem::path assets = world_.Options().contentFolder / "assets";
+        pending.reading = std::make_unique<SceneFileReading>(
+            ScenePath(name), [assets](const std::string& asset, std::type_index type) {
+                return AssetCatalogue::Check(assets, asset, type);
+            });
     } else {
         // Every file is read and checked on a worker, a synchronous load's too: the frame that
         // asks for it goes on while the file is parsed, and the next one only makes the objects.
@@ -106,7 +116,14 @@ void SceneManager::ProcessPending() {
     while (!pending_.empty()) {
         Pending& head = pending_.front();
         Result<SceneData> data = SceneData{};
-        if (head.factory) {
+        if (head.reading || head.making) {
+            if (!Advance(head)) {
+                return;  // later loads wait their turn
+            }
+            if (!head.failure.empty()) {
+                data = Error(head.failure);
+            }
+        } else if (head.factory) {
             // The factory fills the scene itself.
         } else {
             // A synchronous load is in place at the start of this frame, so it waits for its
@@ -123,6 +140,41 @@ void SceneManager::ProcessPending() {
     }
 }
 
+// Spends this frame's budget on the load in slices; true once its scene is made (or its file
+// failed) and it can be completed now.
+bool SceneManager::Advance(Pending& pending) {
+    LoadBudget& budget = world_.System<LoadBudget>();
+    while (budget.Left()) {
+        if (pending.reading) {
+            if (!pending.reading->Done()) {
+                budget.Spend(pending.reading->Step());
+                if (pending.operation) {
+                    pending.operation->progress_ = 0.45f * pending.reading->Progress();
+                }
+                continue;
+            }
+            Result<SceneData> read = pending.reading->Take();
+            pending.reading.reset();
+            if (!read) {
+                pending.failure = read.Error();
+                return true;
+            }
+            pending.data = std::make_unique<SceneData>(std::move(read).Value());
+            pending.building = std::make_unique<Scene>(world_, pending.name);
+            pending.making = std::make_unique<SceneInstantiation>(*pending.data, *pending.building);
+        }
+        if (pending.making->Done()) {
+            return true;
+        }
+        budget.Spend(pending.making->Step());
+        if (pending.operation) {
+            pending.operation->progress_ = 0.45f + 0.45f * pending.making->Progress();
+        }
+    }
+    // The scene wakes in a frame of its own when the last piece used up this one.
+    return false;
+}
+
 void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
     if (!data) {
         Log::Error("Scene '" + pending.name + "' was not loaded: " + data.Error());
@@ -132,12 +184,19 @@ void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
                 UnloadScene(*loaded_.front());
             }
         }
-        Scene& scene = AddEmptyScene(pending.name);
+        Scene* made = pending.building.get();
+        if (made != nullptr) {
+            loaded_.push_back(std::move(pending.building));
+            ++sceneSetVersion_;
+        }
+        Scene& scene = made != nullptr ? *made : AddEmptyScene(pending.name);
         if (pending.factory) {
             pending.factory(scene);
         } else {
             sourceFiles_[&scene] = ScenePath(pending.name);
-            InstantiateScene(data.Value(), scene);
+            if (made == nullptr) {
+                InstantiateScene(data.Value(), scene);
+            }
         }
         if (pending.mode == LoadSceneMode::Single || active_ == nullptr) {
             active_ = &scene;
@@ -270,8 +329,20 @@ void SceneManager::FreeUnloadedScenes() {
     unloaded_.clear();
 }
 
+void SceneManager::Abandon(Pending& pending) {
+    // Objects made so far are destroyed as an unloaded scene's are, so that references to them
+    // read empty; the scene never woke.
+    if (pending.building) {
+        world_.UnloadScene(*pending.building);
+        unloaded_.push_back(std::move(pending.building));
+    }
+}
+
 void SceneManager::UnloadEverything() {
     FinishPendingReads();
+    for (Pending& pending : pending_) {
+        Abandon(pending);
+    }
     pending_.clear();
     while (!loaded_.empty()) {
         UnloadScene(*loaded_.front());

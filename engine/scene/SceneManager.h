@@ -26,8 +26,9 @@ enum class LoadSceneMode {
 };
 
 /// A scene load in progress. Progress runs from 0 to 0.9 while the file is read and checked
-/// off the main thread, and reaches 1, with isDone, when the scene is made and woken on the
-/// main thread at the start of a frame.
+/// off the main thread (in slices: to 0.45 while it is read, then to 0.9 while its objects are
+/// made), and reaches 1, with isDone, when the scene is made and woken on the main thread at
+/// the start of a frame.
 class AsyncOperation {
 public:
     explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
@@ -66,8 +67,11 @@ public:
     std::filesystem::path SourceFile(const Scene& scene) const;
 
     /// Loads the scene at the start of the next frame; its file is read and checked on a worker
-    /// from now on, and that frame waits for the read if it is not done. An unknown name or a
-    /// broken file is an error in the log and loads nothing.
+    /// from now on, and that frame waits for the read if it is not done. When loads run in
+    /// slices (LoadBudget::Sliced) the file is read and its objects are made over the frames
+    /// that follow instead, and the scene wakes in the frame after the last piece, as an
+    /// asynchronous load's does. An unknown name or a broken file is an error in the log and
+    /// loads nothing.
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// The same, reading the file off the main thread. An unknown name completes at once.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
@@ -75,6 +79,8 @@ public:
     /// True while a load that replaces the loaded scenes waits for its frame: what the current
     /// scenes start now (an additive load of theirs, say) would outlive them.
     bool ReplacingScenes() const;
+    /// True while a load asked for has not completed yet.
+    bool Loading() const { return !pending_.empty(); }
     /// Unloads one loaded scene now (its objects are destroyed).
     void UnloadScene(Scene& scene);
 
@@ -98,7 +104,8 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     /// Blocks until every background read has finished, so that the next frame activates
-    /// them. For tests and tools that must not depend on thread timing.
+    /// them. For tests and tools that must not depend on thread timing. Loads in slices are
+    /// left to their frames: they depend on no thread.
     void FinishPendingReads();
 
 private:
@@ -108,10 +115,19 @@ private:
         std::shared_ptr<AsyncOperation> operation;  // null for a synchronous load
         std::future<Result<SceneData>> read;
         Factory factory;
+        // A load in slices (LoadBudget): the file read a piece at a time, then its objects made
+        // a piece at a time in a scene of their own that is not loaded until it wakes.
+        std::unique_ptr<SceneFileReading> reading;
+        std::unique_ptr<SceneData> data;
+        std::unique_ptr<Scene> building;
+        std::unique_ptr<SceneInstantiation> making;
+        std::string failure;
     };
 
     void ProcessPending() override;
+    bool Advance(Pending& pending);
     void Complete(Pending& pending, Result<SceneData> data);
+    void Abandon(Pending& pending);
     Scene& AddEmptyScene(std::string name) override;
     std::vector<Scene*> LoadedScenesInOrder() const override;
     std::vector<Scene*> AllScenes() const override;

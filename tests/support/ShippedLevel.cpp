@@ -44,6 +44,13 @@ void ShippedLevelTest::OpenShippedLevel(std::optional<int> level, int frames) {
     Step(frames);
 }
 
+void ShippedLevelTest::WaitForEnvironment() {
+    for (int frame = 0; frame < 600 && world().Scenes().sceneCount() < 2; ++frame) {
+        Step();
+        world().Scenes().FinishPendingReads();
+    }
+}
+
 void ShippedLevelTest::OpenTestEnvironment(int frames) {
     // Without a mission nothing overwrites the stored place, the environment loader's third.
     world().Settings().SetInt("EnironmentIndex", 2);

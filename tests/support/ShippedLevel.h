@@ -29,6 +29,9 @@ protected:
     /// with a ramp, steps, a wall, a gate and a wardrobe that the tests of single mechanisms use,
     /// as OpenShippedLevel does.
     void OpenTestEnvironment(int frames = 0);
+    /// Runs frames, each waiting for the scene files read in the background, until the
+    /// environment is loaded beside "Game Play" (at most 600 frames).
+    void WaitForEnvironment();
     /// A loaded scene by name; fails the test when it is not loaded.
     engine::Scene& ShippedScene(const std::string& name = "Game Play");
     /// The object at `path` in a loaded scene; fails the test when there is none.

@@ -154,10 +154,45 @@ export async function openPage(context, address) {
   page.lines = lines;
   page.state = async () =>
     JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._koravelle_page_state())));
+  // Every task that held the page's thread for 50 ms or more, from the start of the page.
+  await page.addInitScript(() => {
+    window.koravelleLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.koravelleLongTasks.push({ start: entry.startTime, duration: entry.duration });
+      }
+    }).observe({ type: "longtask", buffered: true });
+  });
   const opened = Date.now();
   await page.goto(address);
   page.opened = opened;
   return page;
+}
+
+/// The load of a level opened with ?level=N: waits until "Game Play" and its environment are in
+/// place with their navigation mesh and the page has drawn a second of frames after it, and
+/// returns the longest task of the page's thread from its first frame to then (the page's own
+/// start is not a level load), with the environment's name, and the time a frame took in the
+/// second that follows (what a long task of an ordinary frame is, on this software renderer).
+export async function levelLoad(page, seconds) {
+  const placed = await page.waitForLine(/Scenes in place: 'Game Play', '([^']+)' at (\d+) ms/, seconds);
+  const navigated = await until("the environment's navigation mesh", seconds, () =>
+    page.lines.map((line) => line.match(/Navigation mesh \d+ in place at (\d+) ms/))
+      .find((m) => m && Number(m[1]) >= Number(placed[2])));
+  const loaded = Number(navigated[1]);
+  await until("a second of frames after the load", 30,
+              () => page.evaluate((end) => performance.now() > end, loaded + 1000));
+  const before = await page.state();
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  const after = await page.state();
+  const longest = await page.evaluate((end) => {
+    const frames = performance.getEntriesByName("koravelle-frames")[0].startTime;
+    return Math.max(0, ...window.koravelleLongTasks
+      .filter((task) => task.start >= frames && task.start <= end)
+      .map((task) => task.duration));
+  }, loaded + 1000);
+  return { environment: placed[1], loadedMs: loaded, longestTaskMs: Math.round(longest),
+           frameMsAfter: Math.round(2000 / Math.max(1, after.frames - before.frames)) };
 }
 
 export async function until(what, seconds, check) {

@@ -1,13 +1,13 @@
-// The browser build in headless Chromium: the bot plays from the splash through the menus to
-// level 0's reward panel, fingers on the on-screen joystick move the player, and a reload of the
-// page keeps the stored level. Run by scripts/test (through tests/web/run) when Chromium and
+// The browser build in headless Chromium: level 0 loads without holding the page, the bot plays
+// from the splash through the menus to level 0's reward panel, fingers on the on-screen joystick
+// move the player, and a reload of the page keeps the stored level. Run by scripts/test (through tests/web/run) when Chromium and
 // emscripten are installed; it serves build/web with scripts/serve on a loopback port.
 //
-//   tests/web/run [--folder build/web] [--only bot|touch|reload]
+//   tests/web/run [--folder build/web] [--only load|bot|touch|reload]
 import fs from "node:fs";
 import path from "node:path";
-import { decodePng, fail, looks, openPage, pixelRatio, root, startBrowser, until, viewport }
-  from "./browser.mjs";
+import { decodePng, fail, levelLoad, looks, openPage, pixelRatio, root, startBrowser, until,
+         viewport } from "./browser.mjs";
 
 const options = { folder: path.join(root, "build", "web"), only: "" };
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -101,6 +101,21 @@ const cases = {
     await page.close();
   },
 
+  // Level 0 with its environment loads a slice a frame: no task holds the page's thread for
+  // long. A frame of this software renderer may take near 100 ms by itself, so only a gross
+  // regression fails (the whole load in one task took about 400 ms); bench/web/run reports the
+  // figure of each level.
+  async load(context, url) {
+    const page = await openPage(context, url + "?level=0");
+    const load = await levelLoad(page, 60);
+    results.load = load;
+    if (load.longestTaskMs > 250) {
+      fail(`loading level 0 with '${load.environment}' held the page for ${load.longestTaskMs} ms ` +
+           "in one task");
+    }
+    await page.close();
+  },
+
   // The level stored by the bot's run is there after a reload of the page.
   async reload(context, url, page) {
     page = page || (await cases.bot(context, url));
@@ -117,7 +132,7 @@ const cases = {
 const { url, context, close } = await startBrowser(options.folder);
 let failed = 0;
 try {
-  const order = options.only ? [options.only] : ["touch", "bot", "reload"];
+  const order = options.only ? [options.only] : ["load", "touch", "bot", "reload"];
   let botPage = null;
   for (const name of order) {
     const started = Date.now();

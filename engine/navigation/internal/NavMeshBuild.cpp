@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -15,6 +16,7 @@
 #include <variant>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -210,6 +212,9 @@ struct RecastParts {
     rcContourSet* contours = nullptr;
     rcPolyMesh* polys = nullptr;
     rcPolyMeshDetail* detail = nullptr;
+    RecastParts() = default;
+    RecastParts(const RecastParts&) = delete;
+    RecastParts& operator=(const RecastParts&) = delete;
     ~RecastParts() {
         rcFreeHeightField(heightfield);
         rcFreeCompactHeightfield(compact);
@@ -362,117 +367,219 @@ std::vector<std::vector<int>> TrianglesByTile(const BuildInput& input, const Til
     return result;
 }
 
-// Recast's pipeline on one tile: the triangles `picked` rasterised into the tile and its
-// border, then Detour's data for the tile at (x, z).
+// Triangles rasterised in one stage of a tile's build: a stage of a build in slices stays short.
+constexpr size_t kRasterBatch = 2048;
+
+// Recast's pipeline on one tile, one stage at a time: the triangles `picked` rasterised into the
+// tile and its border (in batches, in their order, which gives the heightfield one call would),
+// the filters, the compact heightfield and the erosion by the agents' radius, the distance field,
+// the regions, the contours, the polygons, their detail, then Detour's data for the tile at
+// (x, z). A stage that fails ends the build with the reason in the tile's error.
+class TileBuild {
+public:
+    TileBuild(const BuildInput& input, const TileGrid& grid, int x, int z,
+              const std::vector<int>& picked)
+        : input_(input), x_(x), z_(z), cfg_(grid.cfg) {
+        if (picked.empty()) {
+            stage_ = Stage::Done;
+            return;
+        }
+        cfg_.bmin[0] = static_cast<float>(x) * grid.tileSize - grid.border;
+        cfg_.bmin[2] = static_cast<float>(z) * grid.tileSize - grid.border;
+        cfg_.bmax[0] = static_cast<float>(x + 1) * grid.tileSize + grid.border;
+        cfg_.bmax[2] = static_cast<float>(z + 1) * grid.tileSize + grid.border;
+        cfg_.bmin[1] = 1e30f;
+        cfg_.bmax[1] = -1e30f;
+        triangles_.reserve(picked.size() * 3);
+        areas_.reserve(picked.size());
+        for (int t : picked) {
+            for (int k = 0; k < 3; ++k) {
+                const int v = input.triangles[static_cast<size_t>(3 * t + k)];
+                triangles_.push_back(v);
+                const float y = input.vertices[static_cast<size_t>(v) * 3 + 1];
+                cfg_.bmin[1] = std::min(cfg_.bmin[1], y);
+                cfg_.bmax[1] = std::max(cfg_.bmax[1], y);
+            }
+            areas_.push_back(input.areas[static_cast<size_t>(t)]);
+        }
+    }
+
+    bool Done() const { return stage_ == Stage::Done; }
+    TileData Take() { return std::move(tile_); }
+
+    void Step() {
+        switch (stage_) {
+            case Stage::Rasterize:
+                Rasterize();
+                return;
+            case Stage::Filter:
+                rcFilterLowHangingWalkableObstacles(&context_, cfg_.walkableClimb,
+                                                    *parts_.heightfield);
+                rcFilterLedgeSpans(&context_, cfg_.walkableHeight, cfg_.walkableClimb,
+                                   *parts_.heightfield);
+                rcFilterWalkableLowHeightSpans(&context_, cfg_.walkableHeight, *parts_.heightfield);
+                stage_ = Stage::Compact;
+                return;
+            case Stage::Compact:
+                parts_.compact = rcAllocCompactHeightfield();
+                parts_.contours = rcAllocContourSet();
+                parts_.polys = rcAllocPolyMesh();
+                parts_.detail = rcAllocPolyMeshDetail();
+                Next(parts_.compact != nullptr && parts_.contours != nullptr &&
+                         parts_.polys != nullptr && parts_.detail != nullptr &&
+                         rcBuildCompactHeightfield(&context_, cfg_.walkableHeight,
+                                                   cfg_.walkableClimb, *parts_.heightfield,
+                                                   *parts_.compact) &&
+                         rcErodeWalkableArea(&context_, cfg_.walkableRadius, *parts_.compact),
+                     Stage::Distance);
+                return;
+            case Stage::Distance:
+                Next(rcBuildDistanceField(&context_, *parts_.compact), Stage::Regions);
+                return;
+            case Stage::Regions:
+                Next(rcBuildRegions(&context_, *parts_.compact, cfg_.borderSize, cfg_.minRegionArea,
+                                    cfg_.mergeRegionArea),
+                     Stage::Contours);
+                return;
+            case Stage::Contours:
+                Next(rcBuildContours(&context_, *parts_.compact, cfg_.maxSimplificationError,
+                                     cfg_.maxEdgeLen, *parts_.contours),
+                     Stage::Polygons);
+                return;
+            case Stage::Polygons:
+                Next(rcBuildPolyMesh(&context_, *parts_.contours, cfg_.maxVertsPerPoly,
+                                     *parts_.polys),
+                     Stage::Detail);
+                return;
+            case Stage::Detail:
+                Next(rcBuildPolyMeshDetail(&context_, *parts_.polys, *parts_.compact,
+                                           cfg_.detailSampleDist, cfg_.detailSampleMaxError,
+                                           *parts_.detail),
+                     Stage::Create);
+                return;
+            case Stage::Create:
+                Create();
+                stage_ = Stage::Done;
+                return;
+            case Stage::Done:
+                return;
+        }
+    }
+
+private:
+    enum class Stage {
+        Rasterize,
+        Filter,
+        Compact,
+        Distance,
+        Regions,
+        Contours,
+        Polygons,
+        Detail,
+        Create,
+        Done
+    };
+
+    void Next(bool built, Stage next) {
+        if (built) {
+            stage_ = next;
+        } else {
+            tile_.error = "the mesh could not be built from the geometry";
+            stage_ = Stage::Done;
+        }
+    }
+
+    void Rasterize() {
+        if (parts_.heightfield == nullptr) {
+            parts_.heightfield = rcAllocHeightfield();
+            if (parts_.heightfield == nullptr ||
+                !rcCreateHeightfield(&context_, *parts_.heightfield, cfg_.width, cfg_.height,
+                                     cfg_.bmin, cfg_.bmax, cfg_.cs, cfg_.ch)) {
+                tile_.error = "the geometry could not be rasterised";
+                stage_ = Stage::Done;
+                return;
+            }
+        }
+        const size_t count = std::min(kRasterBatch, areas_.size() - rasterised_);
+        const int vertexCount = static_cast<int>(input_.vertices.size() / 3);
+        if (!rcRasterizeTriangles(&context_, input_.vertices.data(), vertexCount,
+                                  triangles_.data() + 3 * rasterised_, areas_.data() + rasterised_,
+                                  static_cast<int>(count), *parts_.heightfield,
+                                  cfg_.walkableClimb)) {
+            tile_.error = "the geometry could not be rasterised";
+            stage_ = Stage::Done;
+            return;
+        }
+        rasterised_ += count;
+        if (rasterised_ == areas_.size()) {
+            stage_ = Stage::Filter;
+        }
+    }
+
+    void Create() {
+        if (parts_.polys->npolys == 0) {
+            return;
+        }
+        if (parts_.polys->nverts >= 0xffff) {
+            tile_.error = "the mesh has too many vertices for the cell size";
+            return;
+        }
+        for (int i = 0; i < parts_.polys->npolys; ++i) {
+            const int area = parts_.polys->areas[i] - 1;  // Recast ids are 1 + the area index
+            parts_.polys->flags[i] = AreaFlag(std::clamp(area, 0, NavMesh::kMaxAreas - 1));
+        }
+        const BuildSettings& s = input_.settings;
+        dtNavMeshCreateParams params{};
+        params.verts = parts_.polys->verts;
+        params.vertCount = parts_.polys->nverts;
+        params.polys = parts_.polys->polys;
+        params.polyAreas = parts_.polys->areas;
+        params.polyFlags = parts_.polys->flags;
+        params.polyCount = parts_.polys->npolys;
+        params.nvp = parts_.polys->nvp;
+        params.detailMeshes = parts_.detail->meshes;
+        params.detailVerts = parts_.detail->verts;
+        params.detailVertsCount = parts_.detail->nverts;
+        params.detailTris = parts_.detail->tris;
+        params.detailTriCount = parts_.detail->ntris;
+        params.walkableHeight = s.agentHeight;
+        params.walkableRadius = s.agentRadius;
+        params.walkableClimb = s.agentClimb;
+        params.tileX = x_;
+        params.tileY = z_;
+        params.tileLayer = 0;
+        rcVcopy(params.bmin, parts_.polys->bmin);
+        rcVcopy(params.bmax, parts_.polys->bmax);
+        params.cs = cfg_.cs;
+        params.ch = cfg_.ch;
+        params.buildBvTree = true;
+        if (!dtCreateNavMeshData(&params, &tile_.data, &tile_.size)) {
+            tile_.error = "the mesh data could not be made";
+            return;
+        }
+        tile_.polygons = parts_.polys->npolys;
+    }
+
+    const BuildInput& input_;
+    int x_;
+    int z_;
+    rcConfig cfg_;
+    std::vector<int> triangles_;
+    std::vector<unsigned char> areas_;
+    size_t rasterised_ = 0;
+    rcContext context_{false};
+    RecastParts parts_;
+    Stage stage_ = Stage::Rasterize;
+    TileData tile_;
+};
+
 TileData BuildTile(const BuildInput& input, const TileGrid& grid, int x, int z,
                    const std::vector<int>& picked) {
-    TileData tile;
-    if (picked.empty()) {
-        return tile;
+    TileBuild build(input, grid, x, z, picked);
+    while (!build.Done()) {
+        build.Step();
     }
-    rcConfig cfg = grid.cfg;
-    cfg.bmin[0] = static_cast<float>(x) * grid.tileSize - grid.border;
-    cfg.bmin[2] = static_cast<float>(z) * grid.tileSize - grid.border;
-    cfg.bmax[0] = static_cast<float>(x + 1) * grid.tileSize + grid.border;
-    cfg.bmax[2] = static_cast<float>(z + 1) * grid.tileSize + grid.border;
-    cfg.bmin[1] = 1e30f;
-    cfg.bmax[1] = -1e30f;
-
-    std::vector<int> triangles;
-    std::vector<unsigned char> areas;
-    triangles.reserve(picked.size() * 3);
-    areas.reserve(picked.size());
-    for (int t : picked) {
-        for (int k = 0; k < 3; ++k) {
-            const int v = input.triangles[static_cast<size_t>(3 * t + k)];
-            triangles.push_back(v);
-            const float y = input.vertices[static_cast<size_t>(v) * 3 + 1];
-            cfg.bmin[1] = std::min(cfg.bmin[1], y);
-            cfg.bmax[1] = std::max(cfg.bmax[1], y);
-        }
-        areas.push_back(input.areas[static_cast<size_t>(t)]);
-    }
-    const int vertexCount = static_cast<int>(input.vertices.size() / 3);
-
-    rcContext context(false);
-    RecastParts parts;
-    parts.heightfield = rcAllocHeightfield();
-    if (parts.heightfield == nullptr ||
-        !rcCreateHeightfield(&context, *parts.heightfield, cfg.width, cfg.height, cfg.bmin,
-                             cfg.bmax, cfg.cs, cfg.ch) ||
-        !rcRasterizeTriangles(&context, input.vertices.data(), vertexCount, triangles.data(),
-                              areas.data(), static_cast<int>(areas.size()), *parts.heightfield,
-                              cfg.walkableClimb)) {
-        tile.error = "the geometry could not be rasterised";
-        return tile;
-    }
-    rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *parts.heightfield);
-    rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *parts.heightfield);
-    rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *parts.heightfield);
-
-    parts.compact = rcAllocCompactHeightfield();
-    parts.contours = rcAllocContourSet();
-    parts.polys = rcAllocPolyMesh();
-    parts.detail = rcAllocPolyMeshDetail();
-    if (parts.compact == nullptr || parts.contours == nullptr || parts.polys == nullptr ||
-        parts.detail == nullptr ||
-        !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb,
-                                   *parts.heightfield, *parts.compact) ||
-        !rcErodeWalkableArea(&context, cfg.walkableRadius, *parts.compact) ||
-        !rcBuildDistanceField(&context, *parts.compact) ||
-        !rcBuildRegions(&context, *parts.compact, cfg.borderSize, cfg.minRegionArea,
-                        cfg.mergeRegionArea) ||
-        !rcBuildContours(&context, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                         *parts.contours) ||
-        !rcBuildPolyMesh(&context, *parts.contours, cfg.maxVertsPerPoly, *parts.polys) ||
-        !rcBuildPolyMeshDetail(&context, *parts.polys, *parts.compact, cfg.detailSampleDist,
-                               cfg.detailSampleMaxError, *parts.detail)) {
-        tile.error = "the mesh could not be built from the geometry";
-        return tile;
-    }
-    if (parts.polys->npolys == 0) {
-        return tile;
-    }
-    if (parts.polys->nverts >= 0xffff) {
-        tile.error = "the mesh has too many vertices for the cell size";
-        return tile;
-    }
-    for (int i = 0; i < parts.polys->npolys; ++i) {
-        const int area = parts.polys->areas[i] - 1;  // Recast ids are 1 + the area index
-        parts.polys->flags[i] = AreaFlag(std::clamp(area, 0, NavMesh::kMaxAreas - 1));
-    }
-
-    const BuildSettings& s = input.settings;
-    dtNavMeshCreateParams params{};
-    params.verts = parts.polys->verts;
-    params.vertCount = parts.polys->nverts;
-    params.polys = parts.polys->polys;
-    params.polyAreas = parts.polys->areas;
-    params.polyFlags = parts.polys->flags;
-    params.polyCount = parts.polys->npolys;
-    params.nvp = parts.polys->nvp;
-    params.detailMeshes = parts.detail->meshes;
-    params.detailVerts = parts.detail->verts;
-    params.detailVertsCount = parts.detail->nverts;
-    params.detailTris = parts.detail->tris;
-    params.detailTriCount = parts.detail->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentClimb;
-    params.tileX = x;
-    params.tileY = z;
-    params.tileLayer = 0;
-    rcVcopy(params.bmin, parts.polys->bmin);
-    rcVcopy(params.bmax, parts.polys->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    if (!dtCreateNavMeshData(&params, &tile.data, &tile.size)) {
-        tile.error = "the mesh data could not be made";
-        return tile;
-    }
-    tile.polygons = parts.polys->npolys;
-    return tile;
+    return build.Take();
 }
 
 // Baked tiles by their place and the hash of their input.
@@ -497,6 +604,21 @@ TileData FromBaked(const BakedTile& baked) {
     return tile;
 }
 
+// The baked tile that can stand for the tile at (x, z) with this input, or nullptr. A tile with
+// more polygons than this mesh's references can number is built instead; only a file made to
+// look right has one.
+const BakedTile* Usable(const BakedTiles& baked, int x, int z, std::uint64_t hash,
+                        int maxPolygons) {
+    const auto found = baked.find({x, z, hash});
+    if (found == baked.end() ||
+        (!found->second->data.empty() &&
+         reinterpret_cast<const dtMeshHeader*>(found->second->data.data())->polyCount >
+             maxPolygons)) {
+        return nullptr;
+    }
+    return found->second;
+}
+
 // Builds or takes from `baked` every tile, on a worker for every core but one (the calling
 // thread among them); tiles are independent, so their order does not change the result.
 std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
@@ -512,14 +634,8 @@ std::vector<TileData> BuildTiles(const BuildInput& input, const TileGrid& grid,
                 continue;
             }
             const std::uint64_t hash = TileHash(input, x, z, byTile[i]);
-            const auto found = baked.find({x, z, hash});
-            // A tile with more polygons than this mesh's references can number is built
-            // instead; only a file made to look right has one.
-            if (found != baked.end() &&
-                (found->second->data.empty() ||
-                 reinterpret_cast<const dtMeshHeader*>(found->second->data.data())->polyCount <=
-                     maxPolygons)) {
-                tiles[i] = FromBaked(*found->second);
+            if (const BakedTile* found = Usable(baked, x, z, hash, maxPolygons)) {
+                tiles[i] = FromBaked(*found);
             } else {
                 tiles[i] = BuildTile(input, grid, x, z, byTile[i]);
                 tiles[i].inputHash = hash;
@@ -553,69 +669,117 @@ void Release(std::vector<TileData>& tiles) {
     }
 }
 
-// The tiles of `input`, or the reason they cannot make a mesh.
-Result<std::vector<TileData>> AllTiles(const BuildInput& input, const BakedTiles& baked,
-                                       TileGrid& grid, int& tileBits) {
+// The grid of `input`'s tiles and the bits of a polygon reference that number them, or the
+// reason they cannot make a mesh.
+Result<void> LayOut(const BuildInput& input, TileGrid& grid, int& tileBits) {
     grid = GridOf(input);
     tileBits = BitsFor(grid.columns * grid.rows);
     if (grid.columns > (1 << kMaxTileBits) || grid.rows > (1 << kMaxTileBits) ||
         tileBits > kMaxTileBits) {
         return Error("the scenes are too large for the cell size");
     }
-    const int maxPolygons = 1 << (kReferenceBits - tileBits);
-    std::vector<TileData> tiles = BuildTiles(input, grid, baked, maxPolygons);
-    for (const TileData& tile : tiles) {
-        if (!tile.error.empty() || tile.polygons > maxPolygons) {
-            Release(tiles);
-            return Error(tile.error.empty() ? "a tile has too many polygons for the cell size"
-                                            : tile.error);
-        }
-    }
-    return tiles;
+    return {};
 }
 
-// Reads the scenes' baked files and notes what became of each: one line for a file that is
-// missing, damaged or baked from other geometry.
-std::vector<BakedMesh> ReadBakedFiles(const BuildInput& input,
-                                      std::vector<std::pair<LogLevel, std::string>>& notes) {
-    std::vector<BakedMesh> files;
-    for (const SceneGeometry& scene : input.scenes) {
-        if (scene.bakedFile.empty() || scene.firstTriangle == scene.endTriangle) {
-            continue;
+int MostPolygons(int tileBits) {
+    return 1 << (kReferenceBits - tileBits);
+}
+
+// The first tile that cannot go into the mesh gives the reason; the tiles are then released.
+Result<void> CheckTiles(std::vector<TileData>& tiles, int tileBits) {
+    for (const TileData& tile : tiles) {
+        if (!tile.error.empty() || tile.polygons > MostPolygons(tileBits)) {
+            const std::string reason =
+                tile.error.empty() ? "a tile has too many polygons for the cell size" : tile.error;
+            Release(tiles);
+            return Error(reason);
         }
-        const std::string name = Quoted(scene.bakedFile);
-        auto read = ReadWholeFile(scene.bakedFile, kMostBakedFileBytes);
-        if (auto* failure = std::get_if<FileReadFailure>(&read)) {
-            if (failure->problem == FileReadProblem::Missing) {
-                notes.emplace_back(LogLevel::Info,
-                                   "Navigation: no baked mesh " + name +
-                                       "; the scene's tiles are built (scripts/bake-navmesh "
-                                       "bakes them)");
-            } else {
-                notes.emplace_back(LogLevel::Warning, "Navigation: the baked mesh " + name + " " +
-                                                          failure->what +
-                                                          "; the scene's tiles are built");
-            }
-            continue;
-        }
-        Result<BakedMesh> parsed = ParseBakedMesh(std::get<std::string>(read));
-        if (!parsed) {
-            notes.emplace_back(LogLevel::Warning, "Navigation: the baked mesh " + name +
-                                                      " is damaged (" + parsed.Error() +
-                                                      "); the scene's tiles are built");
-            continue;
-        }
-        if (parsed.Value().sceneHash != SceneHash(input, scene)) {
-            // Tiles that still match are used all the same: each is checked by its own hash.
-            notes.emplace_back(LogLevel::Info,
-                               "Navigation: the baked mesh " + name +
-                                   " is stale (the scene's geometry or navigation settings are "
-                                   "not those it was baked from); the tiles that changed are "
-                                   "built (scripts/bake-navmesh bakes them again)");
-        }
-        files.push_back(std::move(parsed).Value());
     }
-    return files;
+    return {};
+}
+
+// Puts the checked tiles into a mesh of the grid's size; the tiles' data goes to the mesh.
+Result<BuiltMesh> Assemble(BuiltMesh built, std::vector<TileData>& tiles, const TileGrid& grid,
+                           int tileBits) {
+    for (const TileData& tile : tiles) {
+        (tile.baked ? built.tilesBaked : built.tilesBuilt) += tile.reached ? 1 : 0;
+    }
+    if (std::none_of(tiles.begin(), tiles.end(), [](const TileData& t) { return t.data; })) {
+        return built;
+    }
+    dtNavMeshParams params{};
+    params.tileWidth = grid.tileSize;
+    params.tileHeight = grid.tileSize;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = MostPolygons(tileBits);
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (mesh == nullptr || dtStatusFailed(mesh->init(&params))) {
+        Release(tiles);
+        return Error("the mesh could not be set up");
+    }
+    for (TileData& tile : tiles) {
+        if (tile.data == nullptr) {
+            continue;
+        }
+        if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            Release(tiles);
+            return Error("the mesh could not be set up");
+        }
+        tile.data = nullptr;  // the mesh owns it now
+    }
+    built.mesh = std::move(mesh);
+    return built;
+}
+
+// Reads a scene's baked file into `files` and notes what became of it: one line for a file that
+// is missing, damaged or baked from other geometry.
+void ReadBakedFile(const BuildInput& input, const SceneGeometry& scene,
+                   std::vector<std::pair<LogLevel, std::string>>& notes,
+                   std::vector<BakedMesh>& files) {
+    if (scene.bakedFile.empty() || scene.firstTriangle == scene.endTriangle) {
+        return;
+    }
+    const std::string name = Quoted(scene.bakedFile);
+    auto read = ReadWholeFile(scene.bakedFile, kMostBakedFileBytes);
+    if (auto* failure = std::get_if<FileReadFailure>(&read)) {
+        if (failure->problem == FileReadProblem::Missing) {
+            notes.emplace_back(LogLevel::Info,
+                               "Navigation: no baked mesh " + name +
+                                   "; the scene's tiles are built (scripts/bake-navmesh "
+                                   "bakes them)");
+        } else {
+            notes.emplace_back(LogLevel::Warning, "Navigation: the baked mesh " + name + " " +
+                                                      failure->what +
+                                                      "; the scene's tiles are built");
+        }
+        return;
+    }
+    Result<BakedMesh> parsed = ParseBakedMesh(std::get<std::string>(read));
+    if (!parsed) {
+        notes.emplace_back(LogLevel::Warning, "Navigation: the baked mesh " + name +
+                                                  " is damaged (" + parsed.Error() +
+                                                  "); the scene's tiles are built");
+        return;
+    }
+    if (parsed.Value().sceneHash != SceneHash(input, scene)) {
+        // Tiles that still match are used all the same: each is checked by its own hash.
+        notes.emplace_back(LogLevel::Info,
+                           "Navigation: the baked mesh " + name +
+                               " is stale (the scene's geometry or navigation settings are "
+                               "not those it was baked from); the tiles that changed are "
+                               "built (scripts/bake-navmesh bakes them again)");
+    }
+    files.push_back(std::move(parsed).Value());
+}
+
+BakedTiles IndexBaked(const std::vector<BakedMesh>& files) {
+    BakedTiles baked;
+    for (const BakedMesh& file : files) {
+        for (const BakedTile& tile : file.tiles) {
+            baked.emplace(std::make_tuple(tile.x, tile.z, tile.inputHash), &tile);
+        }
+    }
+    return baked;
 }
 
 }  // namespace
@@ -648,49 +812,143 @@ Result<BuiltMesh> BuildNavMesh(const BuildInput& input) {
     if (input.TriangleCount() == 0) {
         return built;
     }
-    const std::vector<BakedMesh> files = ReadBakedFiles(input, built.notes);
-    BakedTiles baked;
-    for (const BakedMesh& file : files) {
-        for (const BakedTile& tile : file.tiles) {
-            baked.emplace(std::make_tuple(tile.x, tile.z, tile.inputHash), &tile);
-        }
+    std::vector<BakedMesh> files;
+    for (const SceneGeometry& scene : input.scenes) {
+        ReadBakedFile(input, scene, built.notes, files);
     }
     TileGrid grid;
     int tileBits = 0;
-    Result<std::vector<TileData>> made = AllTiles(input, baked, grid, tileBits);
-    if (!made) {
-        return Error(made.Error());
+    if (auto laid = LayOut(input, grid, tileBits); !laid) {
+        return Error(laid.Error());
     }
-    std::vector<TileData>& tiles = made.Value();
-    for (const TileData& tile : tiles) {
-        (tile.baked ? built.tilesBaked : built.tilesBuilt) += tile.reached ? 1 : 0;
+    std::vector<TileData> tiles =
+        BuildTiles(input, grid, IndexBaked(files), MostPolygons(tileBits));
+    if (auto checked = CheckTiles(tiles, tileBits); !checked) {
+        return Error(checked.Error());
     }
-    if (std::none_of(tiles.begin(), tiles.end(), [](const TileData& t) { return t.data; })) {
-        return built;
+    return Assemble(std::move(built), tiles, grid, tileBits);
+}
+
+// ---- A build in slices ----
+
+struct SlicedBuild::Steps {
+    enum class Stage { Files, Grid, Tiles, Mesh, Finished };
+
+    explicit Steps(BuildInput in) : input(std::move(in)) { built.settings = input.settings; }
+
+    int Step() {
+        switch (stage) {
+            case Stage::Files:
+                if (input.TriangleCount() == 0) {
+                    Finish(std::move(built));
+                } else if (nextScene < input.scenes.size()) {
+                    ReadBakedFile(input, input.scenes[nextScene++], built.notes, files);
+                } else {
+                    baked = IndexBaked(files);
+                    stage = Stage::Grid;
+                }
+                return 1;
+            case Stage::Grid:
+                if (auto laid = LayOut(input, grid, tileBits); !laid) {
+                    Finish(Error(laid.Error()));
+                } else {
+                    byTile = TrianglesByTile(input, grid);
+                    tiles.resize(byTile.size());
+                    stage = Stage::Tiles;
+                }
+                return 1;
+            case Stage::Tiles:
+                return TileStep();
+            case Stage::Mesh:
+                if (auto checked = CheckTiles(tiles, tileBits); !checked) {
+                    Finish(Error(checked.Error()));
+                } else {
+                    Finish(Assemble(std::move(built), tiles, grid, tileBits));
+                }
+                return 1 + static_cast<int>(tiles.size());
+            case Stage::Finished:
+                break;
+        }
+        return 0;
     }
 
-    dtNavMeshParams params{};
-    params.tileWidth = grid.tileSize;
-    params.tileHeight = grid.tileSize;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (kReferenceBits - tileBits);
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (mesh == nullptr || dtStatusFailed(mesh->init(&params))) {
-        Release(tiles);
-        return Error("the mesh could not be set up");
-    }
-    for (TileData& tile : tiles) {
-        if (tile.data == nullptr) {
-            continue;
+    // The next tile taken from a baked file, or the next stage of the tile being built.
+    int TileStep() {
+        while (nextTile < tiles.size() && !building && byTile[nextTile].empty()) {
+            ++nextTile;  // nothing reaches it
         }
-        if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            Release(tiles);
-            return Error("the mesh could not be set up");
+        if (nextTile == tiles.size()) {
+            stage = Stage::Mesh;
+            return 1;
         }
-        tile.data = nullptr;  // the mesh owns it now
+        const int x = grid.firstColumn + static_cast<int>(nextTile) % grid.columns;
+        const int z = grid.firstRow + static_cast<int>(nextTile) / grid.columns;
+        TileData& tile = tiles[nextTile];
+        if (!building) {
+            hash = TileHash(input, x, z, byTile[nextTile]);
+            if (const BakedTile* found = Usable(baked, x, z, hash, MostPolygons(tileBits))) {
+                tile = FromBaked(*found);
+                tile.reached = true;
+                ++nextTile;
+                return 1;
+            }
+            building.emplace(input, grid, x, z, byTile[nextTile]);
+        }
+        building->Step();
+        if (building->Done()) {
+            tile = building->Take();
+            tile.inputHash = hash;
+            tile.reached = true;
+            building.reset();
+            ++nextTile;
+        }
+        return SlicedBuild::kTileStageUnits;
     }
-    built.mesh = std::move(mesh);
-    return built;
+
+    void Finish(Result<BuiltMesh> result) {
+        outcome.emplace(std::move(result));
+        stage = Stage::Finished;
+    }
+
+    BuildInput input;
+    BuiltMesh built;
+    Stage stage = Stage::Files;
+    size_t nextScene = 0;
+    std::vector<BakedMesh> files;
+    BakedTiles baked;
+    TileGrid grid;
+    int tileBits = 0;
+    std::vector<std::vector<int>> byTile;
+    std::vector<TileData> tiles;
+    size_t nextTile = 0;
+    std::uint64_t hash = 0;
+    std::optional<TileBuild> building;
+    std::optional<Result<BuiltMesh>> outcome;
+};
+
+SlicedBuild::SlicedBuild(BuildInput input) : steps_(std::make_unique<Steps>(std::move(input))) {
+}
+
+SlicedBuild::~SlicedBuild() {
+    // Tiles made but not yet in a mesh belong to the build.
+    if (steps_->stage != Steps::Stage::Finished) {
+        Release(steps_->tiles);
+    }
+}
+
+bool SlicedBuild::Done() const {
+    return steps_->stage == Steps::Stage::Finished;
+}
+
+int SlicedBuild::Step() {
+    return steps_->Step();
+}
+
+Result<BuiltMesh> SlicedBuild::Take() {
+    KORAVELLE_ASSERT(steps_->outcome.has_value(), "Take() called before the build is Done()");
+    Result<BuiltMesh> result = std::move(*steps_->outcome);
+    steps_->outcome.reset();
+    return result;
 }
 
 Result<BakedMesh> BakeTiles(const BuildInput& input, size_t scene) {
@@ -705,13 +963,16 @@ Result<BakedMesh> BakeTiles(const BuildInput& input, size_t scene) {
     }
     TileGrid grid;
     int tileBits = 0;
-    Result<std::vector<TileData>> made = AllTiles(input, {}, grid, tileBits);
-    if (!made) {
-        return Error(made.Error());
+    if (auto laid = LayOut(input, grid, tileBits); !laid) {
+        return Error(laid.Error());
+    }
+    std::vector<TileData> tiles = BuildTiles(input, grid, {}, MostPolygons(tileBits));
+    if (auto checked = CheckTiles(tiles, tileBits); !checked) {
+        return Error(checked.Error());
     }
     const std::vector<std::vector<int>> byTile = TrianglesByTile(input, grid);
-    for (size_t i = 0; i < made.Value().size(); ++i) {
-        const TileData& tile = made.Value()[i];
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const TileData& tile = tiles[i];
         const bool reachedByScene = std::any_of(byTile[i].begin(), byTile[i].end(), [&](int t) {
             return t >= own.firstTriangle && t < own.endTriangle;
         });
@@ -725,7 +986,7 @@ Result<BakedMesh> BakeTiles(const BuildInput& input, size_t scene) {
         out.data.assign(tile.data, tile.data + tile.size);
         baked.tiles.push_back(std::move(out));
     }
-    Release(made.Value());
+    Release(tiles);
     return baked;
 }
 

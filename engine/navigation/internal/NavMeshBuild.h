@@ -145,6 +145,31 @@ BuildInput GatherGeometry(World& world, const std::vector<Scene*>& scenes);
 /// the reason instead; geometry with no triangles gives a mesh without polygons.
 Result<BuiltMesh> BuildNavMesh(const BuildInput& input);
 
+/// BuildNavMesh a piece at a time on the calling thread, for builds in slices (LoadBudget): each
+/// scene's baked file, then each tile, taken from a file in one piece or built one stage of
+/// Recast's pipeline at a time (a batch of triangles rasterised, the regions, the contours, ...),
+/// then the mesh. The outcome is BuildNavMesh's.
+class SlicedBuild {
+public:
+    /// What a stage of a tile's build costs in LoadBudget units; a baked tile costs one.
+    static constexpr int kTileStageUnits = 8;
+
+    explicit SlicedBuild(BuildInput input);
+    ~SlicedBuild();
+    SlicedBuild(const SlicedBuild&) = delete;
+    SlicedBuild& operator=(const SlicedBuild&) = delete;
+
+    bool Done() const;
+    /// Does the next piece; its cost in units, 0 when done.
+    int Step();
+    /// The outcome, once Done(); called once.
+    Result<BuiltMesh> Take();
+
+private:
+    struct Steps;
+    std::unique_ptr<Steps> steps_;
+};
+
 /// Builds the tiles of `input` that the triangles of its scene `scene` reach, for that scene's
 /// baked file; the file's scene hash is that scene's.
 Result<BakedMesh> BakeTiles(const BuildInput& input, size_t scene = 0);
