@@ -18,6 +18,15 @@ BoundingSphere SphereAround(const Mat4& model, const MeshBounds& box) {
     return {Vec3(model * Vec4(box.Center(), 1.0f)), radius};
 }
 
+MeshBounds BoxAround(const Mat4& model, const MeshBounds& box) {
+    const Vec3 centre(model * Vec4(box.Center(), 1.0f));
+    const Vec3 half = box.Size() * 0.5f;
+    // Along each world axis the placed half edges reach as far as their lengths along it add up.
+    const Vec3 reach = glm::abs(Vec3(model[0]) * half.x) + glm::abs(Vec3(model[1]) * half.y) +
+                       glm::abs(Vec3(model[2]) * half.z);
+    return {centre - reach, centre + reach};
+}
+
 float PixelsAcross(const Mat4& viewProjection, const Mat4& model, const MeshBounds& box,
                    float screenHeight) {
     const auto [centre, radius] = SphereAround(model, box);
