@@ -217,6 +217,30 @@ TEST_F(GlRendererWork, DrawsRoundMeshesCoarserAsTheyGetSmallerAndNothingOfTinyOn
     EXPECT_LT(drew.trianglesDrawn, 2 * sphere->triangleCount());
 }
 
+TEST_F(GlRendererWork, CastsRoundMeshesAtTheDetailOfTheirSizeInTheShadowMap) {
+    // A sphere 2.6 m across near the camera: large on screen, about 66 texels in a 512-texel
+    // map over 20 m.
+    engine::RenderFrame frame = Boxes({{0.0f, 0.0f, 3.0f}});
+    frame.items[0].mesh = engine::Mesh::Builtin("Sphere");
+    frame.items[0].model = glm::scale(frame.items[0].model, Vec3(1.5f));
+    engine::MeshBatches::ShadowView shadow;
+    shadow.on = true;
+    shadow.distance = 40.0f;
+    shadow.texels = 512;
+    shadow.viewProjection =
+        glm::orthoLH(-10.0f, 10.0f, -10.0f, 10.0f, -50.0f, 50.0f) *
+        glm::lookAtLH(Vec3(0.0f, 20.0f, 3.0f), Vec3(0.0f, 0.0f, 3.0f), Vec3(0.0f, 0.0f, 1.0f));
+
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    batches.Prepare(frame, frame.projection * frame.view, shadow);
+    ASSERT_EQ(batches.Lit().size(), 1u);
+    ASSERT_EQ(batches.Casters().size(), 1u);
+    EXPECT_EQ(batches.Lit()[0].mesh, frame.items[0].mesh);
+    EXPECT_EQ(batches.Casters()[0].mesh, engine::MeshForSize(frame.items[0].mesh, 66.0f));
+    EXPECT_LT(batches.CasterTriangles(), batches.LitTriangles());
+}
+
 TEST_F(GlRendererWork, DrawsNothingForItemsTooTransparentToShow) {
     const engine::Bitmap black = Hud({});
     for (const float alpha : {0.0f, 0.001f}) {
