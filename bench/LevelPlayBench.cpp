@@ -1,10 +1,12 @@
 // The bot plays each level as the game shows it: 1280 × 720, drawn by the OpenGL renderer (under
 // xvfb-run that is the software rasteriser), the HUD over the scene. Per level it reports the
 // median, 99th-percentile and slowest frame, and each of them split into simulation (the bot and
-// World::Tick), scene drawing and HUD drawing, each timed up to a Finish. x_baseline is the
-// level's median frame against the median of the baseline measured first in the same run: level
-// 0 played in "Test Environment", the small test place, whatever environment the shipped level
-// uses (every mission is switched to it in a copy of the content folder).
+// World::Tick), scene drawing and HUD drawing, each timed up to a Finish, and the medians of the
+// rasteriser's work in a frame: the triangles lit, those cast into the shadow map and the meshes
+// drawn. x_baseline is the level's median frame against the median of the baseline measured
+// first in the same run: level 0 played in "Test Environment", the small test place, whatever
+// environment the shipped level uses (every mission is switched to it in a copy of the content
+// folder).
 //
 // Loading a level is timed apart, in the order a player waits for it: the scene files read
 // (until "Game Play" and its environment are both in), the navigation mesh built, and the first
@@ -180,11 +182,17 @@ void PlayLevel(benchmark::State& state, int level, const std::filesystem::path& 
     }
     engine::GlRenderer& renderer = *display.renderer;
     const engine::Vec2 screen(kWidth, kHeight);
+    // What the rasteriser was given to draw each frame.
+    std::vector<double> litTriangles, casterTriangles, meshes;
     auto draw = [&](engine::World& world, double& sceneMs, double& hudMs) {
         const auto start = Clock::now();
         renderer.Render(world.System<engine::RenderScene>().Collect());
         renderer.Finish();
         const auto drawn = Clock::now();
+        const engine::GlRenderer::Stats& stats = renderer.LastStats();
+        litTriangles.push_back(stats.trianglesDrawn);
+        casterTriangles.push_back(stats.casterTriangles);
+        meshes.push_back(stats.meshesDrawn);
         renderer.RenderUi(
             engine::BuildUiDrawList(world, screen, display.regular.get(), display.bold.get()),
             screen);
@@ -226,6 +234,9 @@ void PlayLevel(benchmark::State& state, int level, const std::filesystem::path& 
 
         game::ZoneBot bot(world);
         total.clear();
+        litTriangles.clear();
+        casterTriangles.clear();
+        meshes.clear();
         simulation.clear();
         scene.clear();
         hud.clear();
@@ -266,6 +277,9 @@ void PlayLevel(benchmark::State& state, int level, const std::filesystem::path& 
         state.counters[std::string(name) + "_p99_ms"] = part.p99;
         state.counters[std::string(name) + "_slowest_ms"] = part.slowest;
     }
+    state.counters["lit_triangles"] = Of(litTriangles).median;
+    state.counters["caster_triangles"] = Of(casterTriangles).median;
+    state.counters["meshes"] = Of(meshes).median;
     state.counters["load_read_ms"] = readMs;
     state.counters["load_navmesh_ms"] = navMeshMs;
     state.counters["load_first_frame_ms"] = firstFrameMs;

@@ -18,15 +18,26 @@ BoundingSphere SphereAround(const Mat4& model, const MeshBounds& box) {
     return {Vec3(model * Vec4(box.Center(), 1.0f)), radius};
 }
 
+MeshBounds BoxAround(const Mat4& model, const MeshBounds& box) {
+    const Vec3 centre(model * Vec4(box.Center(), 1.0f));
+    const Vec3 half = box.Size() * 0.5f;
+    // Along each world axis the placed half edges reach as far as their lengths along it add up.
+    const Vec3 reach = glm::abs(Vec3(model[0]) * half.x) + glm::abs(Vec3(model[1]) * half.y) +
+                       glm::abs(Vec3(model[2]) * half.z);
+    return {centre - reach, centre + reach};
+}
+
 float PixelsAcross(const Mat4& viewProjection, const Mat4& model, const MeshBounds& box,
                    float screenHeight) {
     const auto [centre, radius] = SphereAround(model, box);
     const Vec4 clip = viewProjection * Vec4(centre, 1.0f);
     // w is the distance along the view for a perspective projection and 1 for an orthographic
-    // one; the projection's vertical scale turns world units at that distance into the screen's
-    // height of 2.
+    // one (its last row is (0, 0, 0, 1)); the projection's vertical scale turns world units at
+    // that distance into the screen's height of 2. Only a perspective camera can stand inside a
+    // sphere and see it all round.
     const float w = clip.w;
-    if (w <= radius) {
+    const bool perspective = Vec3(glm::row(viewProjection, 3)) != Vec3(0.0f);
+    if (perspective && w <= radius) {
         return std::numeric_limits<float>::infinity();
     }
     const float verticalScale = Length(Vec3(glm::row(viewProjection, 1)));

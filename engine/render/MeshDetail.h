@@ -18,6 +18,9 @@ struct BoundingSphere {
 /// The sphere around `box` placed by `model`.
 BoundingSphere SphereAround(const Mat4& model, const MeshBounds& box);
 
+/// The world-aligned box around `box` placed by `model`.
+MeshBounds BoxAround(const Mat4& model, const MeshBounds& box);
+
 /// Pixels across that an object's bounding sphere covers on a screen `screenHeight` pixels
 /// tall, seen through `viewProjection`; the box is the mesh's, placed by `model`. A sphere that
 /// holds the camera counts as covering the whole screen.

@@ -9,6 +9,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/HumanoidFigure.h"
+#include "engine/render/LampRoom.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -51,11 +52,25 @@ void RenderScene::Remove(PointLight& light) {
     std::erase_if(pointLights_, [&](const Ref<PointLight>& l) { return l.Get() == &light; });
 }
 
+void RenderScene::Add(LampRoom& room) {
+    lampRooms_.emplace_back(room);
+}
+void RenderScene::Remove(LampRoom& room) {
+    std::erase_if(lampRooms_, [&](const Ref<LampRoom>& r) { return r.Get() == &room; });
+}
+
 const RenderFrame& RenderScene::Collect() {
     // Components that were destroyed without being disabled first leave empty references.
     std::erase_if(renderers_, [](const Ref<MeshRenderer>& r) { return !r; });
     std::erase_if(lights_, [](const Ref<DirectionalLight>& l) { return !l; });
     std::erase_if(pointLights_, [](const Ref<PointLight>& l) { return !l; });
+    std::erase_if(lampRooms_, [](const Ref<LampRoom>& r) { return !r; });
+    frame_.lampRooms.clear();
+    for (const Ref<LampRoom>& room : lampRooms_) {
+        if (room->IsActiveAndEnabled() && room->HasRoom()) {
+            frame_.lampRooms.push_back(room->WorldBox());
+        }
+    }
     frame_.size = world_.System<Screen>().Size();
     frame_.items.clear();
     frame_.effects.clear();
@@ -67,9 +82,10 @@ const RenderFrame& RenderScene::Collect() {
     // it leaves it (see StaticScenery).
     const std::uint64_t version = world_.Scenes().SceneSetVersion();
     if (mergeScenery_ && (!sceneryBuilt_ || version != sceneryVersion_)) {
-        scenery_->Build(renderers_, [this](const std::string& name, const GameObject& user) {
-            return Texture(name, user);
-        });
+        scenery_->Build(
+            renderers_,
+            [this](const std::string& name, const GameObject& user) { return Texture(name, user); },
+            frame_.lampRooms);
         sceneryVersion_ = version;
         sceneryBuilt_ = true;
     }
@@ -161,7 +177,8 @@ void RenderScene::CollectPointLights() {
             return Dot(Vec3(p), at) + p.w >= -light.range * Length(Vec3(p));
         });
         if (inView) {
-            seen.push_back({{at, light.range, Vec3(light.color) * light.intensity},
+            seen.push_back({{at, light.range, Vec3(light.color) * light.intensity,
+                             RoomHolding(frame_.lampRooms, at)},
                             Distance(at, frame_.cameraPosition)});
         }
     }

@@ -16,6 +16,7 @@
 namespace engine {
 
 class DirectionalLight;
+class LampRoom;
 class MeshRenderer;
 class PointLight;
 class StaticScenery;
@@ -61,6 +62,8 @@ struct DrawPointLight {
     float range = 1.0f;
     /// Its colour times its intensity.
     Vec3 color{1.0f};
+    /// The index in RenderFrame::lampRooms of the room it stands in; -1 for none (see LampRoom).
+    int room = -1;
 };
 
 /// A debug line in world space.
@@ -89,6 +92,8 @@ struct RenderFrame {
     /// kMaxPointLights, the shader's share.
     std::vector<DrawPointLight> pointLights;
     static constexpr std::size_t kMaxPointLights = 4;
+    /// The world boxes of the enabled LampRooms, which keep their lamps' light in.
+    std::vector<MeshBounds> lampRooms;
     /// The sky straight up and at the horizon; the ambient light mixes the two.
     Color skyTop{0.30f, 0.50f, 0.85f, 1.0f};
     Color skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};
@@ -100,10 +105,11 @@ struct RenderFrame {
     std::vector<DrawLine> lines;
 };
 
-/// What a world shows: the enabled mesh renderers and directional lights (they register here
-/// when enabled), the static ones among the renderers merged (see StaticScenery); the bones of the
-/// procedural humanoids, the line renderers and the particle systems in the loaded scenes and among
-/// the objects kept across loads; the debug lines and the main camera. Collect() turns them into a
+/// What a world shows: the enabled mesh renderers, directional lights, lamps and lamp rooms
+/// (they register here when enabled), the static ones among the renderers merged (see
+/// StaticScenery); the bones of the procedural humanoids, the line renderers and the particle
+/// systems in the loaded scenes and among the objects kept across loads; the debug lines and the
+/// main camera. Collect() turns them into a
 /// RenderFrame; the desktop program calls it once per frame after World::Tick, so the frame shows
 /// the state at the end of that tick.
 class RenderScene final : public WorldSystem {
@@ -128,6 +134,7 @@ private:
     friend class MeshRenderer;
     friend class DirectionalLight;
     friend class PointLight;
+    friend class LampRoom;
 
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
@@ -135,6 +142,8 @@ private:
     void Remove(DirectionalLight& light);
     void Add(PointLight& light);
     void Remove(PointLight& light);
+    void Add(LampRoom& room);
+    void Remove(LampRoom& room);
     void CollectCamera();
     void CollectLight();
     /// The lamps whose range reaches into the camera's view, the nearest kMaxPointLights.
@@ -151,6 +160,7 @@ private:
     std::vector<Ref<DirectionalLight>> lights_;
     /// The enabled lamps, registered like the directional lights.
     std::vector<Ref<PointLight>> pointLights_;
+    std::vector<Ref<LampRoom>> lampRooms_;
     std::unordered_set<std::string> reportedMeshes_;
     std::unordered_set<std::string> reportedTextures_;
     RenderFrame frame_;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/LampRoom.h"
 #include "engine/render/MeshDetail.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -76,7 +77,7 @@ std::shared_ptr<const Mesh> StaticScenery::Merge(const std::vector<Member>& memb
 }
 
 void StaticScenery::Build(const std::vector<Ref<MeshRenderer>>& renderers,
-                          const TextureLookup& texture) {
+                          const TextureLookup& texture, const std::vector<MeshBounds>& lampRooms) {
     cells_.clear();
     held_.clear();
     for (const Ref<MeshRenderer>& ref : renderers) {
@@ -93,9 +94,12 @@ void StaticScenery::Build(const std::vector<Ref<MeshRenderer>>& renderers,
             continue;
         }
         const Bitmap* bitmap = texture(member.texture, renderer->gameObject());
-        const Key key{static_cast<int>(std::floor(centre.x / kCellSize)),
-                      static_cast<int>(std::floor(centre.z / kCellSize)), bitmap,
-                      member.textureSize, member.castShadows};
+        const Key key{RoomHolding(lampRooms, centre),
+                      static_cast<int>(std::floor(centre.x / kCellSize)),
+                      static_cast<int>(std::floor(centre.z / kCellSize)),
+                      bitmap,
+                      member.textureSize,
+                      member.castShadows};
         Cell& cell = cells_[key];
         cell.texture = bitmap;
         cell.textureSize = member.textureSize;

@@ -37,8 +37,11 @@ public:
     /// Finds a texture by name for an object that uses it; nullptr for none.
     using TextureLookup = std::function<const Bitmap*(const std::string&, const GameObject&)>;
 
-    /// Merges the static ones among `renderers`, replacing what it held.
-    void Build(const std::vector<Ref<MeshRenderer>>& renderers, const TextureLookup& texture);
+    /// Merges the static ones among `renderers`, replacing what it held; meshes are merged only
+    /// with others whose centre lies in the same one of `lampRooms` (or in none), so that a
+    /// merged mesh takes the light of one room's lamps (see LampRoom).
+    void Build(const std::vector<Ref<MeshRenderer>>& renderers, const TextureLookup& texture,
+               const std::vector<MeshBounds>& lampRooms = {});
     /// Takes the members that changed since they were merged out of their cells, merges those
     /// cells again, and appends an item for each cell to `items`.
     void Collect(std::vector<DrawItem>& items);
@@ -78,8 +81,8 @@ private:
         bool castShadows = true;
         std::shared_ptr<const Mesh> mesh;
     };
-    /// Cell x, cell z, texture, texture size, casting.
-    using Key = std::tuple<int, int, const Bitmap*, float, bool>;
+    /// Lamp room, cell x, cell z, texture, texture size, casting.
+    using Key = std::tuple<int, int, int, const Bitmap*, float, bool>;
 
     static Member Snapshot(const Ref<MeshRenderer>& ref);
     static bool Unchanged(const Member& member);

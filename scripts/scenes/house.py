@@ -32,6 +32,15 @@ WOOD = [0.6, 0.42, 0.26, 1]
 DARK_WOOD = [0.42, 0.28, 0.18, 1]
 
 
+# The rooms from wall middle to wall middle: (name, (west, east, north, south)) in metres.
+ROOMS = [
+    ("Hall", (-2, 2, -5, 5)),
+    ("Play Room", (-7, -2, 0, 5)),
+    ("Bedroom", (-7, -2, -5, 0)),
+    ("Dining Room", (2, 7, -5, 5)),
+]
+
+
 def r(v):
     return round(v, 4)
 
@@ -260,8 +269,16 @@ def build():
     w = "window"
     d = "door"
     house = []
-    house.append(box("Floor", [0, -0.015, 0], [14.2, 0.04, 10.2], [0.87, 0.78, 0.64, 1],
-                     texture="Wood", texture_size=2, shadows=False))
+    # The floor of each room apart, so that each piece takes the light of its own room's lamps
+    # (see ROOMS); the boards run on across the joins.
+    for room, (x0, x1, z0, z1) in ROOMS:
+        x0 = -7.1 if x0 == -7 else x0
+        x1 = 7.1 if x1 == 7 else x1
+        z0 = -5.1 if z0 == -5 else z0
+        z1 = 5.1 if z1 == 5 else z1
+        house.append(box(f"{room} Floor", [(x0 + x1) / 2, -0.015, (z0 + z1) / 2],
+                         [x1 - x0, 0.04, z1 - z0], [0.87, 0.78, 0.64, 1], texture="Wood",
+                         texture_size=2, shadows=False))
     house.append(box("Kitchen Tiles", [4.5, 0.007, -3.0], [4.8, 0.004, 3.8],
                      [0.9, 0.9, 0.88, 1], texture="Tiles", texture_size=0.6, collider=False,
                      shadows=False))
@@ -290,6 +307,12 @@ def build():
     house.append(box("Doorstep", [0, 0.01, 5.6], [1.6, 0.02, 0.9], [0.6, 0.58, 0.55, 1],
                      collider=False, shadows=False))
     objects.append(group("House", house))
+    # The rooms that keep their lamps' light in, drawn to the middle of their walls.
+    objects.append(group("Lamp Rooms", [
+        {"name": room, "components": [
+            {"type": "LampRoom", "center": [r((x0 + x1) / 2), 1.45, r((z0 + z1) / 2)],
+             "size": [r(x1 - x0), 3.1, r(z1 - z0)]}]}
+        for room, (x0, x1, z0, z1) in ROOMS]))
 
     # ---- Hall ----
     hall = [

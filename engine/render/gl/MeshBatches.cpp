@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/render/LampRoom.h"
 #include "engine/render/MeshDetail.h"
 #include "engine/render/gl/GlHelpers.h"
 
@@ -65,11 +66,13 @@ float NearestDistance(const Mat4& model, const MeshBounds& box, const RenderFram
 /// box's bounding sphere.
 unsigned LampsReaching(const Mat4& model, const MeshBounds& box, const RenderFrame& frame) {
     const auto [centre, radius] = SphereAround(model, box);
+    const MeshBounds placed = BoxAround(model, box);
     const std::size_t count = std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights);
     unsigned lamps = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const DrawPointLight& lamp = frame.pointLights[i];
-        if (Distance(centre, lamp.position) < radius + lamp.range) {
+        if (Distance(centre, lamp.position) < radius + lamp.range &&
+            LampMayLight(frame.lampRooms, lamp.room, placed)) {
             lamps |= 1u << i;
         }
     }

@@ -25,8 +25,9 @@ public:
         /// Lit items only: whether they are near enough to look into the shadow map.
         bool shadowed;
         /// Lit items only: the frame's lamps whose light reaches the bounding sphere of one of
-        /// them, one bit for each of the first RenderFrame::kMaxPointLights; they are drawn with
-        /// those lamps alone, and those no lamp reaches without the lamps' light.
+        /// them and is not kept out by a LampRoom, one bit for each of the first
+        /// RenderFrame::kMaxPointLights; they are drawn with those lamps alone, and those no lamp
+        /// reaches without the lamps' light.
         unsigned lamps;
         /// Placed mirrored (a negative scale), which turns the winding of their faces over.
         bool mirrored;

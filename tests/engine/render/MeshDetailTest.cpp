@@ -44,6 +44,9 @@ TEST(MeshDetail, MeasuresTheSizeOnScreenOfAPlacedMeshInPixels) {
             engine::PixelsAcross(ortho, glm::translate(Mat4(1.0f), Vec3(0, 0, z)), unit, 720.0f),
             diagonal * 36.0f, 0.1f);
     }
+    // However large: a shadow map's view is never inside a tree crown.
+    const Mat4 large = glm::scale(glm::translate(Mat4(1.0f), Vec3(0, 0, 5)), Vec3(4.0f));
+    EXPECT_NEAR(engine::PixelsAcross(ortho, large, unit, 720.0f), diagonal * 144.0f, 0.5f);
 }
 
 TEST(MeshDetail, RoundMeshesSmallOnScreenHaveFewerTrianglesAndTheRestStayAsTheyAre) {

@@ -338,3 +338,33 @@ TEST_F(RenderSceneTest, LampsThatReachIntoTheViewLightTheFrameTheNearestFirst) {
     ASSERT_EQ(next.pointLights.size(), 4u);
     EXPECT_TRUE(Near(next.pointLights.back().position, Vec3(0, 1, 20))) << "the far one moves up";
 }
+
+TEST_F(RenderSceneTest, LampRoomsKeepTheirLampsAndABrokenOneIsReportedWhereItIs) {
+    data.Write("content/scenes/Rooms.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -5],
+         "components": [{"type": "Camera"}]},
+        {"name": "House", "position": [10, 0, 0], "children": [
+            {"name": "Hall", "components": [
+                {"type": "LampRoom", "center": [0, 1, 0], "size": [4, 3, 4]}]},
+            {"name": "Broken", "components": [{"type": "LampRoom", "size": [4, 0, 4]}]},
+            {"name": "Hall Lamp", "position": [0, 1, 1], "components": [{"type": "PointLight"}]}
+        ]},
+        {"name": "Garden Lamp", "position": [0, 1, 0], "components": [{"type": "PointLight"}]}
+    ]})");
+    MakeWorld(data.path() / "content");
+    world().Scenes().LoadScene("Rooms");
+    Step();
+    const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
+
+    // The hall where its parent places it; the broken room keeps nothing in.
+    ASSERT_EQ(frame.lampRooms.size(), 1u);
+    EXPECT_TRUE(Near(frame.lampRooms[0].min, Vec3(8, -0.5f, -2)));
+    EXPECT_TRUE(Near(frame.lampRooms[0].max, Vec3(12, 2.5f, 2)));
+    ASSERT_EQ(frame.pointLights.size(), 2u);
+    for (const engine::DrawPointLight& lamp : frame.pointLights) {
+        EXPECT_EQ(lamp.room, lamp.position.x > 5.0f ? 0 : -1) << lamp.position.x;
+    }
+    EXPECT_TRUE(log->Contains("Scene 'Rooms', object 'House/Broken': a LampRoom needs a size",
+                              engine::LogLevel::Error))
+        << log->Texts().size();
+}

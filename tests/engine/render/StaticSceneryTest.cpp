@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LampRoom.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/StaticScenery.h"
@@ -131,6 +132,24 @@ TEST_F(StaticSceneryTest, MergesEveryStaticBoxWhereItStandsInCellsCulledApart) {
                             }),
               1);
     EXPECT_TRUE(frame.items.back().transparent);
+}
+
+TEST_F(StaticSceneryTest, MergesTheBoxesOfALampRoomApartFromThoseOutside) {
+    // A room round the first two houses (at x 0 and 3), in the same cell as the next two.
+    engine::GameObject& room = world().CreateObject("Room");
+    room.transform().SetPosition({1.5f, 1.0f, 2.0f});
+    room.AddComponent<engine::LampRoom>().size = {6.0f, 4.0f, 4.0f};
+    const std::vector<const DrawItem*> merged = Merged(Collect());
+    EXPECT_EQ(Scenery().MemberCount(), 5);
+    ASSERT_EQ(merged.size(), 3u) << "the room's, the rest of the cell's and the far house's";
+    std::vector<std::pair<float, float>> spans;
+    for (const DrawItem* item : merged) {
+        const engine::MeshBounds box = item->ownedMesh->ComputeBounds();
+        spans.emplace_back(box.min.x, box.max.x);
+    }
+    std::sort(spans.begin(), spans.end());
+    EXPECT_EQ(spans[0], std::make_pair(-1.0f, 4.0f));
+    EXPECT_EQ(spans[1], std::make_pair(5.0f, 10.0f));
 }
 
 TEST_F(StaticSceneryTest, ABoxThatMovesHidesOrChangesColourLeavesItsCell) {

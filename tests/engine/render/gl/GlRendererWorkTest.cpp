@@ -170,6 +170,32 @@ TEST_F(GlRendererWork, LightsEachMeshWithTheLampsThatReachItAlone) {
     EXPECT_NE(lit.At(181, 90), unlit.At(181, 90));
 }
 
+TEST_F(GlRendererWork, KeepsALampsLightInTheRoomItStandsIn) {
+    // Two rooms side by side, 4 m deep, with a wall between them on x = 0, a lamp in each near
+    // the wall and one outdoors beyond their far end. Every lamp's range reaches every box.
+    engine::RenderFrame frame =
+        Boxes({{-1.0f, 0.0f, 6.0f}, {1.0f, 0.0f, 6.0f}, {0.0f, 0.5f, 6.0f}, {-1.0f, 0.0f, 9.0f}});
+    frame.items[2].model = glm::scale(frame.items[2].model, {0.2f, 3.0f, 4.0f});
+    frame.shadows = false;
+    frame.lampRooms = {{{-4.0f, -1.0f, 4.0f}, {0.0f, 3.0f, 8.0f}},
+                       {{0.0f, -1.0f, 4.0f}, {4.0f, 3.0f, 8.0f}}};
+    frame.pointLights = {{{-0.8f, 1.0f, 6.0f}, 3.0f, Vec3(1.0f), 0},
+                         {{0.8f, 1.0f, 6.0f}, 3.0f, Vec3(1.0f), 1},
+                         {{1.0f, 1.0f, 9.2f}, 3.0f, Vec3(1.0f), -1}};
+
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    batches.Prepare(frame, frame.projection * frame.view, {});
+    ASSERT_EQ(batches.Lit().size(), 4u);
+    // Each room's box its own lamp; the wall, standing in both rooms, both lamps and the outdoor
+    // one (it lies wholly in neither room); the box outdoors the outdoor lamp alone.
+    const unsigned expected[] = {0b001u, 0b010u, 0b111u, 0b100u};
+    for (const engine::MeshBatches::Batch& batch : batches.Lit()) {
+        const auto index = batch.item - frame.items.data();
+        EXPECT_EQ(batch.lamps, expected[index]) << "item " << index;
+    }
+}
+
 TEST_F(GlRendererWork, DrawsRoundMeshesCoarserAsTheyGetSmallerAndNothingOfTinyOnes) {
     // On a screen 180 pixels tall: a sphere 180 pixels across, one 45 across, one 15 across,
     // and a box under two pixels across, all in view.
@@ -189,6 +215,30 @@ TEST_F(GlRendererWork, DrawsRoundMeshesCoarserAsTheyGetSmallerAndNothingOfTinyOn
                                        engine::MeshForSize(sphere, 45.0f)->triangleCount() +
                                        engine::MeshForSize(sphere, 15.0f)->triangleCount());
     EXPECT_LT(drew.trianglesDrawn, 2 * sphere->triangleCount());
+}
+
+TEST_F(GlRendererWork, CastsRoundMeshesAtTheDetailOfTheirSizeInTheShadowMap) {
+    // A sphere 2.6 m across near the camera: large on screen, about 66 texels in a 512-texel
+    // map over 20 m.
+    engine::RenderFrame frame = Boxes({{0.0f, 0.0f, 3.0f}});
+    frame.items[0].mesh = engine::Mesh::Builtin("Sphere");
+    frame.items[0].model = glm::scale(frame.items[0].model, Vec3(1.5f));
+    engine::MeshBatches::ShadowView shadow;
+    shadow.on = true;
+    shadow.distance = 40.0f;
+    shadow.texels = 512;
+    shadow.viewProjection =
+        glm::orthoLH(-10.0f, 10.0f, -10.0f, 10.0f, -50.0f, 50.0f) *
+        glm::lookAtLH(Vec3(0.0f, 20.0f, 3.0f), Vec3(0.0f, 0.0f, 3.0f), Vec3(0.0f, 0.0f, 1.0f));
+
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    batches.Prepare(frame, frame.projection * frame.view, shadow);
+    ASSERT_EQ(batches.Lit().size(), 1u);
+    ASSERT_EQ(batches.Casters().size(), 1u);
+    EXPECT_EQ(batches.Lit()[0].mesh, frame.items[0].mesh);
+    EXPECT_EQ(batches.Casters()[0].mesh, engine::MeshForSize(frame.items[0].mesh, 66.0f));
+    EXPECT_LT(batches.CasterTriangles(), batches.LitTriangles());
 }
 
 TEST_F(GlRendererWork, DrawsNothingForItemsTooTransparentToShow) {
