@@ -1,5 +1,6 @@
 #include "engine/render/AdaptiveQuality.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -48,6 +49,15 @@ void AdaptiveQuality::Update(float workSeconds) {
         // Back at full resolution with time to spare: the shadows come back.
         Step(-1);
     }
+}
+
+std::optional<float> FrameWorkTimes::Reported(float glSeconds) {
+    if (waiting_.empty()) {
+        return std::nullopt;
+    }
+    const float calls = waiting_.front();
+    waiting_.pop_front();
+    return std::max(calls, glSeconds);
 }
 
 }  // namespace engine

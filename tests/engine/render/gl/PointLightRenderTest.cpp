@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/ScenePass.h"
 #include "tests/engine/render/gl/HiddenGlWindow.h"
 
 namespace {
@@ -80,6 +83,36 @@ TEST_F(PointLightRender, ALampLightsTheWallInItsColourOnlyWithinItsRange) {
     const engine::Color mixed = Centre(both);
     EXPECT_GT(mixed.x, green.x + 0.3f);
     EXPECT_GE(mixed.y, green.y);
+}
+
+TEST_F(PointLightRender, EachLampUpToFourAddsItsLight) {
+    // Four equal lamps in one place: each adds as much as the first, whichever variant (one,
+    // two or four lamps, the third with a dark fourth) draws them.
+    const engine::RenderFrame dim = DimWall();
+    engine::RenderFrame lit = dim;
+    std::vector<float> green{Centre(dim).y};
+    for (int lamps = 1; lamps <= 4; ++lamps) {
+        lit.pointLights.push_back({Vec3(0.0f, 0.0f, 4.5f), 3.0f, Vec3(0.15f)});
+        green.push_back(Centre(lit).y);
+    }
+    const float first = green[1] - green[0];
+    ASSERT_GT(first, 0.03f);
+    for (std::size_t lamps = 2; lamps < green.size(); ++lamps) {
+        SCOPED_TRACE(lamps);
+        EXPECT_NEAR(green[lamps] - green[lamps - 1], first, 0.012f);
+    }
+}
+
+TEST(LampSlots, TheFewestOfNoneOneTwoOrFourThatHoldTheBatchsLamps) {
+    struct Case {
+        unsigned lamps;
+        int slots;
+    };
+    for (const Case& c : {Case{0b0000u, 0}, Case{0b0100u, 1}, Case{0b1001u, 2}, Case{0b0111u, 4},
+                          Case{0b1111u, 4}, Case{0b11'0000u, 0}, Case{0b11'1010u, 2}}) {
+        SCOPED_TRACE(c.lamps);
+        EXPECT_EQ(engine::ScenePass::LampSlots(c.lamps), c.slots);
+    }
 }
 
 }  // namespace
