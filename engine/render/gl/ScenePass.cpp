@@ -1,7 +1,6 @@
 #include "engine/render/gl/ScenePass.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,10 +29,10 @@ void SetLightAndSky(GLuint program, const RenderFrame& frame) {
 }
 
 /// The frame's lamps in `lamps` (a bit for each of the first kMaxPointLights), as the lit
-/// program's arrays hold them: `slots` of them, those past the lamps dark.
-void SetPointLights(GLuint program, const RenderFrame& frame, unsigned lamps, int slots) {
-    Vec4 lights[RenderFrame::kMaxPointLights] = {};
-    Vec3 colors[RenderFrame::kMaxPointLights] = {};
+/// program's arrays hold them.
+void SetPointLights(GLuint program, const RenderFrame& frame, unsigned lamps) {
+    Vec4 lights[RenderFrame::kMaxPointLights];
+    Vec3 colors[RenderFrame::kMaxPointLights];
     const std::size_t known = std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights);
     GLsizei count = 0;
     for (std::size_t i = 0; i < known; ++i) {
@@ -45,17 +44,16 @@ void SetPointLights(GLuint program, const RenderFrame& frame, unsigned lamps, in
         colors[count] = light.color;
         ++count;
     }
-    glUniform4fv(glGetUniformLocation(program, "uPointLights"), slots, glm::value_ptr(lights[0]));
-    glUniform3fv(glGetUniformLocation(program, "uPointLightColors"), slots,
-                 glm::value_ptr(colors[0]));
+    glUniform1i(glGetUniformLocation(program, "uPointLightCount"), count);
+    if (count > 0) {
+        glUniform4fv(glGetUniformLocation(program, "uPointLights"), count,
+                     glm::value_ptr(lights[0]));
+        glUniform3fv(glGetUniformLocation(program, "uPointLightColors"), count,
+                     glm::value_ptr(colors[0]));
+    }
 }
 
 }  // namespace
-
-int ScenePass::LampSlots(unsigned lamps) {
-    const int count = std::popcount(lamps & ((1u << RenderFrame::kMaxPointLights) - 1u));
-    return count > 2 ? 4 : count;
-}
 
 ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures)
     : textures_(textures), batches_(meshes) {
@@ -89,7 +87,7 @@ Result<void> ScenePass::Create(const ShaderCompiler& compiler) {
     };
     for (int mode = 0; mode < 3; ++mode) {
         for (int shadowed = 0; shadowed < 2; ++shadowed) {
-            for (const int lamps : {0, 1, 2, 4}) {
+            for (int lamps = 0; lamps < 2; ++lamps) {
                 const std::string name = "lit variant TEXTURE_MODE " + std::to_string(mode) +
                                          ", SHADOWED " + std::to_string(shadowed) + ", LAMPS " +
                                          std::to_string(lamps);
@@ -151,8 +149,8 @@ void ScenePass::Begin(const RenderFrame& frame, float resolutionScale,
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     viewProjection_ = frame.projection * frame.view;
-    std::fill(&litReady_[0][0][0], &litReady_[0][0][0] + 30, false);
-    std::fill(&litLamps_[0][0][0], &litLamps_[0][0][0] + 30, kNoLamps);
+    std::fill(&litReady_[0][0][0], &litReady_[0][0][0] + 12, false);
+    std::fill(&litLamps_[0][0], &litLamps_[0][0] + 6, kNoLamps);
     shadows_.SetQuality(shadows, resolutionScale);
     shadowView_.on = frame.hasCamera && frame.shadows && shadows.on;
     shadowView_.distance = shadows.distance;
@@ -220,23 +218,22 @@ void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
             glBlendFunc(GL_SRC_ALPHA, item.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         }
         const int textureMode = item.texture == nullptr ? 0 : item.textureSize > 0.0f ? 2 : 1;
-        const int slots = LampSlots(batch.lamps);
-        const int shadowed = batch.shadowed ? 1 : 0;
-        const GLuint program = LitProgram(textureMode, batch.shadowed, slots);
+        const bool lamplit = batch.lamps != 0;
+        const GLuint program = LitProgram(textureMode, batch.shadowed, lamplit);
         if (program != inUse) {
             glUseProgram(program);
             inUse = program;
-            bool& ready = litReady_[textureMode][shadowed][slots];
+            bool& ready = litReady_[textureMode][batch.shadowed ? 1 : 0][lamplit ? 1 : 0];
             if (!ready) {
                 SetLitUniforms(program, frame);
                 ready = true;
             }
         }
         // Only the lamps that reach the batch: the others add nothing to its pixels.
-        if (slots > 0) {
-            unsigned& lamps = litLamps_[textureMode][shadowed][slots];
+        if (lamplit) {
+            unsigned& lamps = litLamps_[textureMode][batch.shadowed ? 1 : 0];
             if (lamps != batch.lamps) {
-                SetPointLights(program, frame, batch.lamps, slots);
+                SetPointLights(program, frame, batch.lamps);
                 lamps = batch.lamps;
             }
         }

@@ -47,17 +47,11 @@ public:
     void DrawEffects(const RenderFrame& frame);
     void DrawLines(const RenderFrame& frame);
 
-    /// The lamps a lit variant adds up for a batch reached by `lamps` (as
-    /// MeshBatches::Batch::lamps): none, one, two or four, the fewest that hold them all. Each
-    /// variant runs a loop of fixed length that the compiler unrolls; a third lamp takes the
-    /// four-lamp variant with a dark fourth.
-    static int LampSlots(unsigned lamps);
-
 private:
     /// The lit program of a texture mode (0 to 2, see lit_fragment.glsl), with or without the
-    /// shadow lookups, for `lampSlots` lamps (see LampSlots).
-    GLuint LitProgram(int textureMode, bool shadowed, int lampSlots) const {
-        return lit_[textureMode][shadowed ? 1 : 0][lampSlots];
+    /// shadow lookups and the lamps' light.
+    GLuint LitProgram(int textureMode, bool shadowed, bool lamps) const {
+        return lit_[textureMode][shadowed ? 1 : 0][lamps ? 1 : 0];
     }
     /// Sets the frame's uniforms on a lit program, the first time the frame uses it: setting
     /// them on programs that draw nothing costs a software rasteriser time of its own.
@@ -66,14 +60,13 @@ private:
     TextureCache& textures_;
     MeshBatches batches_;
     ShadowMap shadows_;
-    /// By texture mode, shadows and lamp slots (only 0, 1, 2 and 4 are made).
-    GLuint lit_[3][2][5] = {};
+    GLuint lit_[3][2][2] = {};
     /// The lit programs whose uniforms this frame has set, by lit_'s place.
-    bool litReady_[3][2][5] = {};
-    /// The lamps (as MeshBatches::Batch::lamps) set this frame on each lit program with lamps,
-    /// by lit_'s place.
+    bool litReady_[3][2][2] = {};
+    /// The lamps (as MeshBatches::Batch::lamps) set this frame on the lit programs with the
+    /// lamps' light, by the first two of lit_'s places.
     static constexpr unsigned kNoLamps = ~0u;
-    unsigned litLamps_[3][2][5] = {};
+    unsigned litLamps_[3][2] = {};
     GLuint depth_ = 0;
     GLuint sky_ = 0;
     GLuint line_ = 0;

@@ -4,8 +4,7 @@
 //   TEXTURE_MODE 0: no texture; 1: the mesh's coordinates; 2: laid from the world position on
 //                the plane the surface faces most, one repeat per uTextureSize units.
 //   SHADOWED     1: looks into the shadow map; 0 for meshes beyond the shadows' distance.
-//   LAMPS        how many of the frame's lamps it adds: 0 for meshes none of them reaches, else
-//                1, 2 or 4, a loop of fixed length that the compiler unrolls.
+//   LAMPS        1: adds the frame's lamps; 0 for meshes none of them reaches.
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -13,7 +12,7 @@ in vec4 vColor;
 in vec2 vUv;
 #endif
 #if SHADOWED
-in vec3 vShadow;
+in vec4 vLightSpace;
 #endif
 uniform float uTextureSize;
 uniform sampler2D uTexture;
@@ -26,46 +25,40 @@ uniform float uShadowTexel;
 uniform float uShadowDistance;
 out vec4 fragColor;
 
-// Depths past the far end of the light's box (1, less the largest offset lit_vertex.glsl takes
-// off) are outside it.
-const float kShadowFar = 0.996;
-
-// How much of the light reaches the pixel past the shadow casters, from where lit_vertex.glsl
-// put it in the map.
-float Lit() {
+float Lit(vec3 normal) {
 #if SHADOWED
-    // Outside the light's box nothing casts a shadow on it.
-    if (vShadow.x < 0.0 || vShadow.x > uShadowShare || vShadow.y < 0.0 ||
-        vShadow.y > uShadowShare || vShadow.z > kShadowFar) {
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) {
         return 1.0;
     }
+    // Surfaces turned away from the light need a larger offset to avoid shadow acne.
+    float bias = mix(0.0015, 0.004, 1.0 - abs(dot(normal, -uLightDirection)));
     // Kept half a texel inside the part in use, so that a filtered lookup reads nothing left
     // from earlier frames.
-    vec2 at =
-        clamp(vShadow.xy, vec2(0.5 * uShadowTexel), vec2(uShadowShare - 0.5 * uShadowTexel));
+    vec2 at = clamp(p.xy * uShadowShare, vec2(0.5 * uShadowTexel),
+                    vec2(uShadowShare - 0.5 * uShadowTexel));
     // Faded out over the last fifth of the distance, so that the meshes beyond it, drawn
     // without shadows, meet those before it without a seam.
     float fade = smoothstep(0.8 * uShadowDistance, uShadowDistance,
                             length(vWorld - uCameraPosition));
-    return max(texture(uShadowMap, vec3(at, vShadow.z)), fade);
+    return max(texture(uShadowMap, vec3(at, p.z - bias)), fade);
 #else
     return 1.0;
 #endif
 }
 
-#if LAMPS > 0
-// The lamps that reach the mesh: position and one over the range, then colour times
-// intensity. A variant with more places than lamps has dark ones at the end.
-uniform vec4 uPointLights[LAMPS];
-uniform vec3 uPointLightColors[LAMPS];
-#endif
+// The frame's lamps, nearest the camera first: position and one over the range, then colour times
+// intensity.
+uniform int uPointLightCount;
+uniform vec4 uPointLights[4];
+uniform vec3 uPointLightColors[4];
 // The lamps' light on a surface: half-wrapped diffuse (so that a lamp also lights what faces
 // a little away from it, as a room's bounced light would) fading with the square of the share
 // of the range left, to nothing at the range.
 vec3 Lamps(vec3 normal) {
     vec3 sum = vec3(0.0);
-#if LAMPS > 0
-    for (int i = 0; i < LAMPS; ++i) {
+#if LAMPS
+    for (int i = 0; i < uPointLightCount; ++i) {
         vec3 to = uPointLights[i].xyz - vWorld;
         float d2 = max(dot(to, to), 1e-8);
         float inverse = inversesqrt(d2);
@@ -93,13 +86,7 @@ vec4 Surface(vec3 normal) {
 void main() {
     vec3 normal = normalize(vNormal);
     vec4 surface = Surface(normal);
-    // What faces away from the sun needs no look into the shadow map.
-    float diffuse = dot(normal, -uLightDirection);
-    if (diffuse > 0.0) {
-        diffuse *= Lit();
-    } else {
-        diffuse = 0.0;
-    }
+    float diffuse = max(dot(normal, -uLightDirection), 0.0) * Lit(normal);
     vec3 color = surface.rgb * (SkyAmbient(normal) + uLightColor * diffuse + Lamps(normal));
     fragColor = vec4(Fogged(color, vWorld), surface.a);
 }

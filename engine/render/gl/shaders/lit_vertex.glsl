@@ -1,5 +1,5 @@
 // Meshes, instanced: each instance brings its placement, the matrix for its normals and its
-// colour, which multiplies the vertex's own (white but in merged meshes). The variant's
+// colour, which multiplies the vertex's own (white but in merged meshes). The light-space position feeds the shadow test of the fragment stage. The variant's
 // TEXTURE_MODE and SHADOWED (see lit_fragment.glsl) leave out what the fragment stage does not
 // read, as every output costs an interpolation a pixel.
 layout(location = 0) in vec3 aPosition;
@@ -18,12 +18,7 @@ out vec4 vColor;
 out vec2 vUv;
 #endif
 #if SHADOWED
-uniform vec3 uLightDirection;
-uniform float uShadowShare;
-// Where the vertex lies in the shadow map: across the part of it in use (x, y) and its depth
-// (z), less the offset that keeps a surface from shadowing itself. The light's projection is
-// orthographic, so all of it is linear over a triangle and is worked out here, not per pixel.
-out vec3 vShadow;
+out vec4 vLightSpace;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -34,10 +29,7 @@ void main() {
     vUv = aUv;
 #endif
 #if SHADOWED
-    vec3 p = (uLightViewProjection * world).xyz * 0.5 + 0.5;
-    // Surfaces turned away from the light need a larger offset to avoid shadow acne.
-    float bias = mix(0.0015, 0.004, 1.0 - abs(dot(normalize(vNormal), -uLightDirection)));
-    vShadow = vec3(p.xy * uShadowShare, p.z - bias);
+    vLightSpace = uLightViewProjection * world;
 #endif
     gl_Position = uViewProjection * world;
 }

@@ -12,7 +12,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/ScenePass.h"
 #include "tests/engine/render/gl/HiddenGlWindow.h"
 
 namespace {
@@ -86,8 +85,7 @@ TEST_F(PointLightRender, ALampLightsTheWallInItsColourOnlyWithinItsRange) {
 }
 
 TEST_F(PointLightRender, EachLampUpToFourAddsItsLight) {
-    // Four equal lamps in one place: each adds as much as the first, whichever variant (one,
-    // two or four lamps, the third with a dark fourth) draws them.
+    // Four equal lamps in one place: each adds as much as the first.
     const engine::RenderFrame dim = DimWall();
     engine::RenderFrame lit = dim;
     std::vector<float> green{Centre(dim).y};
@@ -100,18 +98,6 @@ TEST_F(PointLightRender, EachLampUpToFourAddsItsLight) {
     for (std::size_t lamps = 2; lamps < green.size(); ++lamps) {
         SCOPED_TRACE(lamps);
         EXPECT_NEAR(green[lamps] - green[lamps - 1], first, 0.012f);
-    }
-}
-
-TEST(LampSlots, TheFewestOfNoneOneTwoOrFourThatHoldTheBatchsLamps) {
-    struct Case {
-        unsigned lamps;
-        int slots;
-    };
-    for (const Case& c : {Case{0b0000u, 0}, Case{0b0100u, 1}, Case{0b1001u, 2}, Case{0b0111u, 4},
-                          Case{0b1111u, 4}, Case{0b11'0000u, 0}, Case{0b11'1010u, 2}}) {
-        SCOPED_TRACE(c.lamps);
-        EXPECT_EQ(engine::ScenePass::LampSlots(c.lamps), c.slots);
     }
 }
 
