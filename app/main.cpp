@@ -415,61 +415,46 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     const float targetRate = engine::Time::targetFrameRate() > 0
                                  ? static_cast<float>(engine::Time::targetFrameRate())
                                  : 60.0f;
+    // It goes by the time from one frame to the next (simulation, drawing and swap), taken
+    // without waiting for the drawing to finish, which would stall the rasteriser, or a
+    // browser's GPU, every frame. A browser paces frames to its display, so that there an
+    // interval never reads below one period: only frames a quarter over it count as slow.
+#ifdef __EMSCRIPTEN__
+    constexpr float kIntervalSlack = 1.25f;
+#else
+    constexpr float kIntervalSlack = 1.0f;
+#endif
     std::optional<engine::AdaptiveQuality> scaler;
     if (options.renderScale > 0.0f) {
         renderer.SetResolutionScale(options.renderScale);
     } else if (renderer.IsSoftware()) {
-        // Without the GL's timer the interval between frames is what there is to go by; a
-        // browser paces frames to its display, so that an interval never reads below one
-        // period: there only frames a quarter over it count as slow.
-        scaler.emplace((renderer.HasWorkTimer() ? 1.0f : 1.25f) / targetRate);
+        scaler.emplace(kIntervalSlack / targetRate);
         engine::Log::Info(
             "Software rendering: the shadows and the scene's resolution adapt to the frame rate.");
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     int framesRun = 0;
-    // What the scale changes is the drawing, timed without waiting for it (which would stall
-    // the rasteriser, or a browser's GPU, every frame): the GL's timer times its share and
-    // reports a few frames later, when it joins the time the same frame's calls took here (see
-    // FrameWorkTimes). Where the GL has no timer, the interval between frames stands in for it.
-    engine::FrameWorkTimes workTimes;
-    Clock::time_point lastDrawStart{};
+    Clock::time_point lastFrame{};
     FrameSteps steps;
     steps.frames = options.frames;
     steps.fixed = false;
     steps.pumpEvents = [&world, &window] { return window.PumpEvents(world).quit; };
     steps.afterFrame = [&](int frame) {
         framesRun = frame;
-        const Clock::time_point drawStart = Clock::now();
-        const bool timed = scaler && renderer.BeginTimedWork();
+        const Clock::time_point now = Clock::now();
+        if (scaler && lastFrame != Clock::time_point{}) {
+            scaler->Update(std::chrono::duration<float>(now - lastFrame).count());
+            renderer.SetShadowQuality(scaler->Shadows());
+            renderer.SetResolutionScale(scaler->ResolutionScale());
+        }
+        lastFrame = now;
         RenderGame(world, renderer, fonts);
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
 #ifndef __EMSCRIPTEN__
         overlay.Draw(inspector);  // F1 shows the developer overlay over the game
 #endif
-        if (scaler) {
-            const float calls = std::chrono::duration<float>(Clock::now() - drawStart).count();
-            if (timed) {
-                renderer.EndTimedWork();
-                workTimes.Timed(calls);
-            }
-            std::optional<float> work;
-            if (renderer.HasWorkTimer()) {
-                if (const std::optional<float> gl = renderer.TimedWork()) {
-                    work = workTimes.Reported(*gl);
-                }
-            } else if (lastDrawStart != Clock::time_point{}) {
-                work = std::chrono::duration<float>(drawStart - lastDrawStart).count();
-            }
-            lastDrawStart = drawStart;
-            if (work) {
-                scaler->Update(*work);
-                renderer.SetShadowQuality(scaler->Shadows());
-                renderer.SetResolutionScale(scaler->ResolutionScale());
-            }
-        }
         window.SwapBuffers();
         return true;
     };

@@ -26,6 +26,7 @@ void AdaptiveQuality::Update(float workSeconds) {
     if (!(workSeconds >= 0.0f) || !std::isfinite(workSeconds)) {
         return;  // a broken clock reading says nothing about the load
     }
+    workSeconds = std::min(workSeconds, budget_ * kLongestReading);
     if (resolution_) {
         resolution_->Update(workSeconds);
     }
@@ -49,15 +50,6 @@ void AdaptiveQuality::Update(float workSeconds) {
         // Back at full resolution with time to spare: the shadows come back.
         Step(-1);
     }
-}
-
-std::optional<float> FrameWorkTimes::Reported(float glSeconds) {
-    if (waiting_.empty()) {
-        return std::nullopt;
-    }
-    const float calls = waiting_.front();
-    waiting_.pop_front();
-    return std::max(calls, glSeconds);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <optional>
 
 #include "engine/render/ResolutionScaler.h"
@@ -25,8 +24,11 @@ public:
     /// resolution goes no lower than `minScale`.
     explicit AdaptiveQuality(float budgetSeconds, float minScale = 0.5f);
 
-    /// Takes the time the last frame's drawing took and chooses the quality of the next.
+    /// Takes the time the last frame took and chooses the quality of the next. A reading
+    /// counts as at most kLongestReading budgets, so that one hitch (a level loading) does not
+    /// outweigh the frames around it.
     void Update(float workSeconds);
+    static constexpr float kLongestReading = 2.0f;
 
     const ShadowQuality& Shadows() const { return kShadowSteps[step_]; }
     float ResolutionScale() const { return resolution_ ? resolution_->Scale() : 1.0f; }
@@ -54,24 +56,6 @@ private:
     int hold_ = 0;
     /// Set while the shadows are off: it then has the say.
     std::optional<ResolutionScaler> resolution_;
-};
-
-/// The time each frame's drawing took, from two clocks that report at different times: the
-/// processor time of the calls that asked for the drawing, known at once, and the GL's own
-/// time for the work they asked for (GlRenderer::TimedWork), which comes in a few frames
-/// later without anyone waiting for it. Frames are paired in the order they were timed. The
-/// GL works beside the calls (a software rasteriser starts on the first of them, a GPU runs a
-/// frame behind), so the frame's work, as AdaptiveQuality takes it, is the longer of the two.
-class FrameWorkTimes {
-public:
-    /// A frame whose calls took `callSeconds` was timed; its GL time is to come.
-    void Timed(float callSeconds) { waiting_.push_back(callSeconds); }
-    /// The GL's time for the oldest frame waiting came in: that frame's work. Nothing when no
-    /// frame waits.
-    std::optional<float> Reported(float glSeconds);
-
-private:
-    std::deque<float> waiting_;
 };
 
 }  // namespace engine

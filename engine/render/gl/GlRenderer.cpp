@@ -12,7 +12,6 @@
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/ShaderCompiler.h"
 #include "engine/render/gl/TextureCache.h"
-#include "engine/render/gl/WorkTimer.h"
 
 namespace engine {
 
@@ -24,7 +23,6 @@ struct GlRenderer::Parts {
     TextureCache textures;
     ScenePass scene;
     HudPass hud;
-    WorkTimer timer;
     GlRenderer::Stats stats;
     ShadowQuality shadowQuality;
 };
@@ -54,7 +52,6 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create() {
     if (!parts->targets.Create()) {
         return fail("the context cannot render to offscreen targets");
     }
-    parts->timer.Create();
     auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer(std::move(parts)));
     {
         // The driver starts its rasteriser on the first draw; it happens here, once.
@@ -163,22 +160,6 @@ void GlRenderer::Present(int width, int height) {
 
 void GlRenderer::Finish() const {
     glFinish();
-}
-
-bool GlRenderer::HasWorkTimer() const {
-    return parts_->timer.Available();
-}
-
-bool GlRenderer::BeginTimedWork() {
-    return parts_->timer.Begin();
-}
-
-void GlRenderer::EndTimedWork() {
-    parts_->timer.End();
-}
-
-std::optional<float> GlRenderer::TimedWork() {
-    return parts_->timer.Poll();
 }
 
 Bitmap GlRenderer::ReadPixels() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,17 +74,6 @@ public:
     Bitmap ReadPixels() const;
     /// Waits until the GPU has finished everything asked of it so far (for timing).
     void Finish() const;
-
-    /// Times the GL work asked for between BeginTimedWork and EndTimedWork on the GL's own
-    /// clock, so that a frame's drawing can be timed without waiting for it to finish (which
-    /// stalls the pipeline: Finish). HasWorkTimer is false where the context has no timer
-    /// queries (WebGL2); BeginTimedWork is false, and nothing is timed, while too many earlier
-    /// frames still wait for their results. TimedWork returns the GL time of the oldest timed
-    /// stretch whose result is in, in seconds, in the order they were timed; it never waits.
-    bool HasWorkTimer() const;
-    bool BeginTimedWork();
-    void EndTimedWork();
-    std::optional<float> TimedWork();
 
     /// Draws the scene at this share of the frame's width and height (clamped to
     /// [kMinResolutionScale, 1]) and stretches it over the frame; the HUD stays sharp at full

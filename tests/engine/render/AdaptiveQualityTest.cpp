@@ -102,16 +102,14 @@ TEST(AdaptiveQuality, FramesWithinTheBudgetOrBrokenReadingsChangeNothing) {
     EXPECT_EQ(quality.ResolutionScale(), 1.0f);
 }
 
-TEST(FrameWorkTimes, PairsEachReportWithTheOldestTimedFrameAndTakesTheLonger) {
-    engine::FrameWorkTimes times;
-    EXPECT_FALSE(times.Reported(0.01f)) << "no frame was timed";
-    times.Timed(0.002f);
-    times.Timed(0.020f);
-    times.Timed(0.004f);
-    EXPECT_EQ(times.Reported(0.015f), 0.015f) << "the GL took longer than the calls";
-    EXPECT_EQ(times.Reported(0.010f), 0.020f) << "the calls took longer than the GL";
-    EXPECT_EQ(times.Reported(0.001f), 0.004f);
-    EXPECT_FALSE(times.Reported(0.01f));
+TEST(AdaptiveQuality, OneHitchAmongQuickFramesChangesNothing) {
+    // A level loading holds one frame up for seconds; the frames around it are quick.
+    engine::AdaptiveQuality quality(kBudget);
+    EXPECT_TRUE(RunFrames(quality, 0.7f * kBudget, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 300).empty());
+    quality.Update(2.0f);
+    EXPECT_TRUE(RunFrames(quality, 0.7f * kBudget, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 300).empty());
+    EXPECT_EQ(quality.ShadowStep(), 0);
+    EXPECT_EQ(quality.ResolutionScale(), 1.0f);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/MeshBatches.h"
 #include "engine/render/gl/MeshCache.h"
-#include "engine/render/gl/WorkTimer.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/render/gl/HiddenGlWindow.h"
 
@@ -247,35 +245,6 @@ TEST_F(GlRendererWork, DrawsHudItemsOfAKindTogetherWhereTheirOrderDoesNotShow) {
         renderer->RenderUi({item}, {320, 180});
     }
     EXPECT_EQ(renderer->ReadPixels().rgba, together.rgba);
-}
-
-TEST_F(GlRendererWork, TimesFramesWithoutWaitingAndReportsThemInOrderOnceIn) {
-    if (!renderer->HasWorkTimer()) {
-        GTEST_SKIP() << "the context has no timer queries";
-    }
-    const engine::RenderFrame frame = Boxes({{0.0f, 0.0f, 6.0f}});
-    // As many frames as can wait for their results; one more is not timed.
-    for (int i = 0; i < engine::WorkTimer::kInFlight; ++i) {
-        ASSERT_TRUE(renderer->BeginTimedWork());
-        renderer->Render(frame);
-        renderer->EndTimedWork();
-    }
-    EXPECT_FALSE(renderer->BeginTimedWork());
-    renderer->EndTimedWork();  // ends nothing
-    renderer->Finish();
-    for (int i = 0; i < engine::WorkTimer::kInFlight; ++i) {
-        SCOPED_TRACE(i);
-        const std::optional<float> seconds = renderer->TimedWork();
-        ASSERT_TRUE(seconds);
-        EXPECT_TRUE(*seconds > 0.0f && *seconds < 10.0f) << *seconds;
-    }
-    EXPECT_FALSE(renderer->TimedWork()) << "every result was read";
-    // Room again for the next frames.
-    EXPECT_TRUE(renderer->BeginTimedWork());
-    renderer->Render(frame);
-    renderer->EndTimedWork();
-    renderer->Finish();
-    EXPECT_TRUE(renderer->TimedWork());
 }
 
 }  // namespace
