@@ -415,20 +415,24 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     const float targetRate = engine::Time::targetFrameRate() > 0
                                  ? static_cast<float>(engine::Time::targetFrameRate())
                                  : 60.0f;
-    // It goes by the time from one frame to the next (simulation, drawing and swap), taken
-    // without waiting for the drawing to finish, which would stall the rasteriser, or a
-    // browser's GPU, every frame. A browser paces frames to its display, so that there an
-    // interval never reads below one period: only frames a quarter over it count as slow.
+    // It goes by the time a frame's drawing takes, without a glFinish after it, which would
+    // stall the rasteriser, or a browser's GPU, every frame. On the desktop that is the time up
+    // to the end of the swap, which waits for a software rasteriser to finish the frame anyway.
+    // A page's swap returns at once, so there it is the time from one frame to the next; the
+    // browser paces frames to its display, so that an interval never reads below one period:
+    // only frames a quarter over it count as slow.
 #ifdef __EMSCRIPTEN__
-    constexpr float kIntervalSlack = 1.25f;
+    constexpr bool kByInterval = true;
+    constexpr float kSlack = 1.25f;
 #else
-    constexpr float kIntervalSlack = 1.0f;
+    constexpr bool kByInterval = false;
+    constexpr float kSlack = 1.0f;
 #endif
     std::optional<engine::AdaptiveQuality> scaler;
     if (options.renderScale > 0.0f) {
         renderer.SetResolutionScale(options.renderScale);
     } else if (renderer.IsSoftware()) {
-        scaler.emplace(kIntervalSlack / targetRate);
+        scaler.emplace(kSlack / targetRate);
         engine::Log::Info(
             "Software rendering: the shadows and the scene's resolution adapt to the frame rate.");
     }
@@ -442,13 +446,7 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     steps.pumpEvents = [&world, &window] { return window.PumpEvents(world).quit; };
     steps.afterFrame = [&](int frame) {
         framesRun = frame;
-        const Clock::time_point now = Clock::now();
-        if (scaler && lastFrame != Clock::time_point{}) {
-            scaler->Update(std::chrono::duration<float>(now - lastFrame).count());
-            renderer.SetShadowQuality(scaler->Shadows());
-            renderer.SetResolutionScale(scaler->ResolutionScale());
-        }
-        lastFrame = now;
+        const Clock::time_point drawStart = Clock::now();
         RenderGame(world, renderer, fonts);
         const engine::Vec2 size = window.DrawableSize();
         renderer.Present(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -456,6 +454,16 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
         overlay.Draw(inspector);  // F1 shows the developer overlay over the game
 #endif
         window.SwapBuffers();
+        if (scaler) {
+            const Clock::time_point from = kByInterval ? lastFrame : drawStart;
+            const Clock::time_point to = kByInterval ? drawStart : Clock::now();
+            if (from != Clock::time_point{}) {
+                scaler->Update(std::chrono::duration<float>(to - from).count());
+                renderer.SetShadowQuality(scaler->Shadows());
+                renderer.SetResolutionScale(scaler->ResolutionScale());
+            }
+            lastFrame = drawStart;
+        }
         return true;
     };
     const auto finish = [&](int status) {
