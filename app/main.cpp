@@ -439,24 +439,37 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
     const float targetRate = engine::Time::targetFrameRate() > 0
                                  ? static_cast<float>(engine::Time::targetFrameRate())
                                  : 60.0f;
+    // It goes by the time a frame's drawing takes, without a glFinish after it, which would
+    // stall the rasteriser, or a browser's GPU, every frame. On the desktop that is the time up
+    // to the end of the swap, which waits for a software rasteriser to finish the frame anyway.
+    // A page's swap returns at once, so there it is the time from one frame to the next; the
+    // browser paces frames to its display, so that an interval never reads below one period:
+    // only frames a quarter over it count as slow.
+#ifdef __EMSCRIPTEN__
+    constexpr bool kByInterval = true;
+    constexpr float kSlack = 1.25f;
+#else
+    constexpr bool kByInterval = false;
+    constexpr float kSlack = 1.0f;
+#endif
     std::optional<engine::AdaptiveQuality> scaler;
     if (options.renderScale > 0.0f) {
         renderer.SetResolutionScale(options.renderScale);
     } else if (renderer.IsSoftware()) {
-        scaler.emplace(1.0f / targetRate);
+        scaler.emplace(kSlack / targetRate);
         engine::Log::Info(
             "Software rendering: the shadows and the scene's resolution adapt to the frame rate.");
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     int framesRun = 0;
+    Clock::time_point lastFrame{};
     FrameSteps steps;
     steps.frames = options.frames;
     steps.fixed = false;
     steps.pumpEvents = [&world, &window] { return window.PumpEvents(world).quit; };
     steps.afterFrame = [&](int frame) {
         framesRun = frame;
-        // What the scale changes is the drawing, timed from here to the finished frame.
         const Clock::time_point drawStart = Clock::now();
         RenderGame(world, renderer, fonts);
         const engine::Vec2 size = window.DrawableSize();
@@ -464,14 +477,17 @@ int RunWindowed(engine::World& world, const Options& options, game::ZoneBot* bot
 #ifndef __EMSCRIPTEN__
         overlay.Draw(inspector);  // F1 shows the developer overlay over the game
 #endif
-        if (scaler) {
-            renderer.Finish();
-            const float work = std::chrono::duration<float>(Clock::now() - drawStart).count();
-            scaler->Update(work);
-            renderer.SetShadowQuality(scaler->Shadows());
-            renderer.SetResolutionScale(scaler->ResolutionScale());
-        }
         window.SwapBuffers();
+        if (scaler) {
+            const Clock::time_point from = kByInterval ? lastFrame : drawStart;
+            const Clock::time_point to = kByInterval ? drawStart : Clock::now();
+            if (from != Clock::time_point{}) {
+                scaler->Update(std::chrono::duration<float>(to - from).count());
+                renderer.SetShadowQuality(scaler->Shadows());
+                renderer.SetResolutionScale(scaler->ResolutionScale());
+            }
+            lastFrame = drawStart;
+        }
         return true;
     };
     const auto finish = [&](int status) {

@@ -1,5 +1,6 @@
 #include "engine/render/AdaptiveQuality.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -25,6 +26,7 @@ void AdaptiveQuality::Update(float workSeconds) {
     if (!(workSeconds >= 0.0f) || !std::isfinite(workSeconds)) {
         return;  // a broken clock reading says nothing about the load
     }
+    workSeconds = std::min(workSeconds, budget_ * kLongestReading);
     if (resolution_) {
         resolution_->Update(workSeconds);
     }

@@ -24,8 +24,11 @@ public:
     /// resolution goes no lower than `minScale`.
     explicit AdaptiveQuality(float budgetSeconds, float minScale = 0.5f);
 
-    /// Takes the time the last frame's drawing took and chooses the quality of the next.
+    /// Takes the time the last frame took and chooses the quality of the next. A reading
+    /// counts as at most kLongestReading budgets, so that one hitch (a level loading) does not
+    /// outweigh the frames around it.
     void Update(float workSeconds);
+    static constexpr float kLongestReading = 2.0f;
 
     const ShadowQuality& Shadows() const { return kShadowSteps[step_]; }
     float ResolutionScale() const { return resolution_ ? resolution_->Scale() : 1.0f; }

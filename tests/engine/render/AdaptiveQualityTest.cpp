@@ -102,4 +102,14 @@ TEST(AdaptiveQuality, FramesWithinTheBudgetOrBrokenReadingsChangeNothing) {
     EXPECT_EQ(quality.ResolutionScale(), 1.0f);
 }
 
+TEST(AdaptiveQuality, OneHitchAmongQuickFramesChangesNothing) {
+    // A level loading holds one frame up for seconds; the frames around it are quick.
+    engine::AdaptiveQuality quality(kBudget);
+    EXPECT_TRUE(RunFrames(quality, 0.7f * kBudget, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 300).empty());
+    quality.Update(2.0f);
+    EXPECT_TRUE(RunFrames(quality, 0.7f * kBudget, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 300).empty());
+    EXPECT_EQ(quality.ShadowStep(), 0);
+    EXPECT_EQ(quality.ResolutionScale(), 1.0f);
+}
+
 }  // namespace

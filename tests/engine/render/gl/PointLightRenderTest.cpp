@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -80,6 +82,23 @@ TEST_F(PointLightRender, ALampLightsTheWallInItsColourOnlyWithinItsRange) {
     const engine::Color mixed = Centre(both);
     EXPECT_GT(mixed.x, green.x + 0.3f);
     EXPECT_GE(mixed.y, green.y);
+}
+
+TEST_F(PointLightRender, EachLampUpToFourAddsItsLight) {
+    // Four equal lamps in one place: each adds as much as the first.
+    const engine::RenderFrame dim = DimWall();
+    engine::RenderFrame lit = dim;
+    std::vector<float> green{Centre(dim).y};
+    for (int lamps = 1; lamps <= 4; ++lamps) {
+        lit.pointLights.push_back({Vec3(0.0f, 0.0f, 4.5f), 3.0f, Vec3(0.15f)});
+        green.push_back(Centre(lit).y);
+    }
+    const float first = green[1] - green[0];
+    ASSERT_GT(first, 0.03f);
+    for (std::size_t lamps = 2; lamps < green.size(); ++lamps) {
+        SCOPED_TRACE(lamps);
+        EXPECT_NEAR(green[lamps] - green[lamps - 1], first, 0.012f);
+    }
 }
 
 }  // namespace
