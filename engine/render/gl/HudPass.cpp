@@ -61,9 +61,15 @@ HudPass::Kind KindOf(const UiDrawItem& item, bool picture) {
 
 using Rect = RectTransform::Rect;
 
+/// The same rectangle with its corners in order: a quad given the other way round draws the
+/// same pixels.
+Rect Normalized(const Rect& r) {
+    return {glm::min(r.min, r.max), glm::max(r.min, r.max)};
+}
+
 /// The box on screen that the pixels of `part` of an item lie in, a pixel larger on every side.
 Rect Covered(const UiDrawItem& item, const Rect& part) {
-    Rect box = part;
+    Rect box = Normalized(part);
     if (item.shape == UiDrawItem::Shape::Triangle) {
         box.min = glm::min(glm::min(item.points[0], item.points[1]), item.points[2]);
         box.max = glm::max(glm::max(item.points[0], item.points[1]), item.points[2]);
@@ -429,13 +435,13 @@ void HudPass::HideCovered(std::vector<Piece>& pieces) {
         const Piece& piece = *it;
         const bool plain = piece.kind == Kind::Flat && piece.item->shape == UiDrawItem::Shape::Rect;
         // A plain rectangle's pixels are exactly its own; other kinds may reach a pixel further.
-        const Rect box = plain ? piece.part : Covered(*piece.item, piece.part);
+        const Rect box = plain ? Normalized(piece.part) : Covered(*piece.item, piece.part);
         if (std::any_of(above.begin(), above.end(),
                         [&box](const Rect& cover) { return Inside(box, cover); })) {
             continue;
         }
         if (plain) {
-            parts.assign(1, piece.part);
+            parts.assign(1, box);
             for (const Rect& cover : above) {
                 if (parts.size() > kMostParts) {
                     break;
@@ -458,15 +464,17 @@ void HudPass::HideCovered(std::vector<Piece>& pieces) {
         } else {
             shown.push_back(piece);
         }
-        if (piece.opaque && Area(piece.part) >= kLeastCover) {
+        // What an opaque piece hides is exactly its own rectangle.
+        const Rect cover = Normalized(piece.part);
+        if (piece.opaque && Area(cover) >= kLeastCover) {
             if (above.size() < kMostCovers) {
-                above.push_back(piece.part);
+                above.push_back(cover);
             } else {
                 const auto smallest = std::min_element(
                     above.begin(), above.end(),
                     [](const Rect& a, const Rect& b) { return Area(a) < Area(b); });
-                if (Area(*smallest) < Area(piece.part)) {
-                    *smallest = piece.part;
+                if (Area(*smallest) < Area(cover)) {
+                    *smallest = cover;
                 }
             }
         }

@@ -266,12 +266,13 @@ TEST_F(GlRendererWork, LeavesOutWhatOpaqueHudItemsHideAndKeepsThePicture) {
         Item(Shape::Rect, {150, 50}, {200, 80}, {0, 0, 1, 1}),             // under the panel
         Item(Shape::Circle, {20, 20}, {80, 80}, {1, 1, 0, 0.6f}),          // partly under it
         Item(Shape::Rect, {30, 120}, {120, 170}, {0, 1, 1, 0.5f}),         // partly under it
+        Item(Shape::Rect, {100, 100}, {50, 50}, {1, 0, 1, 0.7f}),  // given the other way round
         panel,
         picture,  // opaque, over it
         badge,
         Item(Shape::Rect, {0, 0}, {320, 180}, {0, 0, 0, 0.3f})};  // over everything
     const engine::Bitmap together = Hud(items);
-    EXPECT_EQ(renderer->LastStats().hudItems, 7);
+    EXPECT_EQ(renderer->LastStats().hudItems, 8);
 
     // The same picture as blending each item by itself in its order.
     EXPECT_EQ(HudItemByItem(items).rgba, together.rgba);
@@ -300,7 +301,9 @@ TEST_F(GlRendererWork, LeavesOutWhatOpaqueHudItemsHideAndKeepsThePicture) {
     };
     for (const Case& c : {Case{"opaque picture", picture, 1}, Case{"see-through picture", ring, 2},
                           Case{"translucent panel", glass, 2}, Case{"opaque painting", painting, 1},
-                          Case{"painting with a hole", holedPainting, 2}}) {
+                          Case{"painting with a hole", holedPainting, 2},
+                          Case{"rectangle given the other way round",
+                               Item(Shape::Rect, {290, 150}, {240, 110}, white), 1}}) {
         SCOPED_TRACE(c.what);
         Hud({Item(Shape::Rect, {245, 115}, {255, 125}, white), c.cover});
         EXPECT_EQ(renderer->LastStats().hudItems, c.drawn);
