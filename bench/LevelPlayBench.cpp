@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/GlDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
@@ -47,8 +48,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 /// Ten seconds of game time at most: a level ends earlier when its reward's "Next" is pressed.
 constexpr int kMostFrames = 600;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = bench_support::GlDisplay::kWidth;
+constexpr int kHeight = bench_support::GlDisplay::kHeight;
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,48 +57,7 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-/// The window, renderer and HUD fonts, made once for the whole run.
-struct Display {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::shared_ptr<engine::Font> regular;
-    std::shared_ptr<engine::Font> bold;
-    std::string error;
-
-    static Display& Get() {
-        static Display display = Make();
-        return display;
-    }
-
-private:
-    static Display Make() {
-        Display d;
-        const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') {
-            d.error = "needs a display: run under xvfb-run";
-            return d;
-        }
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        auto opened = engine::Window::Create(options);
-        if (!opened) {
-            d.error = opened.Error();
-            return d;
-        }
-        d.window = std::move(opened).Value();
-        auto made = engine::GlRenderer::Create();
-        if (!made) {
-            d.error = made.Error();
-            return d;
-        }
-        d.renderer = std::move(made).Value();
-        d.regular = engine::Font::Load(engine::Font::DefaultPath(false), 32.0f);
-        d.bold = engine::Font::Load(engine::Font::DefaultPath(true), 32.0f);
-        return d;
-    }
-};
+using Display = bench_support::GlDisplay;
 
 /// A copy of the content folder (links to the shipped files) whose "Game Play" plays every
 /// mission in "Test Environment"; empty when the environment loader does not offer it.

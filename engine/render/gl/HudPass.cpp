@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,6 +26,14 @@ struct UiVertex {
 /// An 8-bit target changes by less than half a level under an item this transparent, so it is
 /// not drawn.
 constexpr float kInvisible = 0.5f / 255.0f;
+/// Opaque pieces smaller than this many pixels are not tested against the pieces below them.
+constexpr float kLeastCover = 1024.0f;
+/// How many opaque pieces, the largest seen so far, the pieces below are tested against.
+constexpr std::size_t kMostCovers = 16;
+/// A rounded rectangle draws its middle as a plain one when that is at least this many pixels.
+constexpr float kLeastPlainMiddle = 4096.0f;
+/// A plain rectangle is cut around no more covers once it is in this many parts.
+constexpr std::size_t kMostParts = 16;
 
 /// Which program draws an item.
 HudPass::Kind KindOf(const UiDrawItem& item, bool picture) {
@@ -49,9 +59,17 @@ HudPass::Kind KindOf(const UiDrawItem& item, bool picture) {
     return item.cornerRadius > 0.0f ? Kind::Rounded : Kind::Flat;
 }
 
-/// The box on screen that an item's pixels lie in, a pixel larger on every side.
-RectTransform::Rect Covered(const UiDrawItem& item) {
-    RectTransform::Rect box = item.rect;
+using Rect = RectTransform::Rect;
+
+/// The same rectangle with its corners in order: a quad given the other way round draws the
+/// same pixels.
+Rect Normalized(const Rect& r) {
+    return {glm::min(r.min, r.max), glm::max(r.min, r.max)};
+}
+
+/// The box on screen that the pixels of `part` of an item lie in, a pixel larger on every side.
+Rect Covered(const UiDrawItem& item, const Rect& part) {
+    Rect box = Normalized(part);
     if (item.shape == UiDrawItem::Shape::Triangle) {
         box.min = glm::min(glm::min(item.points[0], item.points[1]), item.points[2]);
         box.max = glm::max(glm::max(item.points[0], item.points[1]), item.points[2]);
@@ -63,16 +81,57 @@ RectTransform::Rect Covered(const UiDrawItem& item) {
     return box;
 }
 
-bool Overlap(const RectTransform::Rect& a, const RectTransform::Rect& b) {
+bool Overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-/// The vertices of one HUD item of `kind` (`picture`: it shows a sprite): two triangles, or one
-/// for a Triangle. Glyph atlases and pictures count rows from the top, so the quad's top edge
-/// takes the smaller v; italics lean the top edge right. A plain radial fill reads the white
-/// texture across the same coordinates as a whole picture.
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+float Area(const Rect& r) {
+    return std::max(0.0f, r.max.x - r.min.x) * std::max(0.0f, r.max.y - r.min.y);
+}
+
+/// Appends what of `a` lies outside `b`, which overlaps it: up to four rectangles, below, above,
+/// left and right of `b`. They meet `b` and each other on shared edges, which the rasteriser
+/// gives to exactly one side, so together with `b` they draw each pixel of `a` once.
+void Subtract(const Rect& a, const Rect& b, std::vector<Rect>& out) {
+    const float low = std::max(a.min.y, b.min.y);
+    const float high = std::min(a.max.y, b.max.y);
+    if (b.min.y > a.min.y) {
+        out.push_back({a.min, {a.max.x, b.min.y}});
+    }
+    if (b.max.y < a.max.y) {
+        out.push_back({{a.min.x, b.max.y}, a.max});
+    }
+    if (b.min.x > a.min.x) {
+        out.push_back({{a.min.x, low}, {b.min.x, high}});
+    }
+    if (b.max.x < a.max.x) {
+        out.push_back({{b.max.x, low}, {a.max.x, high}});
+    }
+}
+
+/// Whether every pixel of the picture is opaque.
+bool Opaque(const Bitmap& bitmap) {
+    for (std::size_t i = 3; i < bitmap.rgba.size(); i += 4) {
+        if (bitmap.rgba[i] != 255) {
+            return false;
+        }
+    }
+    return !bitmap.empty();
+}
+
+/// The vertices of one HUD item of `kind` (`picture`: it shows a sprite) over `part` of its
+/// rectangle: two triangles, or one for a Triangle. Glyph atlases and pictures count rows from the
+/// top, so the quad's top edge takes the smaller v; italics lean the top edge right. A plain
+/// radial fill reads the white texture across the same coordinates as a whole picture. What the
+/// fragment stage reads across the item is linear in the position, so a part carries the values
+/// of the whole at its corners.
 void AppendUiQuad(const UiDrawItem& item, HudPass::Kind kind, bool picture,
-                  std::vector<UiVertex>& out) {
+                  const RectTransform::Rect& part, std::vector<UiVertex>& out) {
     using Kind = HudPass::Kind;
     if (item.shape == UiDrawItem::Shape::Triangle) {
         const Vec2 half = (item.rect.max - item.rect.min) * 0.5f;
@@ -104,23 +163,46 @@ void AppendUiQuad(const UiDrawItem& item, HudPass::Kind kind, bool picture,
     if (kind == Kind::Radial) {
         round.x = item.radialFill;
     }
-    const UiVertex bottomLeft{min, localMin, item.color, round};
-    const UiVertex bottomRight{{max.x, min.y}, {localMax.x, localMin.y}, item.color, round};
-    const UiVertex topRight{{max.x + lean, max.y}, localMax, item.color, round};
-    const UiVertex topLeft{{min.x + lean, max.y}, {localMin.x, localMax.y}, item.color, round};
+    // The item's own corners keep their values exactly.
+    const auto along = [](float at, float lo, float hi, float a, float b) {
+        return at <= lo ? a : at >= hi ? b : a + (b - a) * ((at - lo) / (hi - lo));
+    };
+    const auto local = [&](Vec2 at) {
+        return Vec2(along(at.x, min.x, max.x, localMin.x, localMax.x),
+                    along(at.y, min.y, max.y, localMin.y, localMax.y));
+    };
+    const Vec2 low = part.min;
+    const Vec2 high = part.max;
+    const UiVertex bottomLeft{low, local(low), item.color, round};
+    const UiVertex bottomRight{{high.x, low.y}, local({high.x, low.y}), item.color, round};
+    const UiVertex topRight{{high.x + lean, high.y}, local(high), item.color, round};
+    const UiVertex topLeft{{low.x + lean, high.y}, local({low.x, high.y}), item.color, round};
     out.insert(out.end(), {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
 }
 
 }  // namespace
 
-/// Consecutive draws of the HUD: one program and texture, the items' vertices, and the boxes
-/// their pixels lie in.
+/// Consecutive draws of the HUD: one program, texture and blending, the items' vertices, and the
+/// boxes their pixels lie in.
 struct HudPass::Run {
     Kind kind;
     GLuint texture;
+    bool blended;
     std::vector<UiVertex> vertices;
-    std::vector<RectTransform::Rect> boxes;
-    RectTransform::Rect bounds;
+    std::vector<Rect> boxes;
+    Rect bounds;
+};
+
+/// What is drawn of one item: all of its rectangle or a part of it, with the item's program.
+struct HudPass::Piece {
+    const UiDrawItem* item;
+    Kind kind;
+    GLuint texture;
+    bool picture;
+    /// Every pixel of `part` comes out in the item's colour whatever lies below: drawn without
+    /// blending, and it hides what is below it.
+    bool opaque;
+    Rect part;
 };
 
 HudPass::HudPass(TextureCache& textures) : textures_(textures) {
@@ -163,62 +245,47 @@ Result<void> HudPass::Create(const ShaderCompiler& compiler) {
 
 HudPass::Counts HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenSize,
                               const RenderTarget& target) {
-    // Items keep their order where they overlap. An item joins the latest run of its program
-    // and texture when nothing drawn after that run overlaps it, since blending over pixels
-    // that nothing else touches gives the same whichever comes first; otherwise it starts a
-    // run of its own. Only the last few runs are searched, which keeps the sort linear.
+    std::vector<Piece> pieces = Pieces(items);
+    textures_.ReleaseUndrawnPaint();
+    HideCovered(pieces);
+
+    // Pieces keep their order where they overlap. A piece joins the latest run of its program,
+    // texture and blending when nothing drawn after that run overlaps it, since drawing over
+    // pixels that nothing else touches gives the same whichever comes first; otherwise it starts
+    // a run of its own. Only the last few runs are searched, which keeps the sort linear.
     constexpr std::size_t kLookBack = 8;
     std::vector<Run> runs;
     Counts counts;
-    for (const UiDrawItem& item : items) {
-        if (item.color.w < kInvisible) {
-            continue;
-        }
-        bool picture = false;
-        GLuint texture = 0;
-        if (item.shape == UiDrawItem::Shape::Glyph) {
-            if (item.font == nullptr) {
-                continue;
-            }
-            texture = textures_.Atlas(*item.font);
-        } else if (item.shape == UiDrawItem::Shape::Rect) {
-            if (const PaintTexture* paint = PaintTexture::Find(item.sprite)) {
-                texture = textures_.Painted(*paint);
-                picture = true;
-            } else if (const Bitmap* sprite = Sprite(item.sprite)) {
-                texture = textures_.Texture(sprite);
-                picture = true;
-            }
-        }
-        const Kind kind = KindOf(item, picture);
-        if (kind == Kind::Radial && !picture) {
-            texture = textures_.Texture(nullptr);
-        }
-        const RectTransform::Rect box = Covered(item);
+    const UiDrawItem* previous = nullptr;
+    for (const Piece& piece : pieces) {
+        const Rect box = Covered(*piece.item, piece.part);
+        const bool blended = !piece.opaque;
         Run* joined = nullptr;
         for (std::size_t back = 0; back < std::min(kLookBack, runs.size()); ++back) {
             Run& run = runs[runs.size() - 1 - back];
-            if (run.kind == kind && run.texture == texture) {
+            if (run.kind == piece.kind && run.texture == piece.texture && run.blended == blended) {
                 joined = &run;
                 break;
             }
-            if (Overlap(run.bounds, box) && std::any_of(run.boxes.begin(), run.boxes.end(),
-                                                        [&box](const RectTransform::Rect& other) {
-                                                            return Overlap(other, box);
-                                                        })) {
+            if (Overlap(run.bounds, box) &&
+                std::any_of(run.boxes.begin(), run.boxes.end(),
+                            [&box](const Rect& other) { return Overlap(other, box); })) {
                 break;
             }
         }
         if (joined == nullptr) {
-            joined = &runs.emplace_back(Run{kind, texture, {}, {}, box});
+            joined = &runs.emplace_back(Run{piece.kind, piece.texture, blended, {}, {}, box});
         }
-        AppendUiQuad(item, kind, picture, joined->vertices);
+        AppendUiQuad(*piece.item, piece.kind, piece.picture, piece.part, joined->vertices);
         joined->boxes.push_back(box);
         joined->bounds.min = glm::min(joined->bounds.min, box.min);
         joined->bounds.max = glm::max(joined->bounds.max, box.max);
-        ++counts.items;
+        // The pieces of an item lie side by side in the list.
+        if (piece.item != previous) {
+            ++counts.items;
+            previous = piece.item;
+        }
     }
-    textures_.ReleaseUndrawnPaint();
     if (runs.empty()) {
         return counts;
     }
@@ -244,6 +311,7 @@ HudPass::Counts HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenS
     std::array<bool, kKinds> projected{};
     GLuint program = 0;
     GLuint bound = 0;
+    bool blending = true;
     GLint first = 0;
     for (const Run& run : runs) {
         const auto kindIndex = static_cast<std::size_t>(run.kind);
@@ -253,6 +321,14 @@ HudPass::Counts HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenS
             if (!projected[kindIndex]) {
                 SetMat4(program, "uProjection", projection);
                 projected[kindIndex] = true;
+            }
+        }
+        if (run.blended != blending) {
+            blending = run.blended;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
             }
         }
         if (run.texture != 0 && run.texture != bound) {
@@ -270,6 +346,140 @@ HudPass::Counts HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenS
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return counts;
+}
+
+std::vector<HudPass::Piece> HudPass::Pieces(const std::vector<UiDrawItem>& items) {
+    std::vector<Piece> pieces;
+    pieces.reserve(items.size());
+    for (const UiDrawItem& item : items) {
+        if (item.color.w < kInvisible) {
+            continue;
+        }
+        bool picture = false;
+        bool opaquePicture = false;
+        GLuint texture = 0;
+        if (item.shape == UiDrawItem::Shape::Glyph) {
+            if (item.font == nullptr) {
+                continue;
+            }
+            texture = textures_.Atlas(*item.font);
+        } else if (item.shape == UiDrawItem::Shape::Rect) {
+            if (const PaintTexture* paint = PaintTexture::Find(item.sprite)) {
+                texture = textures_.Painted(*paint);
+                picture = true;
+                // Painting changes the pixels; they are looked at again when it has.
+                PaintLook& look = paintLooks_[paint->Id()];
+                if (!look.known || look.version != paint->Version()) {
+                    look = {paint->Version(), Opaque(paint->Pixels()), true, true};
+                }
+                look.shown = true;
+                opaquePicture = look.opaque;
+            } else if (const Bitmap* sprite = Sprite(item.sprite)) {
+                texture = textures_.Texture(sprite);
+                picture = true;
+                auto known = opaqueSprites_.find(sprite);
+                if (known == opaqueSprites_.end()) {
+                    known = opaqueSprites_.emplace(sprite, Opaque(*sprite)).first;
+                }
+                opaquePicture = known->second;
+            }
+        }
+        const Kind kind = KindOf(item, picture);
+        if (kind == Kind::Radial && !picture) {
+            texture = textures_.Texture(nullptr);
+        }
+        const bool solid = item.color.w >= 1.0f;
+        if (kind == Kind::Rounded) {
+            // A large rounded rectangle is a plain rectangle but for its rim: the corners' rows
+            // above and below, and a pixel at either side between them, where its edge is
+            // smoothed. Everywhere else the rounded program gives the item's colour unchanged.
+            const Vec2 half = (item.rect.max - item.rect.min) * 0.5f;
+            const float rim = std::max(1.0f, std::min({item.cornerRadius, half.x, half.y}));
+            const Vec2 lo = item.rect.min;
+            const Vec2 hi = item.rect.max;
+            const Rect middle{{lo.x + 1.0f, lo.y + rim}, {hi.x - 1.0f, hi.y - rim}};
+            if (middle.max.x > middle.min.x && middle.max.y > middle.min.y &&
+                Area(middle) >= kLeastPlainMiddle) {
+                for (const Rect& rimPart :
+                     {Rect{lo, {hi.x, middle.min.y}}, Rect{{lo.x, middle.max.y}, hi},
+                      Rect{{lo.x, middle.min.y}, {middle.min.x, middle.max.y}},
+                      Rect{{middle.max.x, middle.min.y}, {hi.x, middle.max.y}}}) {
+                    pieces.push_back({&item, Kind::Rounded, texture, false, false, rimPart});
+                }
+                pieces.push_back({&item, Kind::Flat, 0, false, solid, middle});
+                continue;
+            }
+        }
+        const bool opaque =
+            solid && ((kind == Kind::Flat && item.shape == UiDrawItem::Shape::Rect) ||
+                      (kind == Kind::Picture && opaquePicture));
+        pieces.push_back({&item, kind, texture, picture, opaque, item.rect});
+    }
+    // Paint textures not shown this frame are gone or their panel is closed.
+    for (auto it = paintLooks_.begin(); it != paintLooks_.end();) {
+        it = std::exchange(it->second.shown, false) ? std::next(it) : paintLooks_.erase(it);
+    }
+    return pieces;
+}
+
+void HudPass::HideCovered(std::vector<Piece>& pieces) {
+    // From the top down: the opaque pieces seen so far hide what lies wholly under them, and a
+    // plain rectangle partly under them is cut to what shows. Only the largest few are kept to
+    // test against, which keeps this linear.
+    std::vector<Rect> above;
+    std::vector<Piece> shown;
+    shown.reserve(pieces.size());
+    std::vector<Rect> parts;
+    std::vector<Rect> cut;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        const Piece& piece = *it;
+        const bool plain = piece.kind == Kind::Flat && piece.item->shape == UiDrawItem::Shape::Rect;
+        // A plain rectangle's pixels are exactly its own; other kinds may reach a pixel further.
+        const Rect box = plain ? Normalized(piece.part) : Covered(*piece.item, piece.part);
+        if (std::any_of(above.begin(), above.end(),
+                        [&box](const Rect& cover) { return Inside(box, cover); })) {
+            continue;
+        }
+        if (plain) {
+            parts.assign(1, box);
+            for (const Rect& cover : above) {
+                if (parts.size() > kMostParts) {
+                    break;
+                }
+                cut.clear();
+                for (const Rect& part : parts) {
+                    if (Overlap(part, cover)) {
+                        Subtract(part, cover, cut);
+                    } else {
+                        cut.push_back(part);
+                    }
+                }
+                parts.swap(cut);
+            }
+            for (const Rect& part : parts) {
+                Piece kept = piece;
+                kept.part = part;
+                shown.push_back(kept);
+            }
+        } else {
+            shown.push_back(piece);
+        }
+        // What an opaque piece hides is exactly its own rectangle.
+        const Rect cover = Normalized(piece.part);
+        if (piece.opaque && Area(cover) >= kLeastCover) {
+            if (above.size() < kMostCovers) {
+                above.push_back(cover);
+            } else {
+                const auto smallest = std::min_element(
+                    above.begin(), above.end(),
+                    [](const Rect& a, const Rect& b) { return Area(a) < Area(b); });
+                if (Area(*smallest) < Area(cover)) {
+                    *smallest = cover;
+                }
+            }
+        }
+    }
+    pieces.assign(shown.rbegin(), shown.rend());
 }
 
 const Bitmap* HudPass::Sprite(const std::string& name) {

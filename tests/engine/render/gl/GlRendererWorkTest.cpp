@@ -11,6 +11,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshDetail.h"
+#include "engine/render/PaintTexture.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/MeshBatches.h"
@@ -59,6 +60,16 @@ protected:
         empty.skyTop = empty.skyHorizon = {0, 0, 0, 1};
         renderer->Render(empty);
         renderer->RenderUi(items, {320, 180});
+        return renderer->ReadPixels();
+    }
+
+    /// The same frame with each of `items` drawn by itself, in their order: nothing is left out
+    /// for what is drawn over it.
+    engine::Bitmap HudItemByItem(const std::vector<UiDrawItem>& items) {
+        Hud({});
+        for (const UiDrawItem& item : items) {
+            renderer->RenderUi({item}, {320, 180});
+        }
         return renderer->ReadPixels();
     }
 
@@ -287,14 +298,103 @@ TEST_F(GlRendererWork, DrawsHudItemsOfAKindTogetherWhereTheirOrderDoesNotShow) {
     EXPECT_EQ(renderer->LastStats().hudDraws, 6);  // flat, rounded, disc, radial, cut, flat
 
     // The same picture as drawing each item by itself in its order.
-    engine::RenderFrame empty;
-    empty.size = {320, 180};
-    empty.skyTop = empty.skyHorizon = {0, 0, 0, 1};
-    renderer->Render(empty);
-    for (const UiDrawItem& item : items) {
-        renderer->RenderUi({item}, {320, 180});
+    EXPECT_EQ(HudItemByItem(items).rgba, together.rgba);
+}
+
+TEST_F(GlRendererWork, LeavesOutWhatOpaqueHudItemsHideAndKeepsThePicture) {
+    using Shape = UiDrawItem::Shape;
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    UiDrawItem panel = Item(Shape::Rect, {60.3f, 30.6f}, {260.2f, 150.4f}, {0.9f, 0.8f, 0.6f, 1});
+    panel.cornerRadius = 12.0f;
+    UiDrawItem picture = Item(Shape::Rect, {240, 100}, {300, 160}, white);
+    picture.sprite = "Checker";
+    UiDrawItem badge = Item(Shape::Rect, {80, 40}, {140, 90}, {0.2f, 0.3f, 0.9f, 0.7f});
+    badge.cornerRadius = 6.0f;
+    const std::vector<UiDrawItem> items{
+        Item(Shape::Rect, {0, 0}, {320, 180}, {0.1f, 0.6f, 0.2f, 0.55f}),  // a cover: cut
+        Item(Shape::Circle, {100, 60}, {140, 100}, {1, 0, 0, 0.8f}),       // under the panel
+        Item(Shape::Rect, {150, 50}, {200, 80}, {0, 0, 1, 1}),             // under the panel
+        Item(Shape::Circle, {20, 20}, {80, 80}, {1, 1, 0, 0.6f}),          // partly under it
+        Item(Shape::Rect, {30, 120}, {120, 170}, {0, 1, 1, 0.5f}),         // partly under it
+        Item(Shape::Rect, {100, 100}, {50, 50}, {1, 0, 1, 0.7f}),  // given the other way round
+        panel,
+        picture,  // opaque, over it
+        badge,
+        Item(Shape::Rect, {0, 0}, {320, 180}, {0, 0, 0, 0.3f})};  // over everything
+    const engine::Bitmap together = Hud(items);
+    EXPECT_EQ(renderer->LastStats().hudItems, 8);
+
+    // The same picture as blending each item by itself in its order.
+    EXPECT_EQ(HudItemByItem(items).rgba, together.rgba);
+
+    // An opaque picture hides what lies under it; one with see-through pixels, or a translucent
+    // panel, hides nothing.
+    UiDrawItem ring = picture;
+    ring.sprite = "Ring";
+    UiDrawItem glass = panel;
+    glass.color.w = 0.9f;
+    engine::Bitmap blank;
+    blank.width = blank.height = 4;
+    blank.rgba.assign(4 * 4 * 4, 255);
+    engine::PaintTexture canvas(blank);
+    UiDrawItem painting = picture;
+    painting.sprite = canvas.Name();
+    engine::Bitmap holed = blank;
+    holed.rgba[3] = 0;
+    engine::PaintTexture holedCanvas(holed);
+    UiDrawItem holedPainting = picture;
+    holedPainting.sprite = holedCanvas.Name();
+    struct Case {
+        const char* what;
+        UiDrawItem cover;
+        int drawn;
+    };
+    for (const Case& c : {Case{"opaque picture", picture, 1}, Case{"see-through picture", ring, 2},
+                          Case{"translucent panel", glass, 2}, Case{"opaque painting", painting, 1},
+                          Case{"painting with a hole", holedPainting, 2},
+                          Case{"rectangle given the other way round",
+                               Item(Shape::Rect, {290, 150}, {240, 110}, white), 1}}) {
+        SCOPED_TRACE(c.what);
+        Hud({Item(Shape::Rect, {245, 115}, {255, 125}, white), c.cover});
+        EXPECT_EQ(renderer->LastStats().hudItems, c.drawn);
     }
-    EXPECT_EQ(renderer->ReadPixels().rgba, together.rgba);
+}
+
+TEST_F(GlRendererWork, DrawsALargeRoundedRectangleAsItsRoundedLook) {
+    // Translucent, so that a pixel drawn twice or missed between the parts would show; placed
+    // off the pixel grid, so that its edges are smoothed.
+    const engine::Color glass{1.0f, 1.0f, 1.0f, 0.5f};
+    const Vec2 corner(20.3f, 15.7f);
+    constexpr float kRadius = 10.0f;
+    UiDrawItem large = Item(UiDrawItem::Shape::Rect, corner, corner + Vec2(280.4f, 150.3f), glass);
+    large.cornerRadius = kRadius;
+    UiDrawItem small = large;
+    small.rect.max = corner + Vec2(40.0f, 40.0f);  // too small to be drawn in parts
+    const engine::Bitmap whole = Hud({small});
+    const engine::Bitmap parts = Hud({large});
+    auto at = [](const engine::Bitmap& b, int x, int y) {
+        // Rows from the top; `y` counts from the bottom as the HUD does.
+        return b.rgba[static_cast<size_t>(((b.height - 1 - y) * b.width + x) * 4)];
+    };
+    // Inside the rim every pixel is the same.
+    const std::uint8_t inside = at(parts, 160, 90);
+    EXPECT_GT(inside, 100);
+    EXPECT_LT(inside, 160);
+    for (int y = 18; y < 164; ++y) {
+        for (int x = 22; x < 299; ++x) {
+            const bool nearCorner = (x < 32 || x > 289) && (y < 27 || y > 154);
+            if (!nearCorner && at(parts, x, y) != inside) {
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << int(at(parts, x, y));
+                return;
+            }
+        }
+    }
+    // The bottom-left corner and the edges beside it, as a rectangle drawn whole shows them.
+    for (int y = 14; y < 30; ++y) {
+        for (int x = 18; x < 34; ++x) {
+            EXPECT_NEAR(at(parts, x, y), at(whole, x, y), 1) << x << ", " << y;
+        }
+    }
 }
 
 }  // namespace
