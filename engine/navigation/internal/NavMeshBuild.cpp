@@ -289,7 +289,7 @@ std::uint64_t TileHash(const BuildInput& input, int x, int z, const std::vector<
     HashSettings(h, input.settings);
     h.Value(x);
     h.Value(z);
-    h.Value(picked.size());
+    h.Value(static_cast<std::uint64_t>(picked.size()));
     for (int t : picked) {
         HashTriangle(h, input, t);
     }

@@ -98,6 +98,8 @@ public:
             hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ull;
         }
     }
+    /// A value's bytes. Baked files are read on other platforms than the one that baked them:
+    /// give only types of the same width everywhere (not size_t, 4 bytes in WebAssembly).
     template <class T>
     void Value(T value) {
         Bytes(&value, sizeof value);
