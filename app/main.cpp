@@ -397,8 +397,11 @@ void PageFrame(void* context) {
     if (const auto* navigation = page.world->FindSystem<engine::NavMeshSystem>();
         navigation != nullptr && navigation->BuildsInstalled() != page.navigationBuilds) {
         page.navigationBuilds = navigation->BuildsInstalled();
-        std::printf("Navigation mesh %d in place at %.0f ms after the page opened.\n",
-                    page.navigationBuilds, emscripten_get_now());
+        const engine::NavMeshSystem::TileCounts tiles = navigation->TilesInPlace();
+        std::printf(
+            "Navigation mesh %d in place at %.0f ms after the page opened: %d tiles from "
+            "baked files, %d built.\n",
+            page.navigationBuilds, emscripten_get_now(), tiles.baked, tiles.built);
     }
     const int current = game::PlayerPrefsManager::CurrentLevel();
     const int unlocked = game::PlayerPrefsManager::UnlockedLevel();

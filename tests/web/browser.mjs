@@ -177,7 +177,8 @@ export async function openPage(context, address) {
 export async function levelLoad(page, seconds) {
   const placed = await page.waitForLine(/Scenes in place: 'Game Play', '([^']+)' at (\d+) ms/, seconds);
   const navigated = await until("the environment's navigation mesh", seconds, () =>
-    page.lines.map((line) => line.match(/Navigation mesh \d+ in place at (\d+) ms/))
+    page.lines.map((line) =>
+      line.match(/Navigation mesh \d+ in place at (\d+) ms.*: (\d+) tiles from baked files, (\d+) built/))
       .find((m) => m && Number(m[1]) >= Number(placed[2])));
   const loaded = Number(navigated[1]);
   await until("a second of frames after the load", 30,
@@ -192,6 +193,7 @@ export async function levelLoad(page, seconds) {
       .map((task) => task.duration));
   }, loaded + 1000);
   return { environment: placed[1], loadedMs: loaded, longestTaskMs: Math.round(longest),
+           tilesBaked: Number(navigated[2]), tilesBuilt: Number(navigated[3]),
            frameMsAfter: Math.round(2000 / Math.max(1, after.frames - before.frames)) };
 }
 

@@ -101,19 +101,27 @@ const cases = {
     await page.close();
   },
 
-  // Level 0 with its environment loads a slice a frame: no task holds the page's thread for
-  // long. A frame of this software renderer may take near 100 ms by itself, so only a gross
+  // Levels 0 and 3 with their environments load a slice a frame: no task holds the page's thread
+  // for long. A frame of this software renderer may take near 100 ms by itself, so only a gross
   // regression fails (the whole load in one task took about 400 ms); bench/web/run reports the
-  // figure of each level.
+  // figure of each level. Every tile of their navigation meshes comes from the baked files: the
+  // page's maths places the geometry as the desktop's does.
   async load(context, url) {
-    const page = await openPage(context, url + "?level=0");
-    const load = await levelLoad(page, 60);
-    results.load = load;
-    if (load.longestTaskMs > 250) {
-      fail(`loading level 0 with '${load.environment}' held the page for ${load.longestTaskMs} ms ` +
-           "in one task");
+    results.load = {};
+    for (const level of [0, 3]) {
+      const page = await openPage(context, url + "?level=" + level);
+      const load = await levelLoad(page, 60);
+      results.load[level] = load;
+      if (load.longestTaskMs > 250) {
+        fail(`loading level ${level} with '${load.environment}' held the page for ` +
+             `${load.longestTaskMs} ms in one task`);
+      }
+      if (load.tilesBuilt !== 0 || load.tilesBaked === 0) {
+        fail(`level ${level}'s navigation mesh: ${load.tilesBaked} tiles from baked files, ` +
+             `${load.tilesBuilt} built; every tile should come from the baked files`);
+      }
+      await page.close();
     }
-    await page.close();
   },
 
   // The level stored by the bot's run is there after a reload of the page.

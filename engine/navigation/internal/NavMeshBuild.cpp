@@ -234,7 +234,7 @@ constexpr int kReferenceBits = 22;
 constexpr int kMaxTileBits = 14;
 // Goes into every hash: raise it when a change to the build makes other tiles of the same input,
 // so that every baked file reads as stale.
-constexpr std::uint64_t kBuildVersion = 1;
+constexpr std::uint64_t kBuildVersion = 2;
 
 // The grid is aligned with the world's origin and each tile's height range comes from its own
 // triangles, so that a tile's result depends on nothing but the triangles that reach it and the
@@ -289,7 +289,7 @@ std::uint64_t TileHash(const BuildInput& input, int x, int z, const std::vector<
     HashSettings(h, input.settings);
     h.Value(x);
     h.Value(z);
-    h.Value(picked.size());
+    h.Value(static_cast<std::uint64_t>(picked.size()));
     for (int t : picked) {
         HashTriangle(h, input, t);
     }

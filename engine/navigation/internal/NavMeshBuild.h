@@ -98,6 +98,8 @@ public:
             hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ull;
         }
     }
+    /// A value's bytes. Baked files are read on other platforms than the one that baked them:
+    /// give only types of the same width everywhere (not size_t, 4 bytes in WebAssembly).
     template <class T>
     void Value(T value) {
         Bytes(&value, sizeof value);
@@ -108,8 +110,16 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-/// Turns shapes into build triangles: each triangle walkable in its area when its top faces up
-/// no steeper than the agents' slope, otherwise an obstacle.
+/// Steps per metre of the grid every gathered vertex is rounded onto. The transforms that place
+/// geometry differ in their last bits from one maths library or compiler to another; on the grid
+/// the same scene gives the same triangles, so a mesh baked on one machine is taken on another.
+constexpr float kVertexGrid = 1024.0f;
+/// `v` rounded to the nearest step of kVertexGrid.
+float SnapToGrid(float v);
+
+/// Turns shapes into build triangles, their corners snapped to the vertex grid: each triangle
+/// walkable in its area when its top faces up no steeper than the agents' slope, otherwise an
+/// obstacle.
 class GeometryCollector {
 public:
     explicit GeometryCollector(BuildInput& input);

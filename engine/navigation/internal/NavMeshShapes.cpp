@@ -38,6 +38,15 @@ void AddMesh(GeometryCollector& out, const Mesh& mesh, const Mat4& toWorld, int 
 
 }  // namespace
 
+float SnapToGrid(float v) {
+    // At 8192 m and beyond a float's step is 1/1024 m or more: the value is on the grid already
+    // (and scaling it could overflow).
+    if (!(std::abs(v) < 8192.0f)) {
+        return v;
+    }
+    return std::round(v * kVertexGrid) / kVertexGrid;
+}
+
 GeometryCollector::GeometryCollector(BuildInput& input)
     : input_(input), cosSlope_(std::cos(glm::radians(input.settings.agentSlope))) {
 }
@@ -45,14 +54,18 @@ GeometryCollector::GeometryCollector(BuildInput& input)
 void GeometryCollector::Add(const std::vector<Vec3>& points, const std::vector<int>& indices,
                             int area) {
     const int base = static_cast<int>(input_.vertices.size() / 3);
+    std::vector<Vec3> snapped;
+    snapped.reserve(points.size());
     for (const Vec3& p : points) {
-        input_.vertices.insert(input_.vertices.end(), {p.x, p.y, p.z});
+        snapped.push_back(Vec3(SnapToGrid(p.x), SnapToGrid(p.y), SnapToGrid(p.z)));
+        input_.vertices.insert(input_.vertices.end(),
+                               {snapped.back().x, snapped.back().y, snapped.back().z});
     }
     const float sign = WindingSign();
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const Vec3 a = points[static_cast<size_t>(indices[i])];
-        const Vec3 b = points[static_cast<size_t>(indices[i + 1])];
-        const Vec3 c = points[static_cast<size_t>(indices[i + 2])];
+        const Vec3 a = snapped[static_cast<size_t>(indices[i])];
+        const Vec3 b = snapped[static_cast<size_t>(indices[i + 1])];
+        const Vec3 c = snapped[static_cast<size_t>(indices[i + 2])];
         const Vec3 n = glm::cross(b - a, c - a) * sign;
         const float length = glm::length(n);
         if (!(length > 1e-12f)) {

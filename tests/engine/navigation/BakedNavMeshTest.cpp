@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -267,6 +268,62 @@ TEST_F(BakedNavMesh, ASceneWithoutGeometryNeedsNoFileAndBakingOneRemovesItsOldFi
     EXPECT_EQ(baked.Value(), BakedNavMeshState::NotNeeded);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(engine::CheckBakedNavMesh(world(), scene).state, BakedNavMeshState::NotNeeded);
+}
+
+// ---- Inputs that differ in their last bits ----
+
+// What one machine's maths makes of a floor with a turned block on it, and what another's makes
+// of it: every coordinate one step of the float away (up or down by turns), as other sine and
+// cosine code or a fused multiply-add gives. Both bake to the same hashes and the same tiles, so
+// that a file baked on one machine is taken on the other.
+TEST(VertexGrid, InputsDifferingInTheirLastBitsBakeTheSameTiles) {
+    const auto gather = [](bool nudged) {
+        int turn = 0;
+        const auto nudge = [&](float v) {
+            if (!nudged) {
+                return v;
+            }
+            return std::nextafter(v, (turn++ % 2 == 0) ? 1e9f : -1e9f);
+        };
+        engine::nav_detail::BuildInput input;
+        input.scenes.push_back({});
+        engine::nav_detail::GeometryCollector out(input);
+        std::vector<engine::Vec3> floor = {{-20.3f, 0.1f, -20.7f},
+                                           {30.3f, 0.1f, -20.7f},
+                                           {30.3f, 0.1f, 30.9f},
+                                           {-20.3f, 0.1f, 30.9f}};
+        for (engine::Vec3& p : floor) {
+            p = {nudge(p.x), nudge(p.y), nudge(p.z)};
+        }
+        out.Add(floor, {0, 2, 1, 0, 3, 2}, engine::NavMesh::kWalkableArea);
+        engine::Mat4 toWorld = glm::translate(engine::Mat4(1.0f), engine::Vec3(3.3f, 1.1f, 4.7f)) *
+                               glm::mat4_cast(glm::angleAxis(0.7f, engine::Vec3(0, 1, 0)));
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                toWorld[c][r] = nudge(toWorld[c][r]);
+            }
+        }
+        out.AddBox(engine::Vec3(4.1f, 2.0f, 1.3f), toWorld, engine::NavMesh::kWalkableArea);
+        input.scenes[0].endTriangle = input.TriangleCount();
+        return input;
+    };
+    const engine::nav_detail::BuildInput exact = gather(false);
+    const engine::nav_detail::BuildInput nudged = gather(true);
+    EXPECT_EQ(engine::nav_detail::SceneHash(exact, exact.scenes[0]),
+              engine::nav_detail::SceneHash(nudged, nudged.scenes[0]));
+    const auto a = engine::nav_detail::BakeTiles(exact);
+    const auto b = engine::nav_detail::BakeTiles(nudged);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    ASSERT_EQ(a.Value().tiles.size(), b.Value().tiles.size());
+    ASSERT_GT(a.Value().tiles.size(), 1u);
+    for (size_t i = 0; i < a.Value().tiles.size(); ++i) {
+        const engine::nav_detail::BakedTile& ta = a.Value().tiles[i];
+        const engine::nav_detail::BakedTile& tb = b.Value().tiles[i];
+        SCOPED_TRACE(std::to_string(ta.x) + "," + std::to_string(ta.z));
+        EXPECT_EQ(ta.inputHash, tb.inputHash);
+        EXPECT_EQ(ta.data, tb.data);
+        EXPECT_FALSE(ta.data.empty());
+    }
 }
 
 // ---- The shipped scenes ----
