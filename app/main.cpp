@@ -49,6 +49,8 @@
 #include "engine/tools/InspectorOverlay.h"
 #endif
 #include "engine/ui/Font.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/TouchJoystick.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/bot/PlayThrough.h"
 #include "game/bot/ZoneBot.h"
@@ -807,8 +809,8 @@ std::vector<std::string> PageArguments() {
 /// run, the screen's size in drawable pixels ("screen"), the player's position ("player": [x, y,
 /// z], null without one), the main camera's forward direction ("camera") and the on-screen
 /// joystick's rectangle in the page's CSS pixels
-/// ("joystick": [left, top, width, height], null while it is not there). The text stays valid
-/// until the next call.
+/// ("joystick": [left, top, width, height], null while a finger could not take it up: it is not
+/// there, or a fade or a panel lies over it). The text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* koravelle_page_state() {
     static std::string state;
     state = "{\"frames\": ";
@@ -844,6 +846,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* koravelle_page_state() {
     const auto* rect = stick != nullptr && stick->activeInHierarchy()
                            ? stick->GetComponent<engine::RectTransform>()
                            : nullptr;
+    const auto* joystick =
+        stick != nullptr ? stick->GetComponent<engine::TouchJoystick>() : nullptr;
+    if (rect != nullptr && joystick != nullptr) {
+        const engine::RectTransform::Rect r = rect->ScreenRect(screen);
+        if (world.System<engine::PointerInput>().HitTest((r.min + r.max) * 0.5f) != joystick) {
+            rect = nullptr;
+        }
+    }
     if (rect != nullptr) {
         // Drawable pixels from the bottom-left to CSS pixels from the top-left.
         const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());

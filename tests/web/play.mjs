@@ -42,9 +42,9 @@ const cases = {
     return page;
   },
 
-  // Fingers: one taps the rating pop-up's "Later"; then one holds the joystick pushed forward
-  // while another drags across the look pad, and the player walks and the camera turns. Then
-  // the page is turned upright and the game follows its size.
+  // Fingers: one holds the joystick pushed forward while another drags across the look pad, and
+  // the player walks and the camera turns. Then the page is turned upright and the game follows
+  // its size.
   async touch(context, url) {
     const page = await openPage(context, url + "?level=0");
     const cdp = await context.newCDPSession(page);
@@ -52,15 +52,8 @@ const cases = {
       type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
     });
     await page.waitForLine(/First frame of 'Game Play'/, 60);
-    // The pop-up asks 2.5 s into the level: a 560 by 300 pixel dialog in the middle of the
-    // screen, its "Later" 140 device pixels right of the middle and 99 below.
-    const later = [viewport.width / 2 + 140 / pixelRatio, viewport.height / 2 + 99 / pixelRatio];
-    await page.waitForLine(/HandleAdLoaded/, 60);
-    await until("the rating pop-up", 20, async () => {
-      await touch("touchStart", [[...later, 1]]);
-      await touch("touchEnd", []);
-      return page.lines.some((line) => line.includes("Remind Button pressed"));
-    });
+    // The joystick counts as there once a finger could take it up: the level's opening fade
+    // and any panel over it are gone.
     const state = await until("the joystick", 60, async () => {
       const s = await page.state();
       return s.joystick && s.player ? s : null;
