@@ -1,5 +1,7 @@
 #include "engine/render/LampRoom.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -57,10 +59,65 @@ bool LampMayLight(const std::vector<MeshBounds>& rooms, int lampRoom, const Mesh
         return glm::all(glm::lessThan(box.min, room.max)) &&
                glm::all(glm::greaterThan(box.max, room.min));
     }
-    for (const MeshBounds& room : rooms) {
+    return RoomEnclosing(rooms, box) < 0;
+}
+
+int RoomEnclosing(const std::vector<MeshBounds>& rooms, const MeshBounds& box) {
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const MeshBounds& room = rooms[i];
         if (glm::all(glm::greaterThanEqual(box.min, room.min)) &&
             glm::all(glm::lessThanEqual(box.max, room.max))) {
-            return false;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool WhollyInside(const std::vector<MeshBounds>& rooms, const MeshBounds& box) {
+    if (RoomEnclosing(rooms, box) >= 0) {
+        return true;
+    }
+    // The faces of the rooms it touches cut the box into cells that each lie wholly inside or
+    // wholly outside every room: the centre of each tells.
+    std::vector<float> cuts[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        cuts[axis] = {box.min[axis], box.max[axis]};
+    }
+    bool touched = false;
+    for (const MeshBounds& room : rooms) {
+        if (!glm::all(glm::lessThanEqual(box.min, room.max)) ||
+            !glm::all(glm::greaterThanEqual(box.max, room.min))) {
+            continue;
+        }
+        touched = true;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const float face : {room.min[axis], room.max[axis]}) {
+                if (face > box.min[axis] && face < box.max[axis]) {
+                    cuts[axis].push_back(face);
+                }
+            }
+        }
+    }
+    if (!touched) {
+        return false;
+    }
+    for (std::vector<float>& at : cuts) {
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+    }
+    // Along an axis the box is flat on, the one plane it lies in.
+    auto middle = [&](int axis, std::size_t i) {
+        const std::vector<float>& at = cuts[axis];
+        return at.size() == 1 ? at[0] : (at[i] + at[i + 1]) * 0.5f;
+    };
+    auto cells = [&](int axis) { return std::max<std::size_t>(cuts[axis].size() - 1, 1); };
+    for (std::size_t i = 0; i < cells(0); ++i) {
+        for (std::size_t j = 0; j < cells(1); ++j) {
+            for (std::size_t k = 0; k < cells(2); ++k) {
+                if (RoomHolding(rooms, {middle(0, i), middle(1, j), middle(2, k)}) < 0) {
+                    return false;
+                }
+            }
         }
     }
     return true;
@@ -69,7 +126,9 @@ bool LampMayLight(const std::vector<MeshBounds>& rooms, int lampRoom, const Mesh
 namespace {
 const bool kRegistered =
     RegisterType<LampRoom, Behaviour>("LampRoom", [](TypeBuilder<LampRoom>& t) {
-        t.Field("center", &LampRoom::center).Field("size", &LampRoom::size);
+        t.Field("center", &LampRoom::center)
+            .Field("size", &LampRoom::size)
+            .Field("indoors", &LampRoom::indoors);
     });
 }  // namespace
 

@@ -66,9 +66,13 @@ const RenderFrame& RenderScene::Collect() {
     std::erase_if(pointLights_, [](const Ref<PointLight>& l) { return !l; });
     std::erase_if(lampRooms_, [](const Ref<LampRoom>& r) { return !r; });
     frame_.lampRooms.clear();
+    frame_.indoorRooms.clear();
     for (const Ref<LampRoom>& room : lampRooms_) {
         if (room->IsActiveAndEnabled() && room->HasRoom()) {
             frame_.lampRooms.push_back(room->WorldBox());
+            if (room->indoors) {
+                frame_.indoorRooms.push_back(room->WorldBox());
+            }
         }
     }
     frame_.size = world_.System<Screen>().Size();
@@ -85,7 +89,7 @@ const RenderFrame& RenderScene::Collect() {
         scenery_->Build(
             renderers_,
             [this](const std::string& name, const GameObject& user) { return Texture(name, user); },
-            frame_.lampRooms);
+            frame_.lampRooms, frame_.indoorRooms);
         sceneryVersion_ = version;
         sceneryBuilt_ = true;
     }

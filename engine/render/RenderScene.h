@@ -94,6 +94,9 @@ struct RenderFrame {
     static constexpr std::size_t kMaxPointLights = 4;
     /// The world boxes of the enabled LampRooms, which keep their lamps' light in.
     std::vector<MeshBounds> lampRooms;
+    /// The world boxes of those among them that are indoors: what lies wholly inside one gets
+    /// no sunlight and no shadows.
+    std::vector<MeshBounds> indoorRooms;
     /// The sky straight up and at the horizon; the ambient light mixes the two.
     Color skyTop{0.30f, 0.50f, 0.85f, 1.0f};
     Color skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};

@@ -77,7 +77,8 @@ std::shared_ptr<const Mesh> StaticScenery::Merge(const std::vector<Member>& memb
 }
 
 void StaticScenery::Build(const std::vector<Ref<MeshRenderer>>& renderers,
-                          const TextureLookup& texture, const std::vector<MeshBounds>& lampRooms) {
+                          const TextureLookup& texture, const std::vector<MeshBounds>& lampRooms,
+                          const std::vector<MeshBounds>& indoorRooms) {
     cells_.clear();
     held_.clear();
     for (const Ref<MeshRenderer>& ref : renderers) {
@@ -88,13 +89,15 @@ void StaticScenery::Build(const std::vector<Ref<MeshRenderer>>& renderers,
             continue;
         }
         Member member = Snapshot(ref);
-        const auto [centre, radius] = SphereAround(member.model, member.mesh->ComputeBounds());
+        const MeshBounds bounds = member.mesh->ComputeBounds();
+        const auto [centre, radius] = SphereAround(member.model, bounds);
         // Round meshes stay apart too, to be drawn with fewer triangles when small on screen.
         if (2.0f * radius > kLargest || MeshForSize(member.mesh, 0.0f) != member.mesh) {
             continue;
         }
         const Bitmap* bitmap = texture(member.texture, renderer->gameObject());
         const Key key{RoomHolding(lampRooms, centre),
+                      WhollyInside(indoorRooms, BoxAround(member.model, bounds)),
                       static_cast<int>(std::floor(centre.x / kCellSize)),
                       static_cast<int>(std::floor(centre.z / kCellSize)),
                       bitmap,

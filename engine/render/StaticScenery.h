@@ -39,9 +39,11 @@ public:
 
     /// Merges the static ones among `renderers`, replacing what it held; meshes are merged only
     /// with others whose centre lies in the same one of `lampRooms` (or in none), so that a
-    /// merged mesh takes the light of one room's lamps (see LampRoom).
+    /// merged mesh takes the light of one room's lamps (see LampRoom); those wholly inside one
+    /// of `indoorRooms` apart from the others, so that a merged mesh of them stays out of the sun.
     void Build(const std::vector<Ref<MeshRenderer>>& renderers, const TextureLookup& texture,
-               const std::vector<MeshBounds>& lampRooms = {});
+               const std::vector<MeshBounds>& lampRooms = {},
+               const std::vector<MeshBounds>& indoorRooms = {});
     /// Takes the members that changed since they were merged out of their cells, merges those
     /// cells again, and appends an item for each cell to `items`.
     void Collect(std::vector<DrawItem>& items);
@@ -81,8 +83,8 @@ private:
         bool castShadows = true;
         std::shared_ptr<const Mesh> mesh;
     };
-    /// Lamp room, cell x, cell z, texture, texture size, casting.
-    using Key = std::tuple<int, int, int, const Bitmap*, float, bool>;
+    /// Lamp room, wholly indoors, cell x, cell z, texture, texture size, casting.
+    using Key = std::tuple<int, bool, int, int, const Bitmap*, float, bool>;
 
     static Member Snapshot(const Ref<MeshRenderer>& ref);
     static bool Unchanged(const Member& member);

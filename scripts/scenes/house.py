@@ -83,7 +83,7 @@ def group(name, children, pos=None, rot=None):
     return o
 
 
-def lamp(name, pos, color=(1.0, 0.82, 0.6), intensity=1.6, light_range=7.5):
+def lamp(name, pos, color=(1.0, 0.82, 0.6), intensity=2.4, light_range=9.0):
     """A standing lamp: a pole, a glowing shade and the light at the shade."""
     x, z = pos
     return group(name, [
@@ -270,12 +270,9 @@ def build():
     d = "door"
     house = []
     # The floor of each room apart, so that each piece takes the light of its own room's lamps
-    # (see ROOMS); the boards run on across the joins.
+    # (see ROOMS); the boards run on across the joins. Each ends in the middle of the outer
+    # walls, inside its room, so that it stays out of the sun.
     for room, (x0, x1, z0, z1) in ROOMS:
-        x0 = -7.1 if x0 == -7 else x0
-        x1 = 7.1 if x1 == 7 else x1
-        z0 = -5.1 if z0 == -5 else z0
-        z1 = 5.1 if z1 == 5 else z1
         house.append(box(f"{room} Floor", [(x0 + x1) / 2, -0.015, (z0 + z1) / 2],
                          [x1 - x0, 0.04, z1 - z0], [0.87, 0.78, 0.64, 1], texture="Wood",
                          texture_size=2, shadows=False))
@@ -304,14 +301,16 @@ def build():
     house.append(door("Play Room Door", (-2.1, 3.0), 0.95, -1, False))
     house.append(door("Bedroom Door", (-2.1, -3.0), 0.95, -1, False))
     house.append(door("Dining Room Door", (2.1, 2.2), 1.15, 1, False))
-    house.append(box("Doorstep", [0, 0.01, 5.6], [1.6, 0.02, 0.9], [0.6, 0.58, 0.55, 1],
+    # From the middle of the front wall, where the hall's floor ends, out into the garden.
+    house.append(box("Doorstep", [0, 0.01, 5.525], [1.6, 0.02, 1.05], [0.6, 0.58, 0.55, 1],
                      collider=False, shadows=False))
     objects.append(group("House", house))
-    # The rooms that keep their lamps' light in, drawn to the middle of their walls.
+    # The rooms that keep their lamps' light in, drawn to the middle of their walls; under the
+    # roof that is left off to look in, the sun does not reach them.
     objects.append(group("Lamp Rooms", [
         {"name": room, "components": [
             {"type": "LampRoom", "center": [r((x0 + x1) / 2), 1.45, r((z0 + z1) / 2)],
-             "size": [r(x1 - x0), 3.1, r(z1 - z0)]}]}
+             "size": [r(x1 - x0), 3.1, r(z1 - z0)], "indoors": True}]}
         for room, (x0, x1, z0, z1) in ROOMS]))
 
     # ---- Hall ----
@@ -333,7 +332,7 @@ def build():
         box("Picture", [-1.88, 1.6, -1.0], [0.04, 0.6, 0.9], [0.35, 0.6, 0.85, 1],
             collider=False),
         box("Mirror", [1.88, 1.5, 0.3], [0.04, 1.0, 0.5], [0.8, 0.88, 0.92, 1], collider=False),
-        lamp("Hall Lamp", (-1.6, -4.4)),
+        lamp("Hall Lamp", (-1.6, 0.8)),
     ]
     objects.append(group("Hall", hall))
 
@@ -452,7 +451,7 @@ def build():
         box("Dresser", [6.7, 0, 3.9], [0.45, 0.9, 1.4], WOOD, center=[0, 0.45, 0],
             texture="Wood", texture_size=1),
         lamp("Dining Lamp", (6.5, 0.2)),
-        lamp("Kitchen Lamp", (6.5, -4.4), intensity=1.3),
+        lamp("Kitchen Lamp", (6.5, -4.4), intensity=2.0),
     ]
     objects.append(group("Dining Room", dining))
 

@@ -103,6 +103,7 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
         const Mesh* mesh;
         float depth = 0.0f;  ///< see FarthestDepth
         bool shadowed = false;
+        bool sunlit = true;
         unsigned lamps = 0;
         bool mirrored = false;
     };
@@ -137,7 +138,9 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
             continue;
         }
         Drawn drawn{&item, MeshForSize(item.mesh, pixels)};
-        drawn.shadowed = shadow.on && NearestDistance(item.model, box, frame) < shadow.distance;
+        drawn.sunlit = !WhollyInside(frame.indoorRooms, BoxAround(item.model, box));
+        drawn.shadowed =
+            drawn.sunlit && shadow.on && NearestDistance(item.model, box, frame) < shadow.distance;
         drawn.lamps = LampsReaching(item.model, box, frame);
         drawn.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (item.transparent) {
@@ -153,10 +156,10 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
     // stands on it.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
-    using Surface = std::tuple<const Mesh*, const Bitmap*, float, bool, unsigned, bool>;
+    using Surface = std::tuple<const Mesh*, const Bitmap*, float, bool, bool, unsigned, bool>;
     auto surface = [](const Drawn& d) {
-        return Surface{d.mesh,     d.item->texture, d.item->textureSize,
-                       d.shadowed, d.lamps,         d.mirrored};
+        return Surface{d.mesh,   d.item->texture, d.item->textureSize, d.shadowed,
+                       d.sunlit, d.lamps,         d.mirrored};
     };
     std::map<Surface, std::size_t> rank;
     for (const Drawn& drawn : opaque) {
@@ -176,14 +179,15 @@ void MeshBatches::Prepare(const RenderFrame& frame, const Mat4& viewProjection,
             instances_.push_back({item.model, normals, item.color});
             triangles += drawn.mesh->triangleCount();
             if (!batches.empty() && batches.back().mesh == drawn.mesh &&
-                (casting || (SameSurface(*batches.back().item, item) &&
-                             batches.back().shadowed == drawn.shadowed &&
-                             batches.back().lamps == drawn.lamps &&
-                             batches.back().mirrored == drawn.mirrored))) {
+                (casting ||
+                 (SameSurface(*batches.back().item, item) &&
+                  batches.back().shadowed == drawn.shadowed &&
+                  batches.back().sunlit == drawn.sunlit && batches.back().lamps == drawn.lamps &&
+                  batches.back().mirrored == drawn.mirrored))) {
                 ++batches.back().count;
             } else {
-                batches.push_back(
-                    {&item, index, 1, drawn.mesh, drawn.shadowed, drawn.lamps, drawn.mirrored});
+                batches.push_back({&item, index, 1, drawn.mesh, drawn.shadowed, drawn.sunlit,
+                                   drawn.lamps, drawn.mirrored});
             }
         }
         return triangles;

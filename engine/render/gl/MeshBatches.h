@@ -22,8 +22,12 @@ public:
         /// What is drawn: the item's mesh, or a coarser one of its shape where it is small on
         /// screen or in the shadow map (see MeshForSize).
         const Mesh* mesh;
-        /// Lit items only: whether they are near enough to look into the shadow map.
+        /// Lit items only: whether they are near enough to look into the shadow map (never when
+        /// out of the sun).
         bool shadowed;
+        /// Lit items only: false when they lie wholly inside the indoor LampRooms, which the sun
+        /// does not reach.
+        bool sunlit;
         /// Lit items only: the frame's lamps whose light reaches the bounding sphere of one of
         /// them and is not kept out by a LampRoom, one bit for each of the first
         /// RenderFrame::kMaxPointLights; they are drawn with those lamps alone, and those no lamp

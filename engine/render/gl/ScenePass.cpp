@@ -151,6 +151,7 @@ void ScenePass::Begin(const RenderFrame& frame, float resolutionScale,
     viewProjection_ = frame.projection * frame.view;
     std::fill(&litReady_[0][0][0], &litReady_[0][0][0] + 12, false);
     std::fill(&litLamps_[0][0], &litLamps_[0][0] + 6, kNoLamps);
+    std::fill(&litSunOff_[0][0], &litSunOff_[0][0] + 6, false);
     shadows_.SetQuality(shadows, resolutionScale);
     shadowView_.on = frame.hasCamera && frame.shadows && shadows.on;
     shadowView_.distance = shadows.distance;
@@ -227,6 +228,15 @@ void ScenePass::DrawMeshes(const RenderFrame& frame, bool transparentOnes) {
             if (!ready) {
                 SetLitUniforms(program, frame);
                 ready = true;
+            }
+        }
+        // Indoors the sun's term is put out by its colour: no variant of its own, since an
+        // unshadowed pixel pays little for it.
+        if (!batch.shadowed) {
+            bool& sunOff = litSunOff_[textureMode][lamplit ? 1 : 0];
+            if (sunOff == batch.sunlit) {
+                SetVec3(program, "uLightColor", batch.sunlit ? frame.lightColor : Vec3(0.0f));
+                sunOff = !batch.sunlit;
             }
         }
         // Only the lamps that reach the batch: the others add nothing to its pixels.

@@ -67,6 +67,9 @@ private:
     /// lamps' light, by the first two of lit_'s places.
     static constexpr unsigned kNoLamps = ~0u;
     unsigned litLamps_[3][2] = {};
+    /// Per unshadowed lit program (texture mode, lamps): whether its sun is off, for items
+    /// indoors.
+    bool litSunOff_[3][2] = {};
     GLuint depth_ = 0;
     GLuint sky_ = 0;
     GLuint line_ = 0;

@@ -152,6 +152,26 @@ TEST_F(StaticSceneryTest, MergesTheBoxesOfALampRoomApartFromThoseOutside) {
     EXPECT_EQ(spans[1], std::make_pair(5.0f, 10.0f));
 }
 
+TEST_F(StaticSceneryTest, MergesTheBoxesWhollyIndoorsApartFromThoseReachingOut) {
+    // An indoor room holding the first house (x -1 to 1) and the middle of the second (2 to 4).
+    engine::GameObject& room = world().CreateObject("Room");
+    room.transform().SetPosition({1.0f, 1.0f, 2.0f});
+    auto& lampRoom = room.AddComponent<engine::LampRoom>();
+    lampRoom.size = {5.0f, 4.0f, 4.0f};
+    lampRoom.indoors = true;
+    const engine::RenderFrame& frame = Collect();
+    ASSERT_EQ(frame.indoorRooms.size(), 1u);
+    std::vector<std::pair<float, float>> spans;
+    for (const DrawItem* item : Merged(frame)) {
+        const engine::MeshBounds box = item->ownedMesh->ComputeBounds();
+        spans.emplace_back(box.min.x, box.max.x);
+    }
+    std::sort(spans.begin(), spans.end());
+    const std::vector<std::pair<float, float>> expected = {
+        {-1.0f, 1.0f}, {2.0f, 4.0f}, {5.0f, 10.0f}, {119.0f, 121.0f}};
+    EXPECT_EQ(spans, expected);
+}
+
 TEST_F(StaticSceneryTest, ABoxThatMovesHidesOrChangesColourLeavesItsCell) {
     Collect();
     const int boxTriangles = engine::Mesh::Builtin("Box")->triangleCount();

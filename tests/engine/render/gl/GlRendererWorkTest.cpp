@@ -207,6 +207,44 @@ TEST_F(GlRendererWork, KeepsALampsLightInTheRoomItStandsIn) {
     }
 }
 
+TEST_F(GlRendererWork, KeepsTheSunAndItsShadowsOutOfIndoorRooms) {
+    // Two indoor rooms side by side, either side of x = 0: a box wholly inside the left one, the
+    // wall between them, and a box reaching out of the right one; the sun shines on the faces
+    // the camera sees.
+    engine::RenderFrame frame =
+        Boxes({{-1.0f, 0.0f, 5.0f}, {0.0f, 0.5f, 6.0f}, {1.0f, 0.0f, 6.0f}});
+    frame.items[1].model = glm::scale(frame.items[1].model, {0.2f, 3.0f, 4.0f});
+    frame.lightDirection = engine::Normalize(Vec3(0.0f, -1.0f, 1.0f));
+    frame.lampRooms = {{{-3.0f, -1.0f, 3.0f}, {0.0f, 2.0f, 9.0f}},
+                       {{0.0f, -1.0f, 3.0f}, {1.0f, 2.0f, 9.0f}}};
+    engine::RenderFrame outdoors = frame;
+    frame.indoorRooms = frame.lampRooms;
+
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    engine::MeshBatches::ShadowView shadow;
+    shadow.on = true;
+    shadow.distance = 40.0f;
+    batches.Prepare(frame, frame.projection * frame.view, shadow);
+    // The box and the wall indoors together; the box reaching out in the sun and its shadows.
+    ASSERT_EQ(batches.Lit().size(), 2u);
+    for (const engine::MeshBatches::Batch& batch : batches.Lit()) {
+        const auto index = batch.item - frame.items.data();
+        EXPECT_EQ(batch.count, index == 0 ? 2 : 1) << "item " << index;
+        EXPECT_EQ(batch.sunlit, index != 0) << "item " << index;
+        EXPECT_EQ(batch.shadowed, index != 0) << "item " << index;
+    }
+
+    // Drawn nearest first: the box indoors without the sun, then the other with it again.
+    frame.shadows = outdoors.shadows = false;
+    renderer->Render(outdoors);
+    const engine::Bitmap sunny = renderer->ReadPixels();
+    renderer->Render(frame);
+    const engine::Bitmap indoors = renderer->ReadPixels();
+    EXPECT_LT(indoors.At(129, 90).x, sunny.At(129, 90).x - 0.1f);
+    EXPECT_EQ(indoors.At(186, 90), sunny.At(186, 90));
+}
+
 TEST_F(GlRendererWork, DrawsRoundMeshesCoarserAsTheyGetSmallerAndNothingOfTinyOnes) {
     // On a screen 180 pixels tall: a sphere 180 pixels across, one 45 across, one 15 across,
     // and a box under two pixels across, all in view.
