@@ -96,8 +96,8 @@ const cases = {
 
   // Levels 0 and 3 with their environments load a slice a frame: no task holds the page's thread
   // for long. A frame of this software renderer may take near 100 ms by itself, so only a gross
-  // regression fails (the whole load in one task took about 400 ms); bench/web/run reports the
-  // figure of each level. Every tile of their navigation meshes comes from the baked files: the
+  // regression fails (the whole load in one task took about 400 ms, some ten ordinary frames);
+  // bench/web/run reports the figure of each level. Every tile of their navigation meshes comes from the baked files: the
   // page's maths places the geometry as the desktop's does.
   async load(context, url) {
     results.load = {};
@@ -105,9 +105,12 @@ const cases = {
       const page = await openPage(context, url + "?level=" + level);
       const load = await levelLoad(page, 60);
       results.load[level] = load;
-      if (load.longestTaskMs > 250) {
+      // The bound follows the machine: five of its ordinary frames, and never under 250 ms.
+      const bound = Math.max(250, 5 * load.frameMsAfter);
+      if (load.longestTaskMs > bound) {
         fail(`loading level ${level} with '${load.environment}' held the page for ` +
-             `${load.longestTaskMs} ms in one task`);
+             `${load.longestTaskMs} ms in one task (at most ${bound} ms here, five ordinary ` +
+             `frames of ${load.frameMsAfter} ms)`);
       }
       if (load.tilesBuilt !== 0 || load.tilesBaked === 0) {
         fail(`level ${level}'s navigation mesh: ${load.tilesBaked} tiles from baked files, ` +
