@@ -7,8 +7,9 @@ namespace engine {
 
 /// A lamp: light spreading from its object's position in every direction, strongest at the
 /// lamp and fading smoothly to nothing at `range`. It casts no shadow. The renderer lights each
-/// frame with the few lamps nearest the camera whose reach can be seen (RenderScene), so a
-/// scene may hold many of them at the cost of a few.
+/// frame with the lamps nearest the camera whose reach can be seen (RenderScene), and each mesh
+/// with at most four of those that reach it, so a scene may hold many of them at the cost of a
+/// few.
 class PointLight final : public Behaviour {
 public:
     Color color{1.0f, 0.85f, 0.65f, 1.0f};

@@ -188,7 +188,7 @@ void RenderScene::CollectPointLights() {
     }
     std::stable_sort(seen.begin(), seen.end(),
                      [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
-    for (std::size_t i = 0; i < seen.size() && i < RenderFrame::kMaxPointLights; ++i) {
+    for (std::size_t i = 0; i < seen.size() && i < RenderFrame::kMaxFrameLamps; ++i) {
         frame_.pointLights.push_back(seen[i].light);
     }
 }

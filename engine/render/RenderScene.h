@@ -88,10 +88,13 @@ struct RenderFrame {
     Vec3 lightDirection{0.0f, -1.0f, 0.0f};
     Vec3 lightColor{1.0f};
     bool shadows = true;
-    /// The lamps whose reach the camera sees, nearest the camera first; at most
-    /// kMaxPointLights, the shader's share.
+    /// The lamps whose reach the camera sees, nearest the camera first; at most kMaxFrameLamps.
+    /// Each draw takes at most kMaxPointLights of them (the shader's share): those that reach
+    /// it, nearest the camera first. So a house may show more lamps than one draw holds, as long
+    /// as its rooms keep them apart (see LampRoom).
     std::vector<DrawPointLight> pointLights;
     static constexpr std::size_t kMaxPointLights = 4;
+    static constexpr std::size_t kMaxFrameLamps = 16;
     /// The world boxes of the enabled LampRooms, which keep their lamps' light in.
     std::vector<MeshBounds> lampRooms;
     /// The world boxes of those among them that are indoors: what lies wholly inside one gets
@@ -149,7 +152,7 @@ private:
     void Remove(LampRoom& room);
     void CollectCamera();
     void CollectLight();
-    /// The lamps whose range reaches into the camera's view, the nearest kMaxPointLights.
+    /// The lamps whose range reaches into the camera's view, the nearest kMaxFrameLamps.
     void CollectPointLights();
     void CollectRenderers();
     void CollectSceneObjects();

@@ -62,18 +62,21 @@ float NearestDistance(const Mat4& model, const MeshBounds& box, const RenderFram
     return std::max(0.0f, Distance(centre, frame.cameraPosition) - radius);
 }
 
-/// The lamps (a bit for each of the frame's first kMaxPointLights) whose light reaches the
-/// box's bounding sphere.
+/// The lamps (a bit for each of the frame's lamps) whose light reaches the box's bounding
+/// sphere: the first kMaxPointLights of them, which are the nearest the camera.
 unsigned LampsReaching(const Mat4& model, const MeshBounds& box, const RenderFrame& frame) {
+    static_assert(RenderFrame::kMaxFrameLamps <= sizeof(unsigned) * 8);
     const auto [centre, radius] = SphereAround(model, box);
     const MeshBounds placed = BoxAround(model, box);
-    const std::size_t count = std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights);
+    const std::size_t count = std::min(frame.pointLights.size(), RenderFrame::kMaxFrameLamps);
     unsigned lamps = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < count && taken < RenderFrame::kMaxPointLights; ++i) {
         const DrawPointLight& lamp = frame.pointLights[i];
         if (Distance(centre, lamp.position) < radius + lamp.range &&
             LampMayLight(frame.lampRooms, lamp.room, placed)) {
             lamps |= 1u << i;
+            ++taken;
         }
     }
     return lamps;

@@ -29,9 +29,9 @@ public:
         /// does not reach.
         bool sunlit;
         /// Lit items only: the frame's lamps whose light reaches the bounding sphere of one of
-        /// them and is not kept out by a LampRoom, one bit for each of the first
-        /// RenderFrame::kMaxPointLights; they are drawn with those lamps alone, and those no lamp
-        /// reaches without the lamps' light.
+        /// them and is not kept out by a LampRoom, a bit for each of the frame's lamps; at most
+        /// RenderFrame::kMaxPointLights of them, the nearest the camera. They are drawn with those
+        /// lamps alone, and those no lamp reaches without the lamps' light.
         unsigned lamps;
         /// Placed mirrored (a negative scale), which turns the winding of their faces over.
         bool mirrored;

@@ -28,14 +28,14 @@ void SetLightAndSky(GLuint program, const RenderFrame& frame) {
     SetVec3(program, "uCameraPosition", frame.cameraPosition);
 }
 
-/// The frame's lamps in `lamps` (a bit for each of the first kMaxPointLights), as the lit
-/// program's arrays hold them.
+/// The frame's lamps in `lamps` (a bit for each of the frame's lamps, at most kMaxPointLights of
+/// them set), as the lit program's arrays hold them.
 void SetPointLights(GLuint program, const RenderFrame& frame, unsigned lamps) {
     Vec4 lights[RenderFrame::kMaxPointLights];
     Vec3 colors[RenderFrame::kMaxPointLights];
-    const std::size_t known = std::min(frame.pointLights.size(), RenderFrame::kMaxPointLights);
+    const std::size_t known = std::min(frame.pointLights.size(), RenderFrame::kMaxFrameLamps);
     GLsizei count = 0;
-    for (std::size_t i = 0; i < known; ++i) {
+    for (std::size_t i = 0; i < known && count < GLsizei{RenderFrame::kMaxPointLights}; ++i) {
         if ((lamps & (1u << i)) == 0) {
             continue;
         }

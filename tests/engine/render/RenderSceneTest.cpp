@@ -323,9 +323,9 @@ TEST_F(RenderSceneTest, LampsThatReachIntoTheViewLightTheFrameTheNearestFirst) {
     const engine::RenderFrame& frame = world().System<engine::RenderScene>().Collect();
 
     // Out of the view: the lamp behind the camera and the one far to the right; the dark and the
-    // switched-off ones light nothing. Of the five left, the four nearest the camera, in order.
-    ASSERT_EQ(frame.pointLights.size(), engine::RenderFrame::kMaxPointLights);
-    const std::vector<Vec3> expected = {{0, 2, -7}, {0, 1, 1}, {1, 1, 5}, {-1, 1, 10}};
+    // switched-off ones light nothing. The five left, nearest the camera first.
+    const std::vector<Vec3> expected = {{0, 2, -7}, {0, 1, 1}, {1, 1, 5}, {-1, 1, 10}, {0, 1, 20}};
+    ASSERT_EQ(frame.pointLights.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(Near(frame.pointLights[i].position, expected[i])) << i;
     }
@@ -336,7 +336,7 @@ TEST_F(RenderSceneTest, LampsThatReachIntoTheViewLightTheFrameTheNearestFirst) {
     scene->FindPath("Behind Reaching In")->SetActive(false);
     const engine::RenderFrame& next = world().System<engine::RenderScene>().Collect();
     ASSERT_EQ(next.pointLights.size(), 4u);
-    EXPECT_TRUE(Near(next.pointLights.back().position, Vec3(0, 1, 20))) << "the far one moves up";
+    EXPECT_TRUE(Near(next.pointLights.front().position, Vec3(0, 1, 1))) << "the near one moves up";
 }
 
 TEST_F(RenderSceneTest, LampRoomsKeepTheirLampsAndABrokenOneIsReportedWhereItIs) {

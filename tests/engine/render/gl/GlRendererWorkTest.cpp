@@ -207,6 +207,36 @@ TEST_F(GlRendererWork, KeepsALampsLightInTheRoomItStandsIn) {
     }
 }
 
+TEST_F(GlRendererWork, GivesEachMeshTheFourNearestOfTheLampsThatReachItHoweverManyTheFrameHas) {
+    // Six rooms in a row along x, 2 m wide, with a box and a lamp in each, and a long box lying
+    // through all of them. The frame's lamps come nearest the camera first, as RenderScene
+    // orders them.
+    std::vector<Vec3> places;
+    for (int i = 0; i < 6; ++i) {
+        places.push_back({-5.0f + 2.0f * static_cast<float>(i), 0.0f, 8.0f});
+    }
+    places.push_back({0.0f, 0.0f, 9.0f});
+    engine::RenderFrame frame = Boxes(places);
+    frame.items[6].model = glm::scale(frame.items[6].model, {11.0f, 0.2f, 0.2f});
+    frame.shadows = false;
+    for (int i = 0; i < 6; ++i) {
+        const float x = -5.0f + 2.0f * static_cast<float>(i);
+        frame.lampRooms.push_back({{x - 1.0f, -1.0f, 6.0f}, {x + 1.0f, 3.0f, 10.0f}});
+        frame.pointLights.push_back({{x, 1.0f, 8.0f}, 1.5f, Vec3(1.0f), i});
+    }
+
+    engine::MeshCache meshes;
+    engine::MeshBatches batches(meshes);
+    batches.Prepare(frame, frame.projection * frame.view, {});
+    ASSERT_EQ(batches.Lit().size(), 7u);
+    // Each room's box its own lamp, the fifth and sixth rooms' as well; the long box, which
+    // reaches into every room, the first four, the nearest the camera.
+    for (const engine::MeshBatches::Batch& batch : batches.Lit()) {
+        const auto index = batch.item - frame.items.data();
+        EXPECT_EQ(batch.lamps, index < 6 ? 1u << index : 0b1111u) << "item " << index;
+    }
+}
+
 TEST_F(GlRendererWork, KeepsTheSunAndItsShadowsOutOfIndoorRooms) {
     // Two indoor rooms side by side, either side of x = 0: a box wholly inside the left one, the
     // wall between them, and a box reaching out of the right one; the sun shines on the faces
