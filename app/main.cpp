@@ -843,17 +843,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* koravelle_page_state() {
     const engine::Scene* scene = world.Scenes().GetSceneByName("Game Play");
     const engine::GameObject* stick =
         scene != nullptr ? scene->FindPath("HUD/Controls/Joystick") : nullptr;
-    const auto* rect = stick != nullptr && stick->activeInHierarchy()
-                           ? stick->GetComponent<engine::RectTransform>()
-                           : nullptr;
     const auto* joystick =
         stick != nullptr ? stick->GetComponent<engine::TouchJoystick>() : nullptr;
-    if (rect != nullptr && joystick != nullptr) {
-        const engine::RectTransform::Rect r = rect->ScreenRect(screen);
-        if (world.System<engine::PointerInput>().HitTest((r.min + r.max) * 0.5f) != joystick) {
-            rect = nullptr;
-        }
-    }
+    const auto* rect =
+        joystick != nullptr && world.System<engine::PointerInput>().CanTakeUp(*joystick)
+            ? stick->GetComponent<engine::RectTransform>()
+            : nullptr;
     if (rect != nullptr) {
         // Drawable pixels from the bottom-left to CSS pixels from the top-left.
         const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());

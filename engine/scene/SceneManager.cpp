@@ -184,17 +184,14 @@ void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
                 UnloadScene(*loaded_.front());
             }
         }
-        Scene* made = pending.building.get();
-        if (made != nullptr) {
-            loaded_.push_back(std::move(pending.building));
-            ++sceneSetVersion_;
-        }
-        Scene& scene = made != nullptr ? *made : AddEmptyScene(pending.name);
+        // A scene made in slices is made already; any other is made here.
+        const bool made = pending.building != nullptr;
+        Scene& scene = made ? AddScene(std::move(pending.building)) : AddEmptyScene(pending.name);
         if (pending.factory) {
             pending.factory(scene);
         } else {
             sourceFiles_[&scene] = ScenePath(pending.name);
-            if (made == nullptr) {
+            if (!made) {
                 InstantiateScene(data.Value(), scene);
             }
         }
@@ -217,7 +214,11 @@ void SceneManager::Complete(Pending& pending, Result<SceneData> data) {
 }
 
 Scene& SceneManager::AddEmptyScene(std::string name) {
-    loaded_.push_back(std::make_unique<Scene>(world_, std::move(name)));
+    return AddScene(std::make_unique<Scene>(world_, std::move(name)));
+}
+
+Scene& SceneManager::AddScene(std::unique_ptr<Scene> scene) {
+    loaded_.push_back(std::move(scene));
     ++sceneSetVersion_;
     if (active_ == nullptr) {
         active_ = loaded_.back().get();

@@ -129,6 +129,8 @@ private:
     void Complete(Pending& pending, Result<SceneData> data);
     void Abandon(Pending& pending);
     Scene& AddEmptyScene(std::string name) override;
+    /// Puts `scene` among the loaded ones (the active one when there is none yet).
+    Scene& AddScene(std::unique_ptr<Scene> scene);
     std::vector<Scene*> LoadedScenesInOrder() const override;
     std::vector<Scene*> AllScenes() const override;
     void FreeUnloadedScenes() override;

@@ -89,7 +89,6 @@ bool PointerInput::TakesTouches(const Component& target) {
 }
 
 bool PointerInput::ControlsReachable() const {
-    const Vec2 screen = world_.System<Screen>().Size();
     bool anyControl = false;
     for (const Ref<Component>& ref : targets_) {
         Component* target = ref.Get();
@@ -98,16 +97,23 @@ bool PointerInput::ControlsReachable() const {
             continue;
         }
         anyControl = true;
-        const auto* rect = target->GetComponent<RectTransform>();
-        if (rect == nullptr || !TakesTouches(*target)) {
-            continue;
-        }
-        const RectTransform::Rect area = HandlerOf(*target)->PointerArea(rect->ScreenRect(screen));
-        if (HitTest((area.min + area.max) * 0.5f) == target) {
+        if (CanTakeUp(*target)) {
             return true;
         }
     }
     return !anyControl;
+}
+
+bool PointerInput::CanTakeUp(const Component& control) const {
+    const auto* rect = control.GetComponent<RectTransform>();
+    const PointerHandler* handler = HandlerOf(control);
+    if (rect == nullptr || handler == nullptr || !control.IsActiveAndEnabled() ||
+        !TakesTouches(control)) {
+        return false;
+    }
+    const RectTransform::Rect area =
+        handler->PointerArea(rect->ScreenRect(world_.System<Screen>().Size()));
+    return HitTest((area.min + area.max) * 0.5f) == &control;
 }
 
 PointerHandler* PointerInput::HandlerOf(Component& component) {

@@ -115,6 +115,9 @@ public:
     /// and the mouse's look feed the game only while it holds, so a panel over the controls or
     /// the HUD's focus stops them as it stops fingers.
     bool ControlsReachable() const;
+    /// True while a finger could take up `control`: it takes touches and a tap at the centre of
+    /// its pointer area reaches it, with nothing lying over it.
+    bool CanTakeUp(const Component& control) const;
 
 private:
     struct Capture {
