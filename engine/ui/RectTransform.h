@@ -22,6 +22,10 @@ public:
         bool Contains(Vec2 point) const {
             return point.x >= min.x && point.y >= min.y && point.x <= max.x && point.y <= max.y;
         }
+        /// True when the two share some area; rectangles that only touch along an edge do not.
+        bool Overlaps(const Rect& o) const {
+            return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+        }
     };
     /// This widget's rectangle inside a parent rectangle.
     Rect RectIn(const Rect& parent) const;

@@ -63,10 +63,6 @@ protected:
         }
         return widgets;
     }
-
-    static bool Overlap(const Rect& a, const Rect& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    }
 };
 
 TEST_F(HudLayout, NoWidgetOfAnyModeLiesOverAnotherOnWidePhonesMonitorsOrTablets) {
@@ -107,7 +103,7 @@ TEST_F(HudLayout, NoWidgetOfAnyModeLiesOverAnotherOnWidePhonesMonitorsOrTablets)
                             r.max.y <= screen.y)
                     << widgets[i].name << " reaches off the screen";
                 for (size_t j = i + 1; j < widgets.size(); ++j) {
-                    EXPECT_FALSE(Overlap(r, widgets[j].rect))
+                    EXPECT_FALSE(r.Overlaps(widgets[j].rect))
                         << widgets[i].name << " overlaps " << widgets[j].name;
                 }
             }

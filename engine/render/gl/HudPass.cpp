@@ -81,10 +81,6 @@ Rect Covered(const UiDrawItem& item, const Rect& part) {
     return box;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
            inner.max.y <= outer.max.y;
@@ -267,9 +263,9 @@ HudPass::Counts HudPass::Draw(const std::vector<UiDrawItem>& items, Vec2 screenS
                 joined = &run;
                 break;
             }
-            if (Overlap(run.bounds, box) &&
+            if (run.bounds.Overlaps(box) &&
                 std::any_of(run.boxes.begin(), run.boxes.end(),
-                            [&box](const Rect& other) { return Overlap(other, box); })) {
+                            [&box](const Rect& other) { return other.Overlaps(box); })) {
                 break;
             }
         }
@@ -448,7 +444,7 @@ void HudPass::HideCovered(std::vector<Piece>& pieces) {
                 }
                 cut.clear();
                 for (const Rect& part : parts) {
-                    if (Overlap(part, cover)) {
+                    if (part.Overlaps(cover)) {
                         Subtract(part, cover, cut);
                     } else {
                         cut.push_back(part);
